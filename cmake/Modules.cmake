@@ -1,0 +1,30 @@
+# Warnings and sanitizers shared by every target of the project.
+add_library(dashers_options INTERFACE)
+target_compile_options(dashers_options INTERFACE
+  -Wall -Wextra -Wpedantic -Wshadow=local -Wnon-virtual-dtor -Wno-missing-field-initializers)
+if(DASHERS_WERROR)
+  target_compile_options(dashers_options INTERFACE -Werror)
+endif()
+if(DASHERS_SANITIZE)
+  target_compile_options(dashers_options INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+  target_link_options(dashers_options INTERFACE -fsanitize=address,undefined)
+endif()
+target_include_directories(dashers_options INTERFACE ${PROJECT_SOURCE_DIR}/src)
+
+# dashers_library(name dir... DEPS libs...): a static library of every .cpp
+# below the given folders.
+function(dashers_library name)
+  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  set(sources)
+  foreach(dir IN LISTS ARG_UNPARSED_ARGUMENTS)
+    file(GLOB_RECURSE found CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/${dir}/*.cpp)
+    list(APPEND sources ${found})
+  endforeach()
+  if(NOT sources)
+    set(stub ${PROJECT_BINARY_DIR}/empty_${name}.cpp)
+    file(WRITE ${stub} "// ${name} has no sources yet\n")
+    set(sources ${stub})
+  endif()
+  add_library(${name} STATIC ${sources})
+  target_link_libraries(${name} PUBLIC dashers_options ${ARG_DEPS})
+endfunction()

@@ -1,0 +1,11 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds the release configuration and starts the
+# game. Arguments go to the game (./play.sh --help lists them).
+set -euo pipefail
+cd "$(dirname "$0")"
+source tools/install-deps.sh
+dashers_install_deps
+
+cmake --preset release >/dev/null
+cmake --build --preset release -j "$(nproc)" --target dashers
+exec build/release/src/app/dashers "$@"

@@ -1,0 +1,17 @@
+#include "platform/core/Component.h"
+
+#include "platform/core/GameObject.h"
+
+namespace Platform {
+
+Component::~Component() = default;
+
+Transform& Component::transform() const { return _gameObject->transform(); }
+
+const std::string& Component::name() const { return _gameObject->name(); }
+
+bool Component::isActiveAndEnabled() const {
+  return _gameObject && !IsDestroyed() && _gameObject->activeInHierarchy() && enabled();
+}
+
+}  // namespace Platform

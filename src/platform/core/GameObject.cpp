@@ -1,0 +1,108 @@
+#include "platform/core/GameObject.h"
+
+#include "platform/core/Behaviour.h"
+#include "platform/core/Scene.h"
+
+namespace Platform {
+
+GameObject::GameObject(Scene& scene, std::string name) : _scene(&scene), _name(std::move(name)) {
+  auto t = std::unique_ptr<Transform>(new Transform());
+  _transform = t.get();
+  t->_gameObject = this;
+  _components.push_back(std::move(t));
+}
+
+GameObject::~GameObject() { DisposeTied(); }
+
+void GameObject::DisposeTied() {
+  // Disposing may run code that ties more; drain until empty.
+  while (!_tied.empty()) {
+    auto tied = std::move(_tied);
+    _tied.clear();
+    for (auto& s : tied) s.Dispose();
+  }
+}
+
+void GameObject::SetLayer(int layer) { _layer = layer < 0 ? 0 : (layer > 31 ? 31 : layer); }
+
+bool GameObject::IsLive(const Component* c) { return !c->IsDestroyed(); }
+
+GameObject* GameObject::ParentObject() const {
+  Transform* p = _transform->parent();
+  return p ? &p->gameObject() : nullptr;
+}
+
+std::size_t GameObject::ChildCount() const { return _transform->children().size(); }
+
+GameObject& GameObject::ChildObject(std::size_t index) const { return _transform->children()[index]->gameObject(); }
+
+void GameObject::Attach(std::unique_ptr<Component> component) {
+  Component& c = *component;
+  c._gameObject = this;
+  _components.push_back(std::move(component));
+  _scene->RegisterComponent(c);
+  if (!_scene->IsConstructing()) RunAwakeAndEnable(c);
+}
+
+void GameObject::SetActive(bool active) {
+  if (_activeSelf == active) return;
+  _activeSelf = active;
+  GameObject* parent = ParentObject();
+  RefreshActiveInHierarchy(parent ? parent->_activeInHierarchy : true);
+}
+
+void GameObject::OnParentChanged() {
+  GameObject* parent = ParentObject();
+  RefreshActiveInHierarchy(parent ? parent->_activeInHierarchy : true);
+}
+
+void GameObject::RefreshActiveInHierarchy(bool parentActive) {
+  bool now = parentActive && _activeSelf;
+  if (now == _activeInHierarchy) return;
+  _activeInHierarchy = now;
+  if (!_scene->IsConstructing()) {
+    if (now)
+      Activate();
+    else
+      Deactivate();
+  }
+  // Hooks may have re-parented or toggled things; read the state afresh.
+  for (std::size_t i = 0; i < ChildCount(); ++i) ChildObject(i).RefreshActiveInHierarchy(_activeInHierarchy);
+}
+
+void GameObject::Activate() {
+  for (std::size_t i = 0; i < _components.size() && _activeInHierarchy; ++i) {
+    Component& c = *_components[i];
+    if (!c.IsDestroyed()) RunAwakeAndEnable(c);
+  }
+}
+
+void GameObject::Deactivate() {
+  for (std::size_t i = 0; i < _components.size(); ++i) {
+    Component& c = *_components[i];
+    if (c._onEnableCalled) {
+      c._onEnableCalled = false;
+      c.OnDisable();
+    }
+    if (auto* b = dynamic_cast<Behaviour*>(&c)) b->StopAllRoutines();
+  }
+}
+
+void GameObject::RunAwakeAndEnable(Component& c) {
+  if (!_activeInHierarchy || c.IsDestroyed()) return;
+  if (!c._awoken) {
+    c._awoken = true;
+    c.Awake();
+  }
+  if (!_activeInHierarchy || !c.enabled() || c.IsDestroyed()) return;
+  if (!c._onEnableCalled) {
+    c._onEnableCalled = true;
+    c.OnEnable();
+  }
+  if (!c._started && !c._startQueued && c._onEnableCalled) {
+    c._startQueued = true;
+    _scene->QueueStart(c);
+  }
+}
+
+}  // namespace Platform

@@ -1,0 +1,145 @@
+#include "platform/core/Transform.h"
+
+#include <algorithm>
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "platform/core/GameObject.h"
+
+namespace Platform {
+
+void Transform::MarkDirty() {
+  ++_version;
+  if (_dirty) return;  // a dirty node's subtree is dirty already
+  _dirty = true;
+  for (Transform* c : _children) c->MarkDirty();
+}
+
+std::uint32_t Transform::version() const {
+  std::uint32_t v = _version;
+  for (const Transform* p = _parent; p; p = p->_parent) v += p->_version;
+  return v;
+}
+
+void Transform::Refresh() const {
+  if (!_dirty) return;
+  glm::mat4 local = glm::translate(glm::mat4(1.f), _localPosition) * glm::mat4_cast(_localRotation) *
+                    glm::scale(glm::mat4(1.f), _localScale);
+  if (_parent) {
+    _localToWorld = _parent->localToWorldMatrix() * local;
+    _worldRotation = glm::normalize(_parent->rotation() * _localRotation);
+    _worldScale = _parent->lossyScale() * _localScale;
+  } else {
+    _localToWorld = local;
+    _worldRotation = _localRotation;
+    _worldScale = _localScale;
+  }
+  _dirty = false;
+}
+
+const glm::mat4& Transform::localToWorldMatrix() const {
+  Refresh();
+  return _localToWorld;
+}
+
+Vector3 Transform::position() const {
+  Refresh();
+  return Vector3(_localToWorld[3]);
+}
+
+Quaternion Transform::rotation() const {
+  Refresh();
+  return _worldRotation;
+}
+
+Vector3 Transform::lossyScale() const {
+  Refresh();
+  return _worldScale;
+}
+
+void Transform::SetLocalPosition(const Vector3& p) {
+  _localPosition = p;
+  MarkDirty();
+}
+
+void Transform::SetLocalRotation(const Quaternion& r) {
+  _localRotation = glm::normalize(r);
+  MarkDirty();
+}
+
+void Transform::SetLocalScale(const Vector3& s) {
+  _localScale = s;
+  MarkDirty();
+}
+
+void Transform::SetPosition(const Vector3& worldPosition) {
+  SetLocalPosition(_parent ? _parent->InverseTransformPoint(worldPosition) : worldPosition);
+}
+
+void Transform::SetRotation(const Quaternion& worldRotation) {
+  SetLocalRotation(_parent ? glm::inverse(_parent->rotation()) * worldRotation : worldRotation);
+}
+
+void Transform::SetPositionAndRotation(const Vector3& worldPosition, const Quaternion& worldRotation) {
+  SetPosition(worldPosition);
+  SetRotation(worldRotation);
+}
+
+void Transform::LookAt(const Vector3& worldPoint, const Vector3& up) {
+  Vector3 d = worldPoint - position();
+  if (glm::length(d) > 1e-6f) SetRotation(LookRotation(d, up));
+}
+
+Vector3 Transform::TransformPoint(const Vector3& local) const {
+  return Vector3(localToWorldMatrix() * Vector4(local, 1.f));
+}
+
+Vector3 Transform::InverseTransformPoint(const Vector3& world) const {
+  return Vector3(glm::inverse(localToWorldMatrix()) * Vector4(world, 1.f));
+}
+
+Vector3 Transform::TransformVector(const Vector3& local) const {
+  return Vector3(localToWorldMatrix() * Vector4(local, 0.f));
+}
+
+Transform& Transform::root() {
+  Transform* t = this;
+  while (t->_parent) t = t->_parent;
+  return *t;
+}
+
+bool Transform::IsChildOf(const Transform& ancestor) const {
+  for (const Transform* t = this; t; t = t->_parent)
+    if (t == &ancestor) return true;
+  return false;
+}
+
+int Transform::GetSiblingIndex() const {
+  if (!_parent) return 0;
+  auto& s = _parent->_children;
+  return static_cast<int>(std::find(s.begin(), s.end(), this) - s.begin());
+}
+
+void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
+  if (newParent == _parent) return;
+  if (newParent && newParent->IsChildOf(*this)) return;  // would make a cycle
+  Vector3 worldPos = position();
+  Quaternion worldRot = rotation();
+  Vector3 worldScale = lossyScale();
+  if (_parent) {
+    auto& s = _parent->_children;
+    s.erase(std::find(s.begin(), s.end(), this));
+  }
+  _parent = newParent;
+  if (_parent) _parent->_children.push_back(this);
+  MarkDirty();
+  if (worldPositionStays) {
+    SetPosition(worldPos);
+    SetRotation(worldRot);
+    Vector3 ps = _parent ? _parent->lossyScale() : Vec3::one;
+    auto safeDiv = [](float a, float b) { return std::fabs(b) > 1e-8f ? a / b : a; };
+    SetLocalScale({safeDiv(worldScale.x, ps.x), safeDiv(worldScale.y, ps.y), safeDiv(worldScale.z, ps.z)});
+  }
+  gameObject().OnParentChanged();
+}
+
+}  // namespace Platform

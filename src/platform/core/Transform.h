@@ -1,0 +1,77 @@
+#pragma once
+#include <glm/mat4x4.hpp>
+#include <vector>
+
+#include "platform/core/Component.h"
+#include "platform/core/Math.h"
+
+namespace Platform {
+
+// Position, rotation and scale in a hierarchy. World values are derived
+// lazily: writing a local value marks the subtree dirty.
+class Transform final : public Component {
+ public:
+  Vector3 position() const;
+  void SetPosition(const Vector3& worldPosition);
+  Quaternion rotation() const;
+  void SetRotation(const Quaternion& worldRotation);
+  void SetPositionAndRotation(const Vector3& worldPosition, const Quaternion& worldRotation);
+  Vector3 lossyScale() const;
+
+  const Vector3& localPosition() const { return _localPosition; }
+  void SetLocalPosition(const Vector3& p);
+  const Quaternion& localRotation() const { return _localRotation; }
+  void SetLocalRotation(const Quaternion& r);
+  const Vector3& localScale() const { return _localScale; }
+  void SetLocalScale(const Vector3& s);
+  Vector3 eulerAngles() const { return EulerAngles(rotation()); }
+  Vector3 localEulerAngles() const { return EulerAngles(_localRotation); }
+
+  Vector3 forward() const { return rotation() * Vec3::forward; }
+  Vector3 right() const { return rotation() * Vec3::right; }
+  Vector3 up() const { return rotation() * Vec3::up; }
+  void SetForward(const Vector3& f) { SetRotation(LookRotation(f, Vec3::up)); }
+  void LookAt(const Vector3& worldPoint, const Vector3& up = Vec3::up);
+  void Translate(const Vector3& worldDelta) { SetPosition(position() + worldDelta); }
+  void Rotate(const Vector3& localEulerDegrees) { SetLocalRotation(_localRotation * Euler(localEulerDegrees)); }
+
+  Transform* parent() const { return _parent; }
+  void SetParent(Transform* newParent, bool worldPositionStays = true);
+  int childCount() const { return static_cast<int>(_children.size()); }
+  Transform* GetChild(int index) const { return _children[static_cast<std::size_t>(index)]; }
+  const std::vector<Transform*>& children() const { return _children; }
+  Transform& root();
+  bool IsChildOf(const Transform& ancestor) const;
+  int GetSiblingIndex() const;
+
+  Vector3 TransformPoint(const Vector3& local) const;
+  Vector3 InverseTransformPoint(const Vector3& world) const;
+  Vector3 TransformDirection(const Vector3& local) const { return rotation() * local; }
+  Vector3 InverseTransformDirection(const Vector3& world) const { return glm::inverse(rotation()) * world; }
+  Vector3 TransformVector(const Vector3& local) const;
+  const glm::mat4& localToWorldMatrix() const;
+  glm::mat4 worldToLocalMatrix() const { return glm::inverse(localToWorldMatrix()); }
+
+  // Bumped whenever this transform's world values may have changed.
+  std::uint32_t version() const;
+
+ private:
+  friend class GameObject;
+  Transform() = default;
+  void MarkDirty();
+  void Refresh() const;
+
+  Transform* _parent = nullptr;
+  std::vector<Transform*> _children;
+  Vector3 _localPosition{0.f};
+  Quaternion _localRotation = Identity();
+  Vector3 _localScale{1.f};
+
+  mutable bool _dirty = true;
+  mutable glm::mat4 _localToWorld{1.f};
+  mutable Quaternion _worldRotation = Identity();
+  mutable Vector3 _worldScale{1.f};
+  std::uint32_t _version = 0;
+};
+
+}  // namespace Platform

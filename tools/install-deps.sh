@@ -1,0 +1,36 @@
+#!/usr/bin/env bash
+# Installs the Debian packages the project needs, and nothing when all of them
+# are present. Sourced by play.sh and test.sh.
+dashers_packages=(
+  build-essential cmake ninja-build pkg-config
+  libsdl2-dev libimgui-dev librecast-dev libglm-dev nlohmann-json3-dev
+  libspdlog-dev libcli11-dev libstb-dev
+  libgtest-dev libgmock-dev libbenchmark-dev
+  fonts-dejavu-core xvfb xauth mono-mcs mono-runtime
+)
+
+dashers_install_deps() {
+  local missing=()
+  local pkg
+  for pkg in "${dashers_packages[@]}"; do
+    if ! dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q "install ok installed"; then
+      missing+=("$pkg")
+    fi
+  done
+  [ ${#missing[@]} -eq 0 ] && return 0
+
+  echo "Installing missing packages: ${missing[*]}"
+  local sudo=()
+  if [ "$(id -u)" -ne 0 ]; then
+    if command -v sudo >/dev/null 2>&1 && sudo -n true 2>/dev/null; then
+      sudo=(sudo)
+    else
+      echo "Cannot install packages as this user. Run this, then try again:" >&2
+      echo "  sudo apt-get update && sudo apt-get install -y ${missing[*]}" >&2
+      exit 1
+    fi
+  fi
+  export DEBIAN_FRONTEND=noninteractive
+  "${sudo[@]}" apt-get update -qq || { echo "apt-get update failed" >&2; exit 1; }
+  "${sudo[@]}" apt-get install -y -qq "${missing[@]}" || { echo "apt-get install failed" >&2; exit 1; }
+}
