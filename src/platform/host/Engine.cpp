@@ -2,6 +2,9 @@
 
 #include <algorithm>
 
+#include "platform/app/Application.h"
+#include "platform/app/Input.h"
+#include "platform/app/Screen.h"
 #include "platform/core/Random.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Time.h"
@@ -27,6 +30,9 @@ Engine::Engine() : _previous(g_engine) {
   Time::Reset();
   Random::Reset();
   RoutineRunner::Reset();
+  Input::Reset();
+  Screen::Reset();
+  Application::Reset();
   for (auto& r : Resets()) r();
   g_engine = this;
   _scene = std::make_unique<Scene>();
@@ -55,6 +61,7 @@ void Engine::RemoveService(EngineService* service) {
 
 void Engine::Frame(float unscaledDelta) {
   Time::BeginFrame(unscaledDelta);
+  Input::BeginFrame();
   for (std::size_t i = 0; i < _services.size(); ++i) _services[i]->PumpInput();
 
   const float fixedDt = Time::fixedDeltaTime();

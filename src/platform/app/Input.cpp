@@ -1,0 +1,88 @@
+#include "platform/app/Input.h"
+
+#include <algorithm>
+
+namespace Platform {
+
+Input::State& Input::S() {
+  static State s = [] {
+    State st;
+    st.queued.reserve(64);
+    st.events.reserve(64);
+    st.pointers.reserve(10);
+    return st;
+  }();
+  return s;
+}
+
+void Input::InjectPointerDown(int id, const Vector2& p) { S().queued.push_back({PointerEvent::Type::Down, id, p}); }
+void Input::InjectPointerMove(int id, const Vector2& p) { S().queued.push_back({PointerEvent::Type::Move, id, p}); }
+void Input::InjectPointerUp(int id, const Vector2& p) { S().queued.push_back({PointerEvent::Type::Up, id, p}); }
+void Input::InjectKeyDown(Key key) { S().queuedKeys.push_back({key, true}); }
+void Input::InjectKeyUp(Key key) { S().queuedKeys.push_back({key, false}); }
+void Input::InjectText(std::string_view utf8) { S().queuedText.append(utf8); }
+
+const Pointer* Input::FindPointer(int id) {
+  for (auto& p : S().pointers)
+    if (p.id == id) return &p;
+  return nullptr;
+}
+
+void Input::BeginFrame() {
+  State& s = S();
+  // Pointers released last frame leave now.
+  s.pointers.erase(std::remove_if(s.pointers.begin(), s.pointers.end(), [](const Pointer& p) { return !p.down; }),
+                   s.pointers.end());
+  s.events.swap(s.queued);
+  s.queued.clear();
+  for (const PointerEvent& e : s.events) {
+    Pointer* p = nullptr;
+    for (auto& q : s.pointers)
+      if (q.id == e.pointerId) p = &q;
+    switch (e.type) {
+      case PointerEvent::Type::Down:
+        if (!p) {
+          s.pointers.push_back({e.pointerId, e.position, true});
+        } else {
+          p->position = e.position;
+          p->down = true;
+        }
+        break;
+      case PointerEvent::Type::Move:
+        if (p) p->position = e.position;
+        break;
+      case PointerEvent::Type::Up:
+        if (p) {
+          p->position = e.position;
+          p->down = false;
+        }
+        break;
+    }
+  }
+  std::fill(std::begin(s.pressed), std::end(s.pressed), false);
+  std::fill(std::begin(s.released), std::end(s.released), false);
+  for (const KeyEvent& k : s.queuedKeys) {
+    int i = Index(k.key);
+    if (k.down && !s.held[i]) s.pressed[i] = true;
+    if (!k.down && s.held[i]) s.released[i] = true;
+    s.held[i] = k.down;
+  }
+  s.queuedKeys.clear();
+  s.text.swap(s.queuedText);
+  s.queuedText.clear();
+}
+
+void Input::Reset() {
+  State& s = S();
+  s.queued.clear();
+  s.events.clear();
+  s.queuedKeys.clear();
+  s.queuedText.clear();
+  s.text.clear();
+  s.pointers.clear();
+  std::fill(std::begin(s.held), std::end(s.held), false);
+  std::fill(std::begin(s.pressed), std::end(s.pressed), false);
+  std::fill(std::begin(s.released), std::end(s.released), false);
+}
+
+}  // namespace Platform

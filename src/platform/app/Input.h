@@ -1,0 +1,75 @@
+#pragma once
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/core/Math.h"
+
+namespace Platform {
+
+// A finger on the screen: a touch, or the mouse's left button.
+struct Pointer {
+  int id = 0;
+  Vector2 position{0.f};  // pixels, origin bottom-left
+  bool down = false;
+};
+
+struct PointerEvent {
+  enum class Type { Down, Move, Up };
+  Type type = Type::Down;
+  int pointerId = 0;
+  Vector2 position{0.f};
+};
+
+enum class Key {
+  Escape, Enter, Backspace, Delete, Tab, Left, Right, Up, Down, Home, End, Space,
+  F1, F2, F3, F4, F5, F6, F7, F8, F9, F10, F11, F12,
+  Count
+};
+
+// Pointer and keyboard state. The host and the injection API (tests, the
+// autopilot) feed the same queue; at the start of each frame the queued events
+// become this frame's events and the pointer state follows them.
+class Input {
+ public:
+  // Injection, in screen pixels (origin bottom-left). Takes effect next frame.
+  static void InjectPointerDown(int pointerId, const Vector2& position);
+  static void InjectPointerMove(int pointerId, const Vector2& position);
+  static void InjectPointerUp(int pointerId, const Vector2& position);
+  static void InjectKeyDown(Key key);
+  static void InjectKeyUp(Key key);
+  static void InjectText(std::string_view utf8);
+
+  // This frame's state.
+  static const std::vector<Pointer>& pointers() { return S().pointers; }
+  static const Pointer* FindPointer(int pointerId);
+  static int pointerCount() { return static_cast<int>(S().pointers.size()); }
+  static const std::vector<PointerEvent>& pointerEvents() { return S().events; }
+  static bool GetKey(Key key) { return S().held[Index(key)]; }
+  static bool GetKeyDown(Key key) { return S().pressed[Index(key)]; }
+  static bool GetKeyUp(Key key) { return S().released[Index(key)]; }
+  static const std::string& textInput() { return S().text; }
+
+  // Frame loop: promotes the queued events (called first in every frame).
+  static void BeginFrame();
+  static void Reset();
+
+ private:
+  struct KeyEvent {
+    Key key;
+    bool down;
+  };
+  struct State {
+    std::vector<PointerEvent> queued, events;
+    std::vector<KeyEvent> queuedKeys;
+    std::string queuedText, text;
+    std::vector<Pointer> pointers;
+    bool held[static_cast<int>(Key::Count)] = {};
+    bool pressed[static_cast<int>(Key::Count)] = {};
+    bool released[static_cast<int>(Key::Count)] = {};
+  };
+  static int Index(Key k) { return static_cast<int>(k); }
+  static State& S();
+};
+
+}  // namespace Platform
