@@ -376,13 +376,13 @@ void PathFinder::Process() {
       continue;
     }
     if (p._requestFrame >= frame) break;  // made this frame (perhaps in a callback): next frame
-    bool answer = true;
     int cost = 1;
-    if (p._state == Path::State::Queued) {
-      answer = !Begin(p);
-      if (!answer) p._state = Path::State::Searching;
+    bool searching = p._state == Path::State::Searching;
+    if (!searching) {
+      searching = Begin(p);  // false: answered with its error at once
+      if (searching) p._state = Path::State::Searching;
     }
-    if (!answer) {
+    if (searching) {
       Graph* g = FindGraph(s.searchGraph);
       if (!g) {
         Failed(p, "the graph was removed during the search");
