@@ -3,7 +3,9 @@
 // and the time per path.
 #include <benchmark/benchmark.h>
 
+#include <cstdlib>
 #include <fstream>
+#include <new>
 #include <iterator>
 #include <memory>
 #include <string>
@@ -19,6 +21,19 @@
 #include "platform/nav/Seeker.h"
 
 using namespace Platform;
+
+// Counts heap allocations, to show a warm round of requests allocates nothing.
+static long g_allocations = 0;
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+void* operator new(std::size_t size) {
+  ++g_allocations;
+  if (void* p = std::malloc(size ? size : 1)) return p;
+  throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+#pragma GCC diagnostic pop
 
 namespace {
 
@@ -69,7 +84,9 @@ void BM_200Paths(benchmark::State& state) {
 
   int frames = 0;
   std::uint64_t iterations = 0;
+  long allocations = 0;
   for (auto _ : state) {
+    const long allocationsBefore = g_allocations;
     answered = errors = partial = 0;
     corners = 0;
     const std::uint64_t before = PathFinder::TotalIterations();
@@ -80,6 +97,7 @@ void BM_200Paths(benchmark::State& state) {
       ++frames;
     }
     iterations = PathFinder::TotalIterations() - before;
+    allocations = g_allocations - allocationsBefore;
   }
   state.counters["frames"] = frames;
   state.counters["errors"] = errors;
@@ -87,6 +105,7 @@ void BM_200Paths(benchmark::State& state) {
   state.counters["corners/path"] = double(corners) / kRequests;
   state.counters["iter/path"] = double(iterations) / kRequests;
   state.counters["pool"] = PathFinder::PathPoolSize();
+  state.counters["allocs/round"] = double(allocations);
   state.counters["time/path"] =
       benchmark::Counter(kRequests, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
   seekers.clear();

@@ -89,11 +89,36 @@ void ToArray(const Vector3& v, float* out) {
   out[2] = v.z;
 }
 
-Routine ProcessLoop(void (*process)()) {
+// Ends once the path finder is reset, so a reset inside an engine never
+// leaves two loops answering.
+Routine ProcessLoop(void (*process)(), std::uint64_t generation) {
   for (;;) {
     co_await NextFrame();
+    if (S().generation != generation) co_return;
     process();
   }
+}
+
+// Nearest polygon within the half extents. Most points lie on or next to the
+// mesh, so a small box is tried first: a polygon found closer than that
+// box's half size is the nearest one, and the wide box is spared.
+dtPolyRef NearestPoly(const dtNavMeshQuery& q, const float* center, const float* extents, const dtQueryFilter& filter,
+                      float* nearest, bool* over = nullptr) {
+  constexpr float kSmall = 1.5f;
+  bool isOver = false;
+  dtPolyRef ref = 0;
+  if (extents[0] > kSmall && extents[1] > kSmall && extents[2] > kSmall) {
+    const float small[3] = {kSmall, kSmall, kSmall};
+    if (dtStatusSucceed(q.findNearestPoly(center, small, &filter, &ref, nearest, &isOver)) && ref &&
+        (isOver || dtVdistSqr(center, nearest) < kSmall * kSmall)) {
+      if (over) *over = isOver;
+      return ref;
+    }
+  }
+  ref = 0;
+  if (dtStatusFailed(q.findNearestPoly(center, extents, &filter, &ref, nearest, &isOver))) ref = 0;
+  if (over) *over = ref && isOver;
+  return ref;
 }
 
 void Refuse(const std::string& why) { Log::Error("PathFinder:: Refused graph bytes: " + why); }
@@ -112,7 +137,7 @@ static void EnsureAttached(void (*process)()) {
   State& s = S();
   if (s.attached || !Engine::HasInstance()) return;
   s.attached = true;
-  RoutineRunner::Run(ProcessLoop(process), RoutinePhase::Frame);
+  RoutineRunner::Run(ProcessLoop(process, s.generation), RoutinePhase::Frame);
 }
 
 void PathFinder::Reset() {
@@ -219,7 +244,7 @@ bool PathFinder::TryGetNearest(const Vector3& point, bool walkableOnly, Vector3&
   for (auto& g : s.graphs) {
     dtPolyRef ref = 0;
     float pt[3];
-    if (dtStatusFailed(g->query->findNearestPoly(center, extents, &filter, &ref, pt)) || !ref) continue;
+    if (!(ref = NearestPoly(*g->query, center, extents, filter, pt))) continue;
     const float d = dtVdistSqr(center, pt);
     if (!found || d < best) {
       found = true;
@@ -306,7 +331,7 @@ bool Begin(Path& p) {
     dtPolyRef ref = 0;
     float pt[3];
     bool over = false;
-    if (dtStatusFailed(g->query->findNearestPoly(start, extents, &s.walkFilter, &ref, pt, &over)) || !ref) continue;
+    if (!(ref = NearestPoly(*g->query, start, extents, s.walkFilter, pt, &over))) continue;
     const float d = over ? -1.f : dtVdistSqr(start, pt);
     if (!graph || d < best) {
       graph = g.get();
@@ -319,12 +344,12 @@ bool Begin(Path& p) {
   if (!graph) return Failed(p, s.graphs.empty() ? "no graph is loaded" : "no start polygon near the start point");
 
   dtPolyRef endRef = 0;
-  graph->query->findNearestPoly(end, extents, &s.walkFilter, &endRef, s.endPos);
+  endRef = NearestPoly(*graph->query, end, extents, s.walkFilter, s.endPos);
   if (!endRef) {
     // Far from the mesh: head for the nearest point of the whole graph.
     float wide[3];
     for (int k = 0; k < 3; ++k) wide[k] = std::max(std::fabs(end[k] - graph->bmin[k]), std::fabs(end[k] - graph->bmax[k]));
-    graph->query->findNearestPoly(end, wide, &s.walkFilter, &endRef, s.endPos);
+    endRef = NearestPoly(*graph->query, end, wide, s.walkFilter, s.endPos);
   }
   if (!endRef) return Failed(p, "no end polygon on the start's graph");
   if (dtStatusFailed(graph->query->initSlicedFindPath(startRef, endRef, s.startPos, s.endPos, &s.walkFilter)))

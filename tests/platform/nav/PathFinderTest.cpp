@@ -381,6 +381,20 @@ TEST_F(PathFinderTest, ACallbackThatThrowsIsLoggedAndLaterRequestsStillAnswer) {
   EXPECT_EQ(log.Count(LogLevel::Error, "boom"), 1);
 }
 
+TEST_F(PathFinderTest, AResetInsideAnEngineKeepsOneAnsweringPassPerFrame) {
+  LoadTestArena();
+  PathFinder::Reset();
+  LoadTestArena();
+  PathFinder::SetIterationBudget(3);
+  std::vector<Answer> answers;
+  MakeSeeker(answers).StartPath({-16.f, 0.f, 16.f}, {16.f, 0.f, -16.f});
+  for (int i = 0; i < 4; ++i) {
+    const std::uint64_t before = PathFinder::TotalIterations();
+    Frames(1);
+    EXPECT_LE(PathFinder::TotalIterations() - before, 3u) << "frame " << i;
+  }
+}
+
 TEST_F(PathFinderTest, EachEngineStartsWithAnEmptyPathFinder) {
   LoadTestArena();
   PathFinder::SetIterationBudget(3);
