@@ -6,6 +6,7 @@
 #include "platform/core/Transform.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/RectTransformUtility.h"
 #include "platform/ui/UiService.h"
 
 namespace Platform {
@@ -29,8 +30,7 @@ bool Graphic::Raycast(const Vector2& screenPoint) const {
   const RectTransform& rt = rectTransform();
   Vector3 scale = rt.transform().lossyScale();
   if (std::fabs(scale.x) < 1e-6f || std::fabs(scale.y) < 1e-6f) return false;
-  Vector2 local = rt.WorldToLocal({screenPoint.x, screenPoint.y, rt.position().z});
-  return rt.rect().Contains(local);
+  return RectTransformUtility::RectangleContainsScreenPoint(rt, screenPoint);
 }
 
 }  // namespace Platform
