@@ -25,8 +25,7 @@ void Image::Draw(UiPainter& painter) const {
     return Vector2(w.x, w.y);
   };
 
-  // Points go counter-clockwise in local space (y up), which is clockwise on
-  // ImGui's y-down display, the winding its anti-aliased fill expects.
+  // Outlines run counter-clockwise in local space (y up).
   Vector2 pts[UiPainter::kMaxPolygon];
   int n = 0;
   switch (_shape) {

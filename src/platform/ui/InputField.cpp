@@ -186,7 +186,11 @@ void InputField::OnEnable() {
 }
 
 void InputField::OnDisable() {
-  DeactivateInputField();
+  // Drops the edit silently: disabling happens during teardown too, when
+  // listeners may be gone. A press elsewhere has already ended the edit.
+  _focused = false;
+  _cancelled = false;
+  UpdateDisplay();
   Selectable::OnDisable();
 }
 

@@ -18,7 +18,7 @@ class Graphic;
 class InputField : public Selectable, public IUpdateSelectedHandler {
  public:
   Subject<std::string> onValueChanged;
-  Subject<std::string> onEndEdit;   // edit finished (Enter, Escape, deselection, disabling)
+  Subject<std::string> onEndEdit;   // edit finished (Enter, Escape, deselection)
   Subject<std::string> onDeselect;  // after onEndEdit when it loses the selection
 
   const std::string& text() const { return _text; }

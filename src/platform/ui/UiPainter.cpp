@@ -25,13 +25,15 @@ void UiPainter::FillConvex(const Vector2* points, int count, const Color& color)
   if (!_list || count < 3 || color.a <= 0.f) return;
   ImVec2 buffer[kMaxPolygon];
   count = std::min(count, kMaxPolygon);
-  for (int i = 0; i < count; ++i) buffer[i] = ImVec2(ToX(points[i].x), ToY(points[i].y));
+  // Counter-clockwise with y up turns counter-clockwise on ImGui's y-down
+  // display too; its anti-aliased fill wants clockwise, so reverse.
+  for (int i = 0; i < count; ++i) buffer[count - 1 - i] = ImVec2(ToX(points[i].x), ToY(points[i].y));
   _list->AddConvexPolyFilled(buffer, count, ToU32(color));
 }
 
 void UiPainter::FillTriangle(const Vector2& a, const Vector2& b, const Vector2& c, const Color& color) {
   if (!_list || color.a <= 0.f) return;
-  _list->AddTriangleFilled(ImVec2(ToX(a.x), ToY(a.y)), ImVec2(ToX(b.x), ToY(b.y)), ImVec2(ToX(c.x), ToY(c.y)),
+  _list->AddTriangleFilled(ImVec2(ToX(a.x), ToY(a.y)), ImVec2(ToX(c.x), ToY(c.y)), ImVec2(ToX(b.x), ToY(b.y)),
                            ToU32(color));
 }
 

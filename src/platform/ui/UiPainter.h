@@ -14,6 +14,7 @@ class UiPainter {
  public:
   UiPainter(ImDrawList* list, const Vector2& screenPixels, const Vector2& displaySize, float time);
 
+  // Points counter-clockwise in screen pixels (y up), as a shape's local outline runs.
   void FillConvex(const Vector2* points, int count, const Color& color);
   void FillTriangle(const Vector2& a, const Vector2& b, const Vector2& c, const Color& color);
   void Line(const Vector2& a, const Vector2& b, float thicknessPixels, const Color& color);
