@@ -57,6 +57,7 @@ void Notify(const DebugPanel::Entry& e) {
 
 bool DebugPanel::IsEnabled() { return S().enabled; }
 void DebugPanel::SetEnabled(bool enabled) {
+  UiService::Ensure();
   S().enabled = enabled;
   if (!enabled) S().visible = false;
 }
