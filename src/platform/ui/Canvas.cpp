@@ -131,6 +131,8 @@ void Canvas::ForceUpdateCanvases() {
 void Canvas::Collect(GameObject& go) {
   if (!go.activeInHierarchy()) return;
   RectTransform* rt = go.GetComponent<RectTransform>();
+  // A canvas moved under another one lays out as a plain widget.
+  if (rt && &go != &gameObject() && rt->_rootOf) rt->_rootOf = nullptr;
   if (rt) rt->Refresh();
   if (LayoutGroup* group = go.GetComponent<LayoutGroup>(); group && group->isActiveAndEnabled()) group->Arrange();
   go.GetComponents<Graphic>(_graphics);

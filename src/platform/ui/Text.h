@@ -16,9 +16,13 @@ enum class TextAnchor {
 
 // A text in the widget's rectangle: lines split at '\n', aligned in the
 // rectangle by `alignment`, sized in reference units (scaled with the canvas
-// and the widget's scale). Rotation does not turn the glyphs.
+// and the widget's scale). Rotation does not turn the glyphs. Unlike images,
+// texts are not raycast targets unless asked, so labels never swallow a press
+// meant for what lies beneath them.
 class Text : public Graphic {
  public:
+  Text() { SetRaycastTarget(false); }
+
   const std::string& text() const { return _text; }
   // Reuses the string's storage, so steady updates do not allocate.
   void SetText(std::string_view text);

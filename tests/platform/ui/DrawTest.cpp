@@ -50,6 +50,13 @@ TEST_F(DrawTest, FontsAreFoundAndMeasureHeadless) {
   EXPECT_NEAR(big.x, one.x * 2.f, 0.5f);
   EXPECT_GT(UiFonts::Measure("Level", 40.f, true).x, one.x);  // bold is wider
   EXPECT_FLOAT_EQ(UiFonts::Measure("a\nb", 40.f, false).y, 80.f);
+
+  auto& rt = Widget("label", {100, 100});
+  auto& text = rt.gameObject().AddComponent<Text>();
+  text.SetFontSize(40.f);
+  text.SetText("Level\nLevel 12");
+  EXPECT_FLOAT_EQ(text.preferredSize().x, two.x);
+  EXPECT_FLOAT_EQ(text.preferredSize().y, 80.f);
 }
 
 TEST_F(DrawTest, ImageIsDrawnWhereItsRectangleIs) {

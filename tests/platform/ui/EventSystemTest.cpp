@@ -65,6 +65,7 @@ TEST_F(EventSystemTest, TopmostTargetIsHitFirst) {
   ghost.SetRaycastTarget(false);
   auto& hidden = ImageWidget("hidden", {1000, 1000});
   hidden.gameObject().SetActive(false);
+  Widget("caption", {1000, 1000}).gameObject().AddComponent<Text>().SetText("over everything");
   Frames(1);
 
   EXPECT_EQ(Hit({270, 480}), "front");
@@ -143,9 +144,11 @@ TEST_F(EventSystemTest, ClickNeedsDownAndUpOnTheSameHandler) {
 TEST_F(EventSystemTest, ButtonClicksThroughInjectedPointers) {
   auto& img = ImageWidget("play", {300, 120}, {0, -400});
   auto& button = img.gameObject().AddComponent<Button>();
-  // A label on the button is a raycast target too; the click bubbles up to the button.
+  // A label made a raycast target is hit first; the click bubbles up to the button.
   auto& labelRect = Widget("label", {300, 120}, {}, &img.gameObject());
-  labelRect.gameObject().AddComponent<Text>().SetText("Play");
+  auto& label = labelRect.gameObject().AddComponent<Text>();
+  label.SetText("Play");
+  label.SetRaycastTarget(true);
   int clicks = 0;
   button.onClick.Subscribe([&](const Unit&) { ++clicks; });
   const Vector2 on{270, 480 - 200}, off{270, 480};
