@@ -6,11 +6,11 @@
 
 #include "platform/host/EngineService.h"
 #include "platform/render/Camera.h"
+#include "platform/render/RenderBackend.h"
 #include "platform/render/RenderQueue.h"
 
 namespace Platform {
 
-class RenderBackend;
 class Material;
 class Mesh;
 

@@ -25,7 +25,10 @@ void TrailRenderer::Awake() {
   _ribbon->indices.reserve(kMaxPoints * 6);
 }
 
-void TrailRenderer::Clear() { _points.clear(); }
+void TrailRenderer::Clear() {
+  _points.clear();
+  _hasAnchor = false;
+}
 
 void TrailRenderer::Simulate(float) {
   const float now = Time::time();
@@ -35,9 +38,13 @@ void TrailRenderer::Simulate(float) {
   if (drop > 0) _points.erase(_points.begin(), _points.begin() + static_cast<std::ptrdiff_t>(drop));
   if (!emitting) return;
   const Vector3 here = transform().position();
-  if (_points.empty() || glm::length(here - _points.back().position) >= minVertexDistance) {
+  // A point where the object has come at least the vertex distance from the
+  // last one emitted (even if that one has expired since).
+  if (!_hasAnchor || glm::length(here - _anchor) >= minVertexDistance) {
     if (static_cast<int>(_points.size()) >= kMaxPoints) _points.erase(_points.begin());
     _points.push_back({here, now});
+    _anchor = here;
+    _hasAnchor = true;
   }
 }
 

@@ -51,6 +51,8 @@ class TrailRenderer final : public Renderer {
   void BuildRibbon(const Vector3& cameraPosition, float now) const;
 
   std::vector<Point> _points;  // oldest first
+  Vector3 _anchor{0.f};
+  bool _hasAnchor = false;
   std::shared_ptr<Material> _material;
   std::unique_ptr<Mesh> _ribbon;  // rebuilt when drawn
 };

@@ -2,7 +2,7 @@
 // display is around) and checks the picture's pixels.
 #include <gtest/gtest.h>
 
-#include <dlfcn.h>
+#include "HostFixture.h"
 
 #include <filesystem>
 
@@ -25,12 +25,6 @@
 
 using namespace Platform;
 
-// The display and GL driver libraries keep allocations to the end; the
-// project's suppressions name them. Set here as well as through ctest, so the
-// program also runs clean on its own.
-extern "C" const char* __lsan_default_options() {
-  return "suppressions=" DASHERS_SOURCE_DIR "/tests/lsan.supp";
-}
 
 namespace {
 
@@ -38,30 +32,8 @@ struct Rgb {
   int r, g, b;
 };
 
-class SdlHostRender : public ::testing::Test {
+class SdlHostRender : public HostFixture {
  protected:
-  static void SetUpTestSuite() {
-    // Keep the software GL driver mapped until exit, so the leak checker can
-    // name (and the suppressions skip) what the driver never frees.
-    dlopen("/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so", RTLD_NOW | RTLD_NODELETE);
-    s_display = VirtualDisplay::Acquire(&s_reason);
-  }
-  static void TearDownTestSuite() { s_display.reset(); }
-
-  void SetUp() override {
-    if (!s_display) GTEST_SKIP() << "no display for the render test: " << s_reason;
-    engine = std::make_unique<Engine>();
-    engine->Boot();
-    SdlHostOptions o;
-    o.hidden = true;
-    o.msaaSamples = 0;
-    host = std::make_unique<SdlHost>(*engine, o);
-    if (!host->ok()) GTEST_SKIP() << "no OpenGL 3.3 window: " << host->error();
-  }
-  void TearDown() override {
-    host.reset();
-    engine.reset();
-  }
 
   GameObject& Box(const char* name, const Vector3& pos, const Vector3& size, const Color& c) {
     static auto lit = Material::Create(ShaderKind::Lit);
@@ -126,10 +98,6 @@ class SdlHostRender : public ::testing::Test {
     EXPECT_TRUE(std::filesystem::exists(path)) << path;
   }
 
-  static inline std::unique_ptr<VirtualDisplay> s_display;
-  static inline std::string s_reason;
-  std::unique_ptr<Engine> engine;
-  std::unique_ptr<SdlHost> host;
   Camera* camera = nullptr;
 };
 
