@@ -41,7 +41,7 @@ FigureParts Figure::Build(GameObject& root, std::shared_ptr<Material> material, 
   block.SetColor(ShaderProperty::PropertyToID("_Color"), color);
   r.SetPropertyBlock(block);
   const auto& limb = Mesh::Primitive(PrimitiveType::FigureLimb);
-  const auto& ball = Mesh::Primitive(PrimitiveType::Sphere);
+  const auto& ball = Mesh::Primitive(PrimitiveType::FigureJoint);
   r.AddPart(body, Mesh::Primitive(PrimitiveType::FigureHips), At({0.f, 0.02f, 0.f}, {0.26f, 0.16f, 0.18f}));
   r.AddPart(torso, Mesh::Primitive(PrimitiveType::FigureTorso), At({0.f, 0.15f, 0.f}, {0.3f, 0.3f, 0.2f}));
   r.AddPart(head, Mesh::Primitive(PrimitiveType::FigureHead), At({0.f, 0.11f, 0.f}, Vector3(0.22f)), skin, true);

@@ -25,6 +25,9 @@ Material::Material(ShaderKind shader, const Color& c) : _shader(shader), _id(g_n
       _renderQueue = 2500;
       break;
     case ShaderKind::Sky: _renderQueue = 1000; break;
+    // The ground covers the picture: drawn after the other opaque things, its
+    // hidden pixels fail the depth test before shading.
+    case ShaderKind::Ground: _renderQueue = 2400; break;
     default: break;
   }
 }

@@ -58,7 +58,8 @@ class Material {
   // Drawn after opaque geometry, blended, without writing depth.
   bool transparent() const { return _transparent; }
   void SetTransparent(bool t) { _transparent = t; }
-  // Lower draws first; defaults follow the shader (opaque 2000, shadows 2500, blended 3000).
+  // Lower draws first; defaults follow the shader (opaque 2000, ground 2400,
+  // shadows 2500, blended 3000).
   int renderQueue() const { return _renderQueue; }
   void SetRenderQueue(int q) { _renderQueue = q; }
 

@@ -90,30 +90,31 @@ std::shared_ptr<Mesh> BuildPrimitive(PrimitiveType type) {
     case PrimitiveType::FigureHead: {
       // Slightly tall head, unit height.
       auto m = std::make_shared<Mesh>();
-      auto prof = CapsuleProfile(0.46f, 0.42f, 0.04f, 8);
-      Lathe(*m, prof, 20);
+      auto prof = CapsuleProfile(0.46f, 0.42f, 0.04f, 4);
+      Lathe(*m, prof, 12);
       return Finish(m);
     }
     case PrimitiveType::FigureTorso: {
       // Unit height, shoulders wider than the waist.
       auto m = std::make_shared<Mesh>();
-      auto prof = CapsuleProfile(0.5f, 0.36f, 0.2f, 6);
+      auto prof = CapsuleProfile(0.5f, 0.36f, 0.2f, 3);
       for (auto& p : prof) p.y *= 1.f / 1.3f;
-      Lathe(*m, prof, 18);
+      Lathe(*m, prof, 10);
       return Finish(m);
     }
     case PrimitiveType::FigureLimb: {
       // Unit length hanging down from its pivot at y = 0.
       auto m = std::make_shared<Mesh>();
-      auto prof = CapsuleProfile(0.5f, 0.42f, 1.5f, 4);
+      auto prof = CapsuleProfile(0.5f, 0.42f, 1.5f, 2);
       for (auto& p : prof) {
         p.y = (p.y - 2.f) / 4.f;
         p.r /= 4.f;
       }
-      Lathe(*m, prof, 12);
+      Lathe(*m, prof, 6);
       return Finish(m);
     }
-    case PrimitiveType::FigureHips: return Mesh::CreateCapsule(0.5f, 1.f, 16, 5);
+    case PrimitiveType::FigureHips: return Mesh::CreateCapsule(0.5f, 1.f, 8, 2);
+    case PrimitiveType::FigureJoint: return Mesh::CreateSphere(0.5f, 6, 5);
     case PrimitiveType::Count: break;
   }
   return Mesh::CreateBox();

@@ -17,6 +17,7 @@ struct MeshVertex {
 enum class PrimitiveType {
   Box, Sphere, Capsule, Cylinder, Plane, Quad, Crown, Arrow,
   FigureHead, FigureTorso, FigureLimb, FigureHips,
+  FigureJoint,  // a small low-poly ball: hands, eyes
   Count
 };
 

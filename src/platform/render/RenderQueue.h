@@ -19,6 +19,7 @@ struct DrawItem {
   // Shader-driven clip values: "_TexIndex", "_Length", "_StartAnimTime", spare.
   Vector4 params{0.f};
   std::uint32_t order = 0;  // insertion index, breaks ties deterministically
+  float depth = 0.f;        // along the camera's forward, set by Sort
 };
 
 // The frame's draw list, filled by renderers and sorted once.
@@ -27,10 +28,12 @@ class RenderQueue {
   void Clear() { _items.clear(); }
   void Add(const Mesh& mesh, const Material& material, const glm::mat4& model, const Color& color,
            const Vector4& params = Vector4(0.f)) {
-    _items.push_back({&mesh, &material, model, color, params, static_cast<std::uint32_t>(_items.size())});
+    _items.push_back({&mesh, &material, model, color, params, static_cast<std::uint32_t>(_items.size()), 0.f});
   }
-  // By render queue, shader, material and mesh, then insertion.
-  void Sort();
+  // By render queue, shader, material and mesh; within a batch opaque
+  // instances front to back (the depth test then skips hidden pixels early)
+  // and blended ones back to front; then insertion.
+  void Sort(const Vector3& cameraPosition, const Vector3& cameraForward);
   const std::vector<DrawItem>& items() const { return _items; }
   std::size_t size() const { return _items.size(); }
 

@@ -125,7 +125,7 @@ void RenderService::Draw() {
     const auto& all = Renderer::All();
     for (std::size_t i = 0; i < all.size(); ++i)
       if (_seenByMain[i]) all[i]->CollectDraws(_queue, ctx);
-    _queue.Sort();
+    _queue.Sort(frame.cameraPosition, cam->transform().forward());
   }
   frame.queue = &_queue;
   _backend->Draw(frame);

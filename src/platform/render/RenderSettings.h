@@ -48,7 +48,7 @@ class RenderSettings {
 
  private:
   struct State {
-    Vector3 lightDirection = SafeNormalize(Vector3(0.35f, -0.85f, 0.4f));
+    Vector3 lightDirection = SafeNormalize(Vector3(0.5f, -0.72f, 0.48f));  // from the upper left, behind the viewer
     Color lightColor{1.f, 0.96f, 0.88f, 1.f};
     Color ambientSky{0.62f, 0.70f, 0.82f, 1.f};
     Color ambientGround{0.42f, 0.38f, 0.40f, 1.f};

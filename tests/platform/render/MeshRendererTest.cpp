@@ -14,7 +14,7 @@ TEST(MeshPrimitives, BoundsMatchTheirNominalSizes) {
       {PrimitiveType::Box, {1.f, 1.f, 1.f}},     {PrimitiveType::Sphere, {1.f, 1.f, 1.f}},
       {PrimitiveType::Capsule, {1.f, 2.f, 1.f}}, {PrimitiveType::Cylinder, {1.f, 1.f, 1.f}},
       {PrimitiveType::Plane, {10.f, 0.f, 10.f}}, {PrimitiveType::Quad, {1.f, 0.f, 1.f}},
-      {PrimitiveType::FigureLimb, {0.25f, 1.f, 0.25f}},
+      {PrimitiveType::FigureLimb, {0.25f, 1.f, 0.2165f}},  // six-sided: narrower across the flats
   };
   for (const Case& c : cases) {
     const Mesh& m = *Mesh::Primitive(c.type);
@@ -67,7 +67,7 @@ TEST_F(MeshRendererTest, SortGroupsByMaterialAndMeshKeepingInsertionOrder) {
   q.Add(box, *other, glm::mat4(1.f), Color(2.f));
   q.Add(box, *material, glm::mat4(1.f), Color(3.f));
   q.Add(ball, *material, glm::mat4(1.f), Color(4.f));
-  q.Sort();
+  q.Sort(Vec3::zero, Vec3::forward);
   std::vector<float> order;
   for (auto& i : q.items()) order.push_back(i.color.r);
   // Opaque materials by creation, each by mesh, equal keys in insertion

@@ -1,6 +1,7 @@
 #include "platform/render/gl/GlRenderBackend.h"
 
 #include <array>
+#include <cmath>
 #include <cstring>
 #include <unordered_map>
 #include <vector>
@@ -43,6 +44,10 @@ struct Instance {
 static_assert(sizeof(Instance) == 96);
 
 void Copy4(float* dst, const Vector4& v) { std::memcpy(dst, &v[0], sizeof(float) * 4); }
+// Colours are authored in display space; the shaders light in linear space.
+Vector4 Linear(const Vector4& c) {
+  return {std::pow(std::fmax(c.r, 0.f), 2.2f), std::pow(std::fmax(c.g, 0.f), 2.2f), std::pow(std::fmax(c.b, 0.f), 2.2f), c.a};
+}
 void Copy4(float* dst, const Vector3& v, float w) { Copy4(dst, Vector4(v, w)); }
 
 }  // namespace
@@ -67,6 +72,7 @@ struct GlRenderBackend::Impl {
   GLuint frameUbo = 0, bendUbo = 0, instanceVbo = 0, emptyVao = 0;
   std::size_t instanceCapacity = 0;
   std::vector<Instance> instances;
+  std::vector<MeshVertex> staging;
   int frame = 0;
   int width = 0, height = 0;
   int patternColorId = ShaderProperty::PropertyToID("_PatternColor");
@@ -204,7 +210,12 @@ struct GlRenderBackend::Impl {
       g.vertexCapacity = std::max(vbytes, g.vertexCapacity * 2);
       gl.BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(g.vertexCapacity), nullptr, GL_DYNAMIC_DRAW);
     }
-    if (vbytes) gl.BufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(vbytes), mesh.vertices.data());
+    if (vbytes) {
+      // Vertex colours go up linear, as the shaders light in linear space.
+      staging.assign(mesh.vertices.begin(), mesh.vertices.end());
+      for (MeshVertex& v : staging) v.color = Linear(v.color);
+      gl.BufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(vbytes), staging.data());
+    }
     if (ibytes > g.indexCapacity) {
       g.indexCapacity = std::max(ibytes, g.indexCapacity * 2);
       gl.BufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(g.indexCapacity), nullptr, GL_DYNAMIC_DRAW);
@@ -221,10 +232,10 @@ struct GlRenderBackend::Impl {
     std::memcpy(b.invViewProj, &f.inverseViewProjection[0][0], sizeof(b.invViewProj));
     Copy4(b.camera, f.cameraPosition, f.time);
     Copy4(b.lightDir, f.lightDirection, 0.f);
-    Copy4(b.lightColor, f.lightColor);
-    Copy4(b.skyAmbient, f.ambientSky);
-    Copy4(b.groundAmbient, f.ambientGround);
-    Copy4(b.fogColor, f.fogColor);
+    Copy4(b.lightColor, Linear(f.lightColor));
+    Copy4(b.skyAmbient, Linear(f.ambientSky));
+    Copy4(b.groundAmbient, Linear(f.ambientGround));
+    Copy4(b.fogColor, Linear(f.fogColor));
     Copy4(b.fogParams, Vector4(f.fogStart, f.fogEnd, f.fog ? 1.f : 0.f, 0.f));
     gl.BindBuffer(GL_UNIFORM_BUFFER, frameUbo);
     gl.BufferSubData(GL_UNIFORM_BUFFER, 0, sizeof(b), &b);
@@ -254,7 +265,7 @@ struct GlRenderBackend::Impl {
     const Program& p = programs[static_cast<std::size_t>(m.shader())];
     gl.UseProgram(p.id);
     if (p.patternColor >= 0) {
-      Vector4 c = m.GetColor(patternColorId, m.color());
+      Vector4 c = Linear(m.GetColor(patternColorId, m.color()));
       gl.Uniform4fv(p.patternColor, 1, &c[0]);
     }
     if (p.patternScale >= 0) gl.Uniform1f(p.patternScale, m.GetFloat(patternScaleId, 2.f));
@@ -263,13 +274,15 @@ struct GlRenderBackend::Impl {
   void DrawSky(const Material& sky) {
     const Program& p = programs[static_cast<std::size_t>(ShaderKind::Sky)];
     gl.UseProgram(p.id);
-    const Vector4 top = sky.GetColor(topId, Vector4(0.4f, 0.6f, 0.9f, 1.f));
-    const Vector4 hor = sky.GetColor(horizonId, sky.color());
-    const Vector4 bot = sky.GetColor(bottomId, hor);
+    const Vector4 top = Linear(sky.GetColor(topId, Vector4(0.4f, 0.6f, 0.9f, 1.f)));
+    const Vector4 hor = Linear(sky.GetColor(horizonId, sky.color()));
+    const Vector4 bot = Linear(sky.GetColor(bottomId, sky.GetColor(horizonId, sky.color())));
     gl.Uniform4fv(p.top, 1, &top[0]);
     gl.Uniform4fv(p.horizon, 1, &hor[0]);
     gl.Uniform4fv(p.bottom, 1, &bot[0]);
-    gl.Disable(GL_DEPTH_TEST);
+    // Drawn after the opaque geometry, so it shades only uncovered pixels.
+    gl.Enable(GL_DEPTH_TEST);
+    gl.DepthFunc(GL_LEQUAL);
     gl.DepthMask(GL_FALSE);
     gl.Disable(GL_CULL_FACE);
     gl.Disable(GL_BLEND);
@@ -325,10 +338,12 @@ void GlRenderBackend::Draw(const RenderFrame& f) {
   gl.Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   if (!f.hasCamera) return;
   s.UploadFrame(f);
-  if (f.sky) {
+  bool skyDrawn = !f.sky;
+  auto drawSky = [&] {
     s.DrawSky(*f.sky);
     ++_drawCalls;
-  }
+    skyDrawn = true;
+  };
   gl.Enable(GL_DEPTH_TEST);
   gl.DepthFunc(GL_LEQUAL);
   gl.FrontFace(GL_CW);  // outward faces appear clockwise through a left-handed camera
@@ -340,7 +355,7 @@ void GlRenderBackend::Draw(const RenderFrame& f) {
   for (std::size_t i = 0; i < items.size(); ++i) {
     Instance& in = s.instances[i];
     std::memcpy(in.model, &items[i].model[0][0], sizeof(in.model));
-    Copy4(in.color, items[i].color);
+    Copy4(in.color, Linear(items[i].color));
     Copy4(in.params, items[i].params);
   }
   const std::size_t bytes = s.instances.size() * sizeof(Instance);
@@ -354,6 +369,10 @@ void GlRenderBackend::Draw(const RenderFrame& f) {
   const Material* current = nullptr;
   for (std::size_t i = 0; i < items.size();) {
     const DrawItem& first = items[i];
+    if (!skyDrawn && first.material->transparent()) {
+      drawSky();
+      current = nullptr;
+    }
     std::size_t end = i + 1;
     while (end < items.size() && items[end].material == first.material && items[end].mesh == first.mesh) ++end;
     if (first.material != current) {
@@ -378,6 +397,7 @@ void GlRenderBackend::Draw(const RenderFrame& f) {
     }
     i = end;
   }
+  if (!skyDrawn) drawSky();
   gl.BindVertexArray(0);
   gl.UseProgram(0);
   gl.Disable(GL_BLEND);

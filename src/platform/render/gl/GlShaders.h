@@ -10,7 +10,7 @@ layout(std140) uniform FrameData {
   mat4 uInvViewProj;
   vec4 uCamera;        // position, w: scaled time
   vec4 uLightDir;      // direction the light travels
-  vec4 uLightColor;
+  vec4 uLightColor;    // colours here are already linear
   vec4 uSkyAmbient;
   vec4 uGroundAmbient;
   vec4 uFogColor;
@@ -19,16 +19,15 @@ layout(std140) uniform FrameData {
 layout(std140) uniform BendData {
   vec4 uBend;          // pivot, w: strength
 };
-vec3 ToLinear(vec3 c) { return pow(max(c, vec3(0.0)), vec3(2.2)); }
 vec3 ToDisplay(vec3 c) { return pow(max(c, vec3(0.0)), vec3(1.0 / 2.2)); }
 )";
 
 inline constexpr const char* kMeshVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
-layout(location = 2) in vec4 aColor;
+layout(location = 2) in vec4 aColor;   // linear
 layout(location = 3) in mat4 iModel;
-layout(location = 7) in vec4 iColor;
+layout(location = 7) in vec4 iColor;   // linear
 layout(location = 8) in vec4 iParams;   // _TexIndex, _Length, _StartAnimTime
 out vec3 vWorld;
 out vec3 vPlain;
@@ -67,7 +66,7 @@ void main() {
   vPlain = world.xyz;
   vWorld = BendPoint(world.xyz);
   vNormal = BendNormal(world.xyz, normalize(n + vec3(0.0, 1e-6, 0.0)));
-  vColor = aColor * iColor;
+  vColor = aColor * iColor;  // both made linear on upload
   vLocal = aPosition;
   gl_Position = uViewProj * vec4(vWorld, 1.0);
 }
@@ -84,7 +83,7 @@ out vec4 oColor;
 vec3 ApplyFog(vec3 c, vec3 world) {
   if (uFogParams.z < 0.5) return c;
   float f = smoothstep(uFogParams.x, uFogParams.y, length(world - uCamera.xyz));
-  return mix(c, ToLinear(uFogColor.rgb), f);
+  return mix(c, uFogColor.rgb, f);
 }
 
 // Soft key light with a wrapped terminator, sky/ground ambient, a faint
@@ -94,25 +93,27 @@ vec3 Shade(vec3 albedo, vec3 n, vec3 world) {
   vec3 V = normalize(uCamera.xyz - world);
   float ndl = dot(n, L);
   float diffuse = clamp((ndl + 0.3) / 1.3, 0.0, 1.0);
-  vec3 ambient = mix(ToLinear(uGroundAmbient.rgb), ToLinear(uSkyAmbient.rgb), n.y * 0.5 + 0.5);
+  vec3 ambient = mix(uGroundAmbient.rgb, uSkyAmbient.rgb, n.y * 0.5 + 0.5);
   vec3 H = normalize(L + V);
   float spec = pow(max(dot(n, H), 0.0), 48.0) * 0.10 * step(0.0, ndl);
-  float rim = pow(1.0 - max(dot(n, V), 0.0), 4.0) * 0.20;
-  vec3 light = ToLinear(uLightColor.rgb);
-  return albedo * (ambient * 0.6 + light * diffuse * 0.85) + light * spec + ToLinear(uSkyAmbient.rgb) * rim * albedo;
+  float r = 1.0 - max(dot(n, V), 0.0);
+  r *= r;
+  float rim = r * r * 0.20;
+  vec3 light = uLightColor.rgb;
+  return albedo * (ambient * 0.6 + light * diffuse * 0.85 + uSkyAmbient.rgb * rim) + light * spec;
 }
 )";
 
 inline constexpr const char* kLitFragment = R"(
 void main() {
-  vec3 c = Shade(ToLinear(vColor.rgb), normalize(vNormal), vWorld);
+  vec3 c = Shade(vColor.rgb, normalize(vNormal), vWorld);
   oColor = vec4(ToDisplay(ApplyFog(c, vWorld)), vColor.a);
 }
 )";
 
 inline constexpr const char* kUnlitFragment = R"(
 void main() {
-  oColor = vec4(ToDisplay(ApplyFog(ToLinear(vColor.rgb), vWorld)), vColor.a);
+  oColor = vec4(ToDisplay(ApplyFog(vColor.rgb, vWorld)), vColor.a);
 }
 )";
 
@@ -128,7 +129,7 @@ void main() {
   float edge = max(line.x, line.y);
   // The pattern fades out where cells get smaller than a few pixels.
   float fade = clamp(1.2 - max(w.x, w.y) * 2.5, 0.0, 1.0);
-  vec3 albedo = mix(ToLinear(vColor.rgb), ToLinear(uPatternColor.rgb), (checker * 0.55 + edge * 0.45) * fade);
+  vec3 albedo = mix(vColor.rgb, uPatternColor.rgb, (checker * 0.55 + edge * 0.45) * fade);
   vec3 c = Shade(albedo, normalize(vNormal), vWorld);
   oColor = vec4(ToDisplay(ApplyFog(c, vWorld)), 1.0);
 }
@@ -136,16 +137,15 @@ void main() {
 
 inline constexpr const char* kTrailFragment = R"(
 void main() {
-  vec3 c = ApplyFog(ToLinear(vColor.rgb), vWorld);
-  oColor = vec4(ToDisplay(c), vColor.a);
+  oColor = vec4(ToDisplay(ApplyFog(vColor.rgb, vWorld)), vColor.a);
 }
 )";
 
 inline constexpr const char* kShadowFragment = R"(
 void main() {
   float r = length(vLocal.xz) * 2.0;
-  float a = vColor.a * pow(clamp(1.0 - r * r, 0.0, 1.0), 1.6);
-  oColor = vec4(vColor.rgb, a);
+  float k = clamp(1.0 - r * r, 0.0, 1.0);
+  oColor = vec4(ToDisplay(vColor.rgb), vColor.a * k * sqrt(k));
 }
 )";
 
@@ -154,24 +154,24 @@ out vec2 vNdc;
 void main() {
   vec2 p = vec2((gl_VertexID == 1) ? 3.0 : -1.0, (gl_VertexID == 2) ? 3.0 : -1.0);
   vNdc = p;
-  gl_Position = vec4(p, 0.999999, 1.0);
+  gl_Position = vec4(p, 1.0, 1.0);  // on the far plane: only where nothing was drawn
 }
 )";
 
 inline constexpr const char* kSkyFragment = R"(
 in vec2 vNdc;
 out vec4 oColor;
-uniform vec4 uTop;
+uniform vec4 uTop;       // linear
 uniform vec4 uHorizon;
 uniform vec4 uBottom;
 void main() {
   vec4 farPoint = uInvViewProj * vec4(vNdc, 1.0, 1.0);
   vec3 dir = normalize(farPoint.xyz / farPoint.w - uCamera.xyz);
   float h = dir.y;
-  vec3 c = h >= 0.0 ? mix(ToLinear(uHorizon.rgb), ToLinear(uTop.rgb), pow(clamp(h, 0.0, 1.0), 0.55))
-                    : mix(ToLinear(uHorizon.rgb), ToLinear(uBottom.rgb), pow(clamp(-h, 0.0, 1.0), 0.45));
+  vec3 c = h >= 0.0 ? mix(uHorizon.rgb, uTop.rgb, pow(clamp(h, 0.0, 1.0), 0.55))
+                    : mix(uHorizon.rgb, uBottom.rgb, pow(clamp(-h, 0.0, 1.0), 0.45));
   float sun = max(dot(dir, -normalize(uLightDir.xyz)), 0.0);
-  c += ToLinear(uLightColor.rgb) * (pow(sun, 400.0) * 1.5 + pow(sun, 10.0) * 0.18);
+  c += uLightColor.rgb * (pow(sun, 400.0) * 1.5 + pow(sun, 10.0) * 0.18);
   oColor = vec4(ToDisplay(c), 1.0);
 }
 )";
