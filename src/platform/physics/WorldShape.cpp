@@ -339,7 +339,7 @@ bool WorldShape::Raycast(const Vector3& origin, const Vector3& dir, float maxDis
         }
       }
     }
-    if (!(best <= maxDistance)) return false;
+    if (best == kInf || !(best <= maxDistance)) return false;
     distance = best;
     const Vector3 p = origin + dir * best;
     Vector3 onAxis, unused;
