@@ -1,6 +1,7 @@
 #include "platform/physics/Collider.h"
 
 #include "platform/core/GameObject.h"
+#include "platform/core/Scene.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/WorldShape.h"
@@ -48,7 +49,12 @@ void Collider::OnDisable() {
 }
 
 void Collider::OnDestroy() {
-  if (_world) _world->Forget(*this);
+  if (!_world) return;
+  // A scene being torn down says nothing to anyone.
+  if (gameObject().scene().IsTearingDown())
+    _world->PurgeSilently(this);
+  else
+    _world->Forget(*this);
 }
 
 }  // namespace Platform

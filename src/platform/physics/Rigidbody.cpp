@@ -1,6 +1,7 @@
 #include "platform/physics/Rigidbody.h"
 
 #include "platform/core/Transform.h"
+#include "platform/core/Scene.h"
 #include "platform/physics/PhysicsWorld.h"
 
 namespace Platform {
@@ -36,7 +37,12 @@ void Rigidbody::OnDisable() {
 }
 
 void Rigidbody::OnDestroy() {
-  if (_world) _world->Forget(*this);
+  if (!_world) return;
+  // A scene being torn down says nothing to anyone.
+  if (gameObject().scene().IsTearingDown())
+    _world->PurgeSilently(this);
+  else
+    _world->Forget(*this);
 }
 
 }  // namespace Platform

@@ -278,6 +278,18 @@ TEST_F(PairRules, ARestingContactCarriesNormalsBodyAndStaysUntilItLifts) {
   EXPECT_EQ(Take(), (Log{"floor.CollisionExit(ball)", "ball.CollisionExit(floor)"}));
 }
 
+TEST_F(PairRules, TearingTheSceneDownIsSilent) {
+  auto& sensor = Sphere("sensor", {0, 0, 0}, 1, true);
+  Body(sensor, true);
+  Listen(Sphere("food", {1, 0, 0}, 0.5f));
+  Listen(sensor);
+  Frames(1);
+  ASSERT_EQ(Take().size(), 2u);
+  host.reset();
+  engine.reset();
+  EXPECT_EQ(Take(), Log{});
+}
+
 // A component that runs something when its object enters a trigger pair.
 class Reactor : public Behaviour {
  public:
