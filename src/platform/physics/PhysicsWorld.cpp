@@ -122,7 +122,7 @@ void PhysicsWorld::ReserveFor(std::size_t colliders) {
   Reserve(_hits, colliders);
   Reserve(_rayHits, colliders);
   Reserve(_reattach, colliders);
-  const std::size_t pairs = 2 * colliders + 64;
+  const std::size_t pairs = 4 * colliders + 64;
   Reserve(_pairs, pairs);
   Reserve(_found, pairs);
   Reserve(_pushed, pairs);
@@ -291,6 +291,7 @@ void PhysicsWorld::Step(float dt) {
   _pushed.clear();
   for (std::size_t i = 0; i < _bodies.size(); ++i)
     if (!_bodies[i]->_isKinematic) Advance(*_bodies[i], dt);
+  SeparateDynamicBodies();
   FindPairs();
   Diff();
   Deliver();
@@ -344,9 +345,14 @@ void PhysicsWorld::Advance(Rigidbody& body, float dt) {
   if (travel > 0.f && thickness > 0.f)
     substeps = std::clamp(static_cast<int>(std::ceil(travel / (0.5f * thickness))), 1, kMaxSubsteps);
 
+  // What cannot give way: static colliders and kinematic bodies. Dynamic
+  // bodies meet once all have moved (SeparateDynamicBodies).
   _candidates.clear();
   Gather(sweep.Expanded(travel + kContactOffset),
-         [&](const Proxy& c) { return c.body != &body && !c.collider->isTrigger(); }, _candidates);
+         [&](const Proxy& c) {
+           return c.body != &body && !c.collider->isTrigger() && (!c.body || c.body->_isKinematic);
+         },
+         _candidates);
   SortById(_candidates);
 
   const float h = dt / static_cast<float>(substeps);
@@ -359,7 +365,7 @@ void PhysicsWorld::Advance(Rigidbody& body, float dt) {
     for (int iteration = 0; iteration < 4; ++iteration) {
       bool pushed = false;
       for (int cs : _candidates) {
-        Proxy& c = _proxies[static_cast<std::size_t>(cs)];
+        const Proxy& c = _proxies[static_cast<std::size_t>(cs)];
         const int layerC = c.collider->gameObject().layer();
         for (int ps : _solid) {
           const Proxy& p = _proxies[static_cast<std::size_t>(ps)];
@@ -368,19 +374,8 @@ void PhysicsWorld::Advance(Rigidbody& body, float dt) {
           if (sc.separation > 0.f) continue;
           _pushed.push_back(KeyOf(p.id, c.id));
           if (sc.separation == 0.f) continue;
-          const float depth = -sc.separation;
-          Rigidbody* other = c.body;
-          if (other && !other->_isKinematic) {
-            // Two dynamic bodies share the way out.
-            Push(body, sc.normal * (depth * 0.5f));
-            Push(*other, sc.normal * (-depth * 0.5f));
-            RemoveInto(body._velocity, sc.normal);
-            RemoveInto(other->_velocity, -sc.normal);
-            RefreshBody(*other, true);
-          } else {
-            Push(body, sc.normal * depth);
-            RemoveInto(body._velocity, sc.normal);
-          }
+          Push(body, sc.normal * -sc.separation);
+          RemoveInto(body._velocity, sc.normal);
           RefreshBody(body, false);
           pushed = true;
         }
@@ -389,6 +384,43 @@ void PhysicsWorld::Advance(Rigidbody& body, float dt) {
     }
   }
   RefreshBody(body, true);
+}
+
+void PhysicsWorld::SeparateDynamicBodies() {
+  // Each pair of dynamic bodies shares the way out, half each, from the
+  // positions all of them reached this step.
+  for (std::size_t bi = 0; bi < _bodies.size(); ++bi) {
+    Rigidbody& body = *_bodies[bi];
+    if (body._isKinematic) continue;
+    for (std::size_t si = 0; si < body._slots.size(); ++si) {
+      const int ps = body._slots[si];
+      if (_proxies[static_cast<std::size_t>(ps)].collider->isTrigger()) continue;
+      _candidates.clear();
+      Gather(_proxies[static_cast<std::size_t>(ps)].box,
+             [&](const Proxy& c) {
+               return c.body && c.body != &body && !c.body->_isKinematic && !c.collider->isTrigger() &&
+                      c.body->GetInstanceID() > body.GetInstanceID();
+             },
+             _candidates);
+      SortById(_candidates);
+      for (int cs : _candidates) {
+        const Proxy& p = _proxies[static_cast<std::size_t>(ps)];
+        const Proxy& c = _proxies[static_cast<std::size_t>(cs)];
+        if (!LayersCollide(p.collider->gameObject().layer(), c.collider->gameObject().layer())) continue;
+        const ShapeContact sc = WorldShape::Separation(p.shape, c.shape);
+        if (sc.separation > 0.f) continue;
+        _pushed.push_back(KeyOf(p.id, c.id));
+        if (sc.separation == 0.f) continue;
+        Rigidbody& other = *c.body;
+        Push(body, sc.normal * (-sc.separation * 0.5f));
+        Push(other, sc.normal * (sc.separation * 0.5f));
+        RemoveInto(body._velocity, sc.normal);
+        RemoveInto(other._velocity, -sc.normal);
+        RefreshBody(body, true);
+        RefreshBody(other, true);
+      }
+    }
+  }
 }
 
 void PhysicsWorld::FindPairs() {

@@ -19,9 +19,10 @@ class Rigidbody;
 // engine's fixed step runs it; each new engine gets its own.
 //
 // The step: bodies go to their requested poses, transforms written since the
-// last step are picked up, dynamic bodies move and are pushed out of what
-// they hit, pairs are found and compared with the last step's, and the
-// enter and exit callbacks are delivered from a buffer.
+// last step are picked up, dynamic bodies move (in sub-steps when fast) and
+// are pushed out of static colliders and kinematic bodies, dynamic bodies
+// that meet are parted half each, pairs are found and compared with the last
+// step's, and the enter and exit callbacks are delivered from a buffer.
 //
 // Queries see the colliders as of the last step (or as they joined, or the
 // last SyncTransforms); shape and enabled changes count at once.
@@ -118,6 +119,7 @@ class PhysicsWorld final : public EngineService {
   void ApplyRequestedMoves();
   void Advance(Rigidbody& body, float dt);
   void Push(Rigidbody& body, const Vector3& delta);
+  void SeparateDynamicBodies();
   void FindPairs();
   void Diff();
   void Deliver();
