@@ -48,6 +48,8 @@ void RemoveInto(Vector3& velocity, const Vector3& normal) {
 
 }  // namespace
 
+int PhysicsWorld::Proxy::Layer() const { return object->layer(); }
+
 struct PhysicsWorld::Delivery {
   const Pair* pair;
   bool valid;
@@ -120,12 +122,15 @@ void PhysicsWorld::ReserveFor(std::size_t colliders) {
   Reserve(_candidates, colliders);
   Reserve(_solid, colliders);
   Reserve(_hits, colliders);
+  Reserve(_order, colliders);
+  Reserve(_dynamicSolids, colliders);
   Reserve(_rayHits, colliders);
   Reserve(_reattach, colliders);
   const std::size_t pairs = 4 * colliders + 64;
   Reserve(_pairs, pairs);
   Reserve(_found, pairs);
   Reserve(_pushed, pairs);
+  Reserve(_dynamicPairs, pairs);
   Reserve(_events, 2 * pairs);
   _grid.ReserveEntries(colliders);
 }
@@ -134,6 +139,7 @@ void PhysicsWorld::Refresh(int slot) {
   Proxy& p = _proxies[static_cast<std::size_t>(slot)];
   p.shape = p.collider->ComputeWorldShape();
   p.box = p.shape.Bounds();
+  _hot[static_cast<std::size_t>(slot)].box = p.box;
   p.version = p.collider->transform().version();
   _grid.Place(slot, p.box, p.entry);
 }
@@ -143,6 +149,7 @@ void PhysicsWorld::RefreshBody(Rigidbody& body, bool regrid) {
     Proxy& p = _proxies[static_cast<std::size_t>(slot)];
     p.shape = p.collider->ComputeWorldShape();
     p.box = p.shape.Bounds();
+    _hot[static_cast<std::size_t>(slot)].box = p.box;
     p.version = p.collider->transform().version();
     if (regrid) _grid.Place(slot, p.box, p.entry);
   }
@@ -194,12 +201,14 @@ void PhysicsWorld::Register(Collider& collider) {
   } else {
     slot = static_cast<int>(_proxies.size());
     _proxies.emplace_back();
+    _hot.emplace_back();
   }
   ++_colliderCount;
   ReserveFor(_proxies.size());
   Proxy& p = _proxies[static_cast<std::size_t>(slot)];
   p = Proxy{};
   p.collider = &collider;
+  p.object = &collider.gameObject();
   p.id = collider.GetInstanceID();
   collider._world = this;
   collider._slot = slot;
@@ -269,17 +278,22 @@ template <class F>
 void PhysicsWorld::Gather(const Aabb& box, F&& accept, std::vector<int>& out) {
   const std::uint32_t stamp = ++_stamp;
   _grid.ForEachNear(box, [&](int slot) {
-    Proxy& c = _proxies[static_cast<std::size_t>(slot)];
-    if (c.stamp == stamp) return;
-    c.stamp = stamp;
-    if (c.box.Intersects(box) && accept(c)) out.push_back(slot);
+    Hot& h = _hot[static_cast<std::size_t>(slot)];
+    if (h.stamp == stamp) return;
+    h.stamp = stamp;
+    if (h.box.Intersects(box) && accept(_proxies[static_cast<std::size_t>(slot)])) out.push_back(slot);
   });
 }
 
-void PhysicsWorld::SortById(std::vector<int>& slots) const {
-  std::sort(slots.begin(), slots.end(), [&](int x, int y) {
-    return _proxies[static_cast<std::size_t>(x)].id < _proxies[static_cast<std::size_t>(y)].id;
-  });
+void PhysicsWorld::SortById(std::vector<int>& slots) {
+  if (slots.size() < 2) return;
+  _order.clear();
+  for (int slot : slots)
+    _order.push_back((static_cast<std::uint64_t>(static_cast<std::uint32_t>(_proxies[static_cast<std::size_t>(slot)].id))
+                      << 32) |
+                     static_cast<std::uint32_t>(slot));
+  std::sort(_order.begin(), _order.end());
+  for (std::size_t i = 0; i < slots.size(); ++i) slots[i] = static_cast<int>(_order[i] & 0xffffffffu);
 }
 
 // ---------------------------------------------------------------- step
@@ -366,10 +380,10 @@ void PhysicsWorld::Advance(Rigidbody& body, float dt) {
       bool pushed = false;
       for (int cs : _candidates) {
         const Proxy& c = _proxies[static_cast<std::size_t>(cs)];
-        const int layerC = c.collider->gameObject().layer();
+        const int layerC = c.Layer();
         for (int ps : _solid) {
           const Proxy& p = _proxies[static_cast<std::size_t>(ps)];
-          if (!LayersCollide(p.collider->gameObject().layer(), layerC) || !p.box.Intersects(c.box)) continue;
+          if (!LayersCollide(p.Layer(), layerC) || !p.box.Intersects(c.box)) continue;
           const ShapeContact sc = WorldShape::Separation(p.shape, c.shape);
           if (sc.separation > 0.f) continue;
           _pushed.push_back(KeyOf(p.id, c.id));
@@ -388,38 +402,56 @@ void PhysicsWorld::Advance(Rigidbody& body, float dt) {
 
 void PhysicsWorld::SeparateDynamicBodies() {
   // Each pair of dynamic bodies shares the way out, half each, from the
-  // positions all of them reached this step.
-  for (std::size_t bi = 0; bi < _bodies.size(); ++bi) {
-    Rigidbody& body = *_bodies[bi];
-    if (body._isKinematic) continue;
-    for (std::size_t si = 0; si < body._slots.size(); ++si) {
-      const int ps = body._slots[si];
-      if (_proxies[static_cast<std::size_t>(ps)].collider->isTrigger()) continue;
-      _candidates.clear();
-      Gather(_proxies[static_cast<std::size_t>(ps)].box,
-             [&](const Proxy& c) {
-               return c.body && c.body != &body && !c.body->_isKinematic && !c.collider->isTrigger() &&
-                      c.body->GetInstanceID() > body.GetInstanceID();
-             },
-             _candidates);
-      SortById(_candidates);
-      for (int cs : _candidates) {
-        const Proxy& p = _proxies[static_cast<std::size_t>(ps)];
-        const Proxy& c = _proxies[static_cast<std::size_t>(cs)];
-        if (!LayersCollide(p.collider->gameObject().layer(), c.collider->gameObject().layer())) continue;
-        const ShapeContact sc = WorldShape::Separation(p.shape, c.shape);
-        if (sc.separation > 0.f) continue;
-        _pushed.push_back(KeyOf(p.id, c.id));
-        if (sc.separation == 0.f) continue;
-        Rigidbody& other = *c.body;
-        Push(body, sc.normal * (-sc.separation * 0.5f));
-        Push(other, sc.normal * (sc.separation * 0.5f));
-        RemoveInto(body._velocity, sc.normal);
-        RemoveInto(other._velocity, -sc.normal);
-        RefreshBody(body, true);
-        RefreshBody(other, true);
-      }
+  // positions all of them reached this step. They are few: sweep their boxes
+  // along x instead of searching the grid.
+  _dynamicSolids.clear();
+  for (Rigidbody* body : _bodies) {
+    if (body->_isKinematic) continue;
+    for (int slot : body->_slots)
+      if (!_proxies[static_cast<std::size_t>(slot)].collider->isTrigger()) _dynamicSolids.push_back(slot);
+  }
+  if (_dynamicSolids.size() < 2) return;
+  std::sort(_dynamicSolids.begin(), _dynamicSolids.end(), [&](int x, int y) {
+    const Proxy& a = _proxies[static_cast<std::size_t>(x)];
+    const Proxy& b = _proxies[static_cast<std::size_t>(y)];
+    return a.box.min.x != b.box.min.x ? a.box.min.x < b.box.min.x : a.id < b.id;
+  });
+  _dynamicPairs.clear();
+  for (std::size_t i = 0; i < _dynamicSolids.size(); ++i) {
+    const Proxy& a = _proxies[static_cast<std::size_t>(_dynamicSolids[i])];
+    for (std::size_t j = i + 1; j < _dynamicSolids.size(); ++j) {
+      const Proxy& b = _proxies[static_cast<std::size_t>(_dynamicSolids[j])];
+      if (b.box.min.x > a.box.max.x) break;
+      if (a.body == b.body || !a.box.Intersects(b.box) || !LayersCollide(a.Layer(), b.Layer())) continue;
+      // Resolve in the order of the bodies, then of the colliders.
+      const bool aFirst = a.body->GetInstanceID() < b.body->GetInstanceID() ||
+                          (a.body == b.body && a.id < b.id);
+      _dynamicPairs.push_back(aFirst ? std::make_pair(_dynamicSolids[i], _dynamicSolids[j])
+                                     : std::make_pair(_dynamicSolids[j], _dynamicSolids[i]));
     }
+  }
+  std::sort(_dynamicPairs.begin(), _dynamicPairs.end(), [&](const auto& x, const auto& y) {
+    const Proxy& xa = _proxies[static_cast<std::size_t>(x.first)];
+    const Proxy& ya = _proxies[static_cast<std::size_t>(y.first)];
+    if (xa.body != ya.body) return xa.body->GetInstanceID() < ya.body->GetInstanceID();
+    if (xa.id != ya.id) return xa.id < ya.id;
+    return _proxies[static_cast<std::size_t>(x.second)].id < _proxies[static_cast<std::size_t>(y.second)].id;
+  });
+  for (const auto& [ps, cs] : _dynamicPairs) {
+    const Proxy& p = _proxies[static_cast<std::size_t>(ps)];
+    const Proxy& c = _proxies[static_cast<std::size_t>(cs)];
+    const ShapeContact sc = WorldShape::Separation(p.shape, c.shape);
+    if (sc.separation > 0.f) continue;
+    _pushed.push_back(KeyOf(p.id, c.id));
+    if (sc.separation == 0.f) continue;
+    Rigidbody& body = *p.body;
+    Rigidbody& other = *c.body;
+    Push(body, sc.normal * (-sc.separation * 0.5f));
+    Push(other, sc.normal * (sc.separation * 0.5f));
+    RemoveInto(body._velocity, sc.normal);
+    RemoveInto(other._velocity, -sc.normal);
+    RefreshBody(body, true);
+    RefreshBody(other, true);
   }
 }
 
@@ -440,26 +472,33 @@ void PhysicsWorld::FindPairs() {
     Rigidbody* body = _bodies[bi];
     for (int ps : body->_slots) {
       Proxy& p = _proxies[static_cast<std::size_t>(ps)];
-      const int layerP = p.collider->gameObject().layer();
+      const int layerP = p.Layer();
       const bool triggerP = p.collider->isTrigger();
       const Aabb near = p.box.Expanded(kContactOffset);
       const std::uint32_t stamp = ++_stamp;
-      p.stamp = stamp;
+      _hot[static_cast<std::size_t>(ps)].stamp = stamp;
       _grid.ForEachNear(near, [&](int cs) {
-        Proxy& c = _proxies[static_cast<std::size_t>(cs)];
-        if (c.stamp == stamp) return;
-        c.stamp = stamp;
-        if (c.body == p.body || (c.body && c.id < p.id) || !near.Intersects(c.box)) return;
-        if (!LayersCollide(layerP, c.collider->gameObject().layer())) return;
+        Hot& h = _hot[static_cast<std::size_t>(cs)];
+        if (h.stamp == stamp) return;
+        h.stamp = stamp;
+        if (!near.Intersects(h.box)) return;
+        const Proxy& c = _proxies[static_cast<std::size_t>(cs)];
+        if (c.body == p.body || (c.body && c.id < p.id)) return;
+        if (!LayersCollide(layerP, c.Layer())) return;
         const bool trigger = triggerP || c.collider->isTrigger();
         const Proxy& A = p.id < c.id ? p : c;
         const Proxy& B = p.id < c.id ? c : p;
-        const ShapeContact sc = WorldShape::Separation(A.shape, B.shape);
         const std::uint64_t key = KeyOf(A.id, B.id);
-        bool touching = sc.separation <= 0.f;
-        if (!touching && !trigger && sc.separation <= kContactOffset)
-          touching = std::binary_search(_pushed.begin(), _pushed.end(), key) || wasSolidContact(key);
-        if (!touching) return;
+        ShapeContact sc;  // triggers carry no contact
+        if (trigger) {
+          if (!WorldShape::Overlaps(A.shape, B.shape)) return;
+        } else {
+          sc = WorldShape::Separation(A.shape, B.shape);
+          bool touching = sc.separation <= 0.f;
+          if (!touching && sc.separation <= kContactOffset)
+            touching = std::binary_search(_pushed.begin(), _pushed.end(), key) || wasSolidContact(key);
+          if (!touching) return;
+        }
         Pair pair;
         pair.key = key;
         pair.a = A.collider;
@@ -612,14 +651,14 @@ void PhysicsWorld::PurgeSilently(const void* who) {
 // ---------------------------------------------------------------- queries
 
 namespace {
-bool InMask(int mask, const Collider* c) { return LayerMask::Contains(mask, c->gameObject().layer()); }
+bool InMask(int mask, int layer) { return LayerMask::Contains(mask, layer); }
 }  // namespace
 
 int PhysicsWorld::OverlapSphere(const Vector3& centre, float radius, std::span<Collider*> results, int layerMask) {
   if (results.empty() || !(radius >= 0.f)) return 0;
   const WorldShape q = WorldShape::Sphere(centre, radius);
   _hits.clear();
-  Gather(q.Bounds(), [&](const Proxy& c) { return InMask(layerMask, c.collider) && WorldShape::Overlaps(c.shape, q); },
+  Gather(q.Bounds(), [&](const Proxy& c) { return InMask(layerMask, c.Layer()) && WorldShape::Overlaps(c.shape, q); },
          _hits);
   SortById(_hits);
   const std::size_t n = std::min(_hits.size(), results.size());
@@ -632,7 +671,7 @@ int PhysicsWorld::OverlapBox(const Vector3& centre, const Vector3& halfExtents, 
   if (results.empty()) return 0;
   const WorldShape q = WorldShape::Box(centre, glm::normalize(orientation), halfExtents);
   _hits.clear();
-  Gather(q.Bounds(), [&](const Proxy& c) { return InMask(layerMask, c.collider) && WorldShape::Overlaps(c.shape, q); },
+  Gather(q.Bounds(), [&](const Proxy& c) { return InMask(layerMask, c.Layer()) && WorldShape::Overlaps(c.shape, q); },
          _hits);
   SortById(_hits);
   const std::size_t n = std::min(_hits.size(), results.size());
@@ -648,10 +687,12 @@ int PhysicsWorld::Raycast(const Vector3& origin, const Vector3& direction, float
   _rayHits.clear();
   const std::uint32_t stamp = ++_stamp;
   _grid.ForEachAlong(origin, dir, maxDistance, [&](int slot) {
-    Proxy& c = _proxies[static_cast<std::size_t>(slot)];
-    if (c.stamp == stamp) return;
-    c.stamp = stamp;
-    if (!InMask(layerMask, c.collider) || !c.box.HitBySegment(origin, dir, maxDistance)) return;
+    Hot& h = _hot[static_cast<std::size_t>(slot)];
+    if (h.stamp == stamp) return;
+    h.stamp = stamp;
+    if (!h.box.HitBySegment(origin, dir, maxDistance)) return;
+    const Proxy& c = _proxies[static_cast<std::size_t>(slot)];
+    if (!InMask(layerMask, c.Layer())) return;
     RaycastHit hit;
     if (!c.shape.Raycast(origin, dir, maxDistance, hit.distance, hit.normal)) return;
     hit.collider = c.collider;

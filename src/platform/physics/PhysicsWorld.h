@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <span>
+#include <utility>
 #include <vector>
 
 #include "platform/host/EngineService.h"
@@ -11,6 +12,7 @@
 namespace Platform {
 
 class Collider;
+class GameObject;
 class Rigidbody;
 
 // The physics of one engine: its colliders and bodies, the layer collision
@@ -74,15 +76,22 @@ class PhysicsWorld final : public EngineService {
   Rigidbody* BodyOf(const Collider& collider) const;
 
  private:
+  // What searches look at for every collider they pass, kept apart and
+  // small so that it stays in cache.
+  struct Hot {
+    Aabb box;
+    std::uint32_t stamp = 0;
+  };
   struct Proxy {
+    Aabb box;
+    int id = 0;  // creation order of the collider
+    const GameObject* object = nullptr;
     Collider* collider = nullptr;
     Rigidbody* body = nullptr;
-    int id = 0;  // creation order of the collider
     WorldShape shape;
-    Aabb box;
     std::uint32_t version = 0;
-    std::uint32_t stamp = 0;
     BroadphaseGrid::Entry entry;
+    int Layer() const;
   };
   struct Pair {
     std::uint64_t key = 0;  // lower creation id in the high half
@@ -114,7 +123,7 @@ class PhysicsWorld final : public EngineService {
 
   template <class F>
   void Gather(const Aabb& box, F&& accept, std::vector<int>& out);
-  void SortById(std::vector<int>& slots) const;
+  void SortById(std::vector<int>& slots);
 
   void ApplyRequestedMoves();
   void Advance(Rigidbody& body, float dt);
@@ -131,6 +140,7 @@ class PhysicsWorld final : public EngineService {
 
   BroadphaseGrid _grid;
   std::vector<Proxy> _proxies;  // by slot
+  std::vector<Hot> _hot;        // by slot
   std::vector<int> _freeSlots;
   int _colliderCount = 0;
   std::vector<Rigidbody*> _bodies;  // creation order
@@ -147,7 +157,10 @@ class PhysicsWorld final : public EngineService {
 
   std::vector<int> _candidates;  // solver and pair search
   std::vector<int> _solid;       // a body's solid colliders
+  std::vector<int> _dynamicSolids;
+  std::vector<std::pair<int, int>> _dynamicPairs;
   std::vector<int> _hits;        // queries
+  std::vector<std::uint64_t> _order;  // creation id and slot, for sorting
   std::vector<RaycastHit> _rayHits;
   std::vector<Collider*> _subtree;  // a body's colliders when it joins
   std::vector<int> _reattach;       // a body's colliders when it leaves

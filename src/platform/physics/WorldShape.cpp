@@ -62,6 +62,7 @@ float OutsideSq(const Vector3& p, const Vector3& e) {
 // The squared distance is convex and quadratic between the points where the
 // segment crosses a face plane, so minimising each piece is exact.
 float SegmentBoxParameter(const Vector3& o, const Vector3& d, const Vector3& e) {
+  if (d == Vec3::zero) return 0.f;  // a sphere's core
   float ts[8];
   int n = 0;
   ts[n++] = 0.f;
@@ -220,6 +221,29 @@ bool RaySphere(const Vector3& o, const Vector3& d, const Vector3& c, float r, fl
 }
 
 }  // namespace
+
+bool WorldShape::Overlaps(const WorldShape& a, const WorldShape& b) {
+  if (IsRounded(a) && IsRounded(b)) {
+    const float reach = a.radius + b.radius;
+    if (a.type == ShapeType::Sphere && b.type == ShapeType::Sphere) {
+      const Vector3 d = a.p0 - b.p0;
+      return Dot(d, d) <= reach * reach;
+    }
+    Vector3 ca, cb;
+    ClosestSegmentSegment(a.p0, a.p1, b.p0, b.p1, ca, cb);
+    return glm::length(ca - cb) <= reach;
+  }
+  if (IsRounded(a) || IsRounded(b)) {
+    const WorldShape& r = IsRounded(a) ? a : b;
+    const WorldShape& box = IsRounded(a) ? b : a;
+    const Vector3 l0 = box.ToLocal(r.p0);
+    const Vector3 d = box.ToLocal(r.p1) - l0;
+    const float t = SegmentBoxParameter(l0, d, box.halfExtents);
+    const Vector3 pl = l0 + d * t;
+    return glm::length(pl - glm::clamp(pl, -box.halfExtents, box.halfExtents)) <= r.radius;
+  }
+  return BoxVsBox(a, b).separation <= 0.f;
+}
 
 bool Aabb::HitBySegment(const Vector3& origin, const Vector3& dir, float maxDistance) const {
   float t0 = 0.f, t1 = maxDistance;

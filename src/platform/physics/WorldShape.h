@@ -54,7 +54,8 @@ struct WorldShape {
 
   // Exact tests, no margins; touching counts as overlapping.
   static ShapeContact Separation(const WorldShape& a, const WorldShape& b);
-  static bool Overlaps(const WorldShape& a, const WorldShape& b) { return Separation(a, b).separation <= 0.f; }
+  // The same verdict as Separation(a, b).separation <= 0, done cheaper.
+  static bool Overlaps(const WorldShape& a, const WorldShape& b);
 
   // Where a ray (unit direction) enters the shape within maxDistance. A ray
   // that starts strictly inside misses, as engines do; one that starts on the
