@@ -1,0 +1,220 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <stdexcept>
+#include <vector>
+
+#include "framework/update/TickUpdateSystem.h"
+#include "framework/update/UpdateSystem.h"
+#include "framework/update/UpdateSystemExt.h"
+#include "platform/core/Behaviour.h"
+#include "platform/core/Time.h"
+#include "platform/log/LogCapture.h"
+#include "support/EngineFixture.h"
+
+using namespace UpdateSys;
+using Platform::LogCapture;
+using Platform::LogLevel;
+
+namespace {
+
+struct Probe : IUpdatable, ISecondUpdatable, IFixedUpdatable, ILateUpdatable {
+  int updates = 0, seconds = 0, fixeds = 0, lates = 0;
+  float lastUpdate = 0, lastSecond = 0, lastFixed = 0, lastLate = 0;
+  std::function<void()> onUpdate;
+  void OnSystemUpdate(float dt) override {
+    ++updates;
+    lastUpdate = dt;
+    if (onUpdate) onUpdate();
+  }
+  void OnSystemSecondUpdate(float dt) override {
+    ++seconds;
+    lastSecond = dt;
+  }
+  void OnSystemFixedUpdate(float dt) override {
+    ++fixeds;
+    lastFixed = dt;
+  }
+  void OnSystemLateUpdate(float dt) override {
+    ++lates;
+    lastLate = dt;
+  }
+};
+
+struct Ticker : ITickUpdatable {
+  float before = 0.f, rate = 1.f;
+  std::vector<float> tickTimes;
+  float TimeBeforeTickUpdate() const override { return before; }
+  void SetTimeBeforeTickUpdate(float v) override { before = v; }
+  float UpdateTickRate() const override { return rate; }
+  void OnSystemTickUpdate(float) override { tickTimes.push_back(Platform::Time::time()); }
+};
+
+using UpdateSystemTest = TestSupport::EngineFixture;
+
+TEST_F(UpdateSystemTest, StartAndStopBetweenPassesLaterCallWins) {
+  struct Case {
+    std::vector<bool> calls;  // true = Start, false = Stop
+    bool registered;
+  };
+  for (const Case& c : std::vector<Case>{{{true, false}, false},
+                                         {{false, true}, true},
+                                         {{true, true}, true},
+                                         {{false}, false},
+                                         {{true, false, true}, true}}) {
+    Probe p;
+    for (bool start : c.calls) start ? UpdateSystem::StartUpdate(&p) : UpdateSystem::StopUpdate(&p);
+    Frames(1);
+    EXPECT_EQ(p.updates, c.registered ? 1 : 0);
+    UpdateSystem::StopUpdate(&p);
+    Frames(1);
+  }
+}
+
+TEST_F(UpdateSystemTest, SelfStopIsCalledThisFrameNotNext) {
+  Probe p;
+  p.onUpdate = [&] { UpdateSystem::StopUpdate(&p); };
+  UpdateSystem::StartUpdate(&p);
+  Frames(3);
+  EXPECT_EQ(p.updates, 1);
+}
+
+TEST_F(UpdateSystemTest, RegisteringAnotherDuringAPassStartsItNextFrame) {
+  Probe a, b;
+  a.onUpdate = [&] { UpdateSystem::StartUpdate(&b); };
+  UpdateSystem::StartUpdate(&a);
+  Frames(1);
+  EXPECT_EQ(b.updates, 0);
+  Frames(1);
+  EXPECT_EQ(b.updates, 1);
+}
+
+TEST_F(UpdateSystemTest, UnregisteredLaterInThePassIsStillCalledOnce) {
+  Probe a, b;
+  a.onUpdate = [&] { UpdateSystem::StopUpdate(&b); };
+  UpdateSystem::StartUpdate(&a);  // walked first: insertion order
+  UpdateSystem::StartUpdate(&b);
+  Frames(1);
+  EXPECT_EQ(b.updates, 1);
+  Frames(1);
+  EXPECT_EQ(b.updates, 1);
+  EXPECT_EQ(a.updates, 2);
+}
+
+TEST_F(UpdateSystemTest, ThrowingUpdateIsLoggedAndUnregisteredOthersGoOn) {
+  LogCapture log;
+  Probe thrower, other;
+  thrower.onUpdate = [] { throw std::runtime_error("boom"); };
+  UpdateSystem::StartUpdate(&thrower);
+  UpdateSystem::StartUpdate(&other);
+  Frames(3);
+  EXPECT_EQ(thrower.updates, 1);
+  EXPECT_EQ(other.updates, 3);
+  ASSERT_EQ(log.Count(LogLevel::Error), 1);
+  const std::string& text = log.Entries()[0].text;
+  EXPECT_EQ(text.rfind("[Update] Unhandled ex:: boom", 0), 0u) << text;
+  EXPECT_NE(text.find(" Stack: "), std::string::npos);
+}
+
+TEST_F(UpdateSystemTest, TimeScaleHalvesEveryDeltaButNotTicks) {
+  UpdateSystem::SetTimeScale(0.5f);
+  Probe p;
+  UpdateSystemExt::StartAllUpdates(static_cast<IAnyUpdatable*>(static_cast<IUpdatable*>(&p)));
+  Ticker t;
+  t.rate = 0.f;
+  float tickDt = -1.f;
+  struct DtTicker : Ticker {
+    float* out;
+    void OnSystemTickUpdate(float dt) override { *out = dt; }
+  } dtTicker;
+  dtTicker.out = &tickDt;
+  dtTicker.rate = 0.f;
+  UpdateSystem::StartUpdate(&p);
+  TickUpdateSystem::StartTickUpdate(&dtTicker);
+  const float before = UpdateSystem::TimeTotal();
+  Frames(60);
+  const float frame = 1.f / 60.f;
+  EXPECT_FLOAT_EQ(p.lastUpdate, frame * 0.5f);
+  EXPECT_FLOAT_EQ(p.lastSecond, frame * 0.5f);
+  EXPECT_FLOAT_EQ(p.lastLate, frame * 0.5f);
+  EXPECT_FLOAT_EQ(p.lastFixed, Platform::Time::fixedDeltaTime() * 0.5f);
+  EXPECT_NEAR(UpdateSystem::TimeTotal() - before, 0.5f, 1e-4f);
+  EXPECT_FLOAT_EQ(tickDt, frame);
+  EXPECT_GT(p.fixeds, 0);
+}
+
+TEST_F(UpdateSystemTest, SecondUpdateFollowsEveryUpdateOfTheFrame) {
+  std::vector<char> order;
+  struct First : IUpdatable {
+    std::vector<char>* o;
+    void OnSystemUpdate(float) override { o->push_back('u'); }
+  } u1, u2;
+  struct Second : ISecondUpdatable {
+    std::vector<char>* o;
+    void OnSystemSecondUpdate(float) override { o->push_back('s'); }
+  } s1;
+  u1.o = u2.o = s1.o = &order;
+  UpdateSystem::StartSecondUpdate(&s1);
+  UpdateSystem::StartUpdate(&u1);
+  UpdateSystem::StartUpdate(&u2);
+  Frames(1);
+  EXPECT_EQ(order, (std::vector<char>{'u', 'u', 's'}));
+}
+
+TEST_F(UpdateSystemTest, TickerTicksFirstFrameThenAboutOncePerSecond) {
+  Ticker t;
+  TickUpdateSystem::StartTickUpdate(&t);
+  Frames(1);
+  ASSERT_EQ(t.tickTimes.size(), 1u);
+  Seconds(10.f);
+  ASSERT_GE(t.tickTimes.size(), 9u);
+  const float frame = 1.f / 60.f;
+  for (std::size_t i = 1; i < t.tickTimes.size(); ++i) {
+    float interval = t.tickTimes[i] - t.tickTimes[i - 1];
+    EXPECT_GE(interval, 0.98f - 1e-4f);
+    EXPECT_LE(interval, 1.02f + frame + 1e-4f);
+  }
+}
+
+TEST_F(UpdateSystemTest, StartAllUpdatesInterfaceAndComponentForms) {
+  struct Both : Platform::Behaviour, IUpdatable, IFixedUpdatable, ISecondUpdatable, ITickUpdatable {
+    int u = 0, f = 0, s = 0, t = 0;
+    float before = 0;
+    void OnSystemUpdate(float) override { ++u; }
+    void OnSystemFixedUpdate(float) override { ++f; }
+    void OnSystemSecondUpdate(float) override { ++s; }
+    float TimeBeforeTickUpdate() const override { return before; }
+    void SetTimeBeforeTickUpdate(float v) override { before = v; }
+    float UpdateTickRate() const override { return 10.f; }
+    void OnSystemTickUpdate(float) override { ++t; }
+  };
+  auto& viaInterface = Make("i").AddComponent<Both>();
+  auto& viaComponent = Make("c").AddComponent<Both>();
+  UpdateSystemExt::StartAllUpdates(static_cast<IAnyUpdatable*>(static_cast<IUpdatable*>(&viaInterface)));
+  UpdateSystemExt::StartAllUpdates(static_cast<Platform::Component&>(viaComponent));
+  Frames(5);
+  EXPECT_EQ(viaInterface.u, 5);
+  EXPECT_GT(viaInterface.f, 0);
+  EXPECT_EQ(viaInterface.s, 5);
+  EXPECT_EQ(viaInterface.t, 1);
+  EXPECT_EQ(viaComponent.u, 5);
+  EXPECT_GT(viaComponent.f, 0);
+  EXPECT_EQ(viaComponent.s, 0);
+  EXPECT_EQ(viaComponent.t, 0);
+  UpdateSystemExt::StopAllUpdates(static_cast<IAnyUpdatable*>(static_cast<IUpdatable*>(&viaInterface)));
+  UpdateSystemExt::StopAllUpdates(static_cast<Platform::Component&>(viaComponent));
+}
+
+TEST_F(UpdateSystemTest, ObjectsRegisteredBeforeTheRoutinesStartArePickedUp) {
+  // A second engine: register before its start-up hooks run.
+  engine.reset();
+  engine = std::make_unique<Platform::Engine>();
+  Probe p;
+  UpdateSystem::StartUpdate(&p);
+  engine->Boot();
+  host = std::make_unique<Platform::HeadlessHost>(*engine);
+  Frames(2);
+  EXPECT_EQ(p.updates, 2);
+}
+
+}  // namespace
