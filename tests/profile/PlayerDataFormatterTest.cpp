@@ -105,6 +105,8 @@ struct RoundTripCase {
   const char* name;
   std::function<PlayerData()> make;
 };
+void PrintTo(const RoundTripCase& c, std::ostream* os) { *os << c.name; }
+
 
 class PlayerDataRoundTrip : public ::testing::TestWithParam<RoundTripCase> {};
 
@@ -265,6 +267,8 @@ struct RefusalCase {
   const char* why;  // part of the error message
   std::function<std::vector<std::uint8_t>()> bytes;
 };
+void PrintTo(const RefusalCase& c, std::ostream* os) { *os << c.name; }
+
 
 class PlayerDataRefusal : public ::testing::TestWithParam<RefusalCase> {};
 
