@@ -1,0 +1,137 @@
+#include "settings/SROptions.h"
+
+#include "framework/signals/Hub.h"
+#include "platform/host/Engine.h"
+#include "platform/ui/DebugPanel.h"
+#include "profile/PlayerProfile.h"
+
+namespace {
+
+const bool g_reset = Platform::Engine::RegisterReset([] { SROptions::Reset(); });
+
+using E = SROptions::Entry;
+using Kind = E::Kind;
+constexpr E Float(const char* n, const char* c, float (SROptions::*g)() const, void (SROptions::*st)(float)) {
+  return {n, c, Kind::Float, g, st};
+}
+constexpr E Int(const char* n, const char* c, int (SROptions::*g)() const, void (SROptions::*st)(int)) {
+  return {n, c, Kind::Int, nullptr, nullptr, g, st};
+}
+constexpr E Bool(const char* n, const char* c, bool (SROptions::*g)() const, void (SROptions::*st)(bool)) {
+  return {n, c, Kind::Bool, nullptr, nullptr, nullptr, nullptr, g, st};
+}
+constexpr E Action(const char* n, const char* c, void (SROptions::*a)()) {
+  return {n, c, Kind::Action, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, a};
+}
+
+const E kEntries[] = {
+    Float(SROptions::N_MaxMoveSpeed, "Balance", &SROptions::MaxMoveSpeed, &SROptions::SetMaxMoveSpeed),
+    Int(SROptions::N_StartBiggerCount, "Balance", &SROptions::StartBiggerCount, &SROptions::SetStartBiggerCount),
+    Bool(SROptions::N_InterpolatePlayerDir, "Balance", &SROptions::InterpolatePlayerDir,
+         &SROptions::SetInterpolatePlayerDir),
+    Float(SROptions::N_DirInterpolationSpeed, "Balance", &SROptions::DirInterpolationSpeed,
+          &SROptions::SetDirInterpolationSpeed),
+    Float(SROptions::N_ShootingRange, "Battle", &SROptions::ShootingRange, &SROptions::SetShootingRange),
+    Float(SROptions::N_ShootingAngle, "Battle", &SROptions::ShootingAngle, &SROptions::SetShootingAngle),
+    Float(SROptions::N_ShootDelay, "Battle", &SROptions::ShootDelay, &SROptions::SetShootDelay),
+    Int(SROptions::N_ShootCost, "Battle", &SROptions::ShootCost, &SROptions::SetShootCost),
+    Int(SROptions::N_ShootDamage, "Battle", &SROptions::ShootDamage, &SROptions::SetShootDamage),
+    Action("AddSoftCurrency1000", "Economy", &SROptions::AddSoftCurrency1000),
+    Action("IncreasePlayer10", "Gameplay", &SROptions::IncreasePlayer10),
+    Action("IncreasePlayer20", "Gameplay", &SROptions::IncreasePlayer20),
+    Action("WinLevel", "Levels", &SROptions::WinLevel),
+};
+
+}  // namespace
+
+SROptions& SROptions::Current() {
+  static SROptions current;
+  return current;
+}
+
+bool SROptions::IsPanelEnabled() { return Platform::DebugPanel::IsEnabled(); }
+void SROptions::SetPanelEnabled(bool enabled) { Platform::DebugPanel::SetEnabled(enabled); }
+
+std::span<const SROptions::Entry> SROptions::Entries() { return kEntries; }
+
+void SROptions::SetMaxMoveSpeed(float value) {
+  _maxMoveSpeed = value;
+  Data::Hub::SROptionsFloatChanged.Fire(N_MaxMoveSpeed, value);
+}
+void SROptions::SetStartBiggerCount(int value) {
+  _startBiggerCount = value;
+  Data::Hub::SROptionsIntChanged.Fire(N_StartBiggerCount, value);
+}
+void SROptions::SetInterpolatePlayerDir(bool value) {
+  _interpolatePlayerDir = value;
+  Data::Hub::SROptionsBoolChanged.Fire(N_InterpolatePlayerDir, value);
+}
+void SROptions::SetDirInterpolationSpeed(float value) {
+  _dirInterpolationSpeed = value;
+  Data::Hub::SROptionsFloatChanged.Fire(N_DirInterpolationSpeed, value);
+}
+void SROptions::SetShootingRange(float value) {
+  _shootingRange = value;
+  Data::Hub::SROptionsFloatChanged.Fire(N_ShootingRange, value);
+}
+void SROptions::SetShootingAngle(float value) {
+  _shootingAngle = value;
+  Data::Hub::SROptionsFloatChanged.Fire(N_ShootingAngle, value);
+}
+void SROptions::SetShootDelay(float value) {
+  _shootDelay = value;
+  Data::Hub::SROptionsFloatChanged.Fire(N_ShootDelay, value);
+}
+void SROptions::SetShootCost(int value) {
+  _shootCost = value;
+  Data::Hub::SROptionsIntChanged.Fire(N_ShootCost, value);
+}
+void SROptions::SetShootDamage(int value) {
+  _shootDamage = value;
+  Data::Hub::SROptionsIntChanged.Fire(N_ShootDamage, value);
+}
+
+void SROptions::AddSoftCurrency1000() { Profile::PlayerProfile::SetSoftCurrency(Profile::PlayerProfile::SoftCurrency() + 1000); }
+void SROptions::IncreasePlayer10() { Data::Hub::IncreasePlayer.Fire(10); }
+void SROptions::IncreasePlayer20() { Data::Hub::IncreasePlayer.Fire(20); }
+void SROptions::WinLevel() { Data::Hub::SRCheatsLevelWin.Fire(); }
+
+void SROptions::RegisterInPanel() {
+  using Platform::DebugPanel;
+  SROptions* o = &Current();
+  for (const Entry& e : kEntries) {
+    // An edit made in the panel calls the setter (which fires the option's
+    // signal), then raises PropertyChanged for the panel.
+    auto changed = [o, name = e.name] { o->OnPropertyChanged(name); };
+    switch (e.kind) {
+      case Kind::Float:
+        DebugPanel::AddFloat(e.category, e.name, [o, g = e.getFloat] { return (o->*g)(); },
+                             [o, st = e.setFloat](float v) { (o->*st)(v); }, 0.f, 0.f, changed);
+        break;
+      case Kind::Int:
+        DebugPanel::AddInt(e.category, e.name, [o, g = e.getInt] { return (o->*g)(); },
+                           [o, st = e.setInt](int v) { (o->*st)(v); }, 0, 0, changed);
+        break;
+      case Kind::Bool:
+        DebugPanel::AddBool(e.category, e.name, [o, g = e.getBool] { return (o->*g)(); },
+                            [o, st = e.setBool](bool v) { (o->*st)(v); }, changed);
+        break;
+      case Kind::Action: DebugPanel::AddAction(e.category, e.name, [o, a = e.invoke] { (o->*a)(); }); break;
+    }
+  }
+}
+
+void SROptions::Reset() {
+  SROptions& o = Current();
+  o._maxMoveSpeed = 0.f;
+  o._startBiggerCount = 0;
+  o._interpolatePlayerDir = false;
+  o._dirInterpolationSpeed = 0.f;
+  o._shootingRange = 0.f;
+  o._shootingAngle = 0.f;
+  o._shootDelay = 0.f;
+  o._shootCost = 0;
+  o._shootDamage = 0;
+  o.PropertyChanged.ClearSubscribers();
+  (void)g_reset;
+}
