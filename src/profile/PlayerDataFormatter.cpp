@@ -65,8 +65,10 @@ class GraphWriter {
     _w.Int32(d.VisualLevelIndex);
     _w.Int32(d.CurrentLevelIndex);
     _w.Boolean(d.CurrentLevelIsRandom);
-    if (d.LevelTrackDatas) Later([this, &d](std::int32_t id) { List(id, *d.LevelTrackDatas); });
-    else _w.ObjectNull();
+    if (d.LevelTrackDatas)
+      Later([this, &d](std::int32_t id) { List(id, *d.LevelTrackDatas); });
+    else
+      _w.ObjectNull();
     String(d.CurrentThemeId);
     _w.Int32(d.LeftLevelsToChangeTheme);
     _w.Int32(d.SoftCurrency);
@@ -79,8 +81,10 @@ class GraphWriter {
     _w.Int32(d.TotalSessionsPlayed);
     _w.Boolean(d.SoundDisabled);
     _w.Boolean(d.VibrationDisabled);
-    if (d.StatsData) Later([this, &d](std::int32_t id) { Stats(id, *d.StatsData); });
-    else _w.ObjectNull();
+    if (d.StatsData)
+      Later([this, &d](std::int32_t id) { Stats(id, *d.StatsData); });
+    else
+      _w.ObjectNull();
     _w.Boolean(d.ShouldStartBigger);
     _w.Int32(d.Version);
     while (!_queue.empty()) {
@@ -104,8 +108,10 @@ class GraphWriter {
   }
 
   void String(const std::optional<std::string>& s) {
-    if (s) _w.ObjectString(_next++, *s);
-    else _w.ObjectNull();
+    if (s)
+      _w.ObjectString(_next++, *s);
+    else
+      _w.ObjectNull();
   }
 
   void List(std::int32_t id, const std::vector<Data::Levels::LevelTrackData>& list) {
@@ -173,26 +179,46 @@ class GraphMapper {
     for (std::size_t i = 0; i < members.size(); ++i) {
       const std::string& n = members[i].name;
       const Value& v = root.values[i];
-      if (n == "Name") d.Name = String(v, n);
-      else if (n == "VisualLevelIndex") d.VisualLevelIndex = Int32(v, n);
-      else if (n == "CurrentLevelIndex") d.CurrentLevelIndex = Int32(v, n);
-      else if (n == "CurrentLevelIsRandom") d.CurrentLevelIsRandom = Bool(v, n);
-      else if (n == "LevelTrackDatas") d.LevelTrackDatas = List(v);
-      else if (n == "CurrentThemeId") d.CurrentThemeId = String(v, n);
-      else if (n == "LeftLevelsToChangeTheme") d.LeftLevelsToChangeTheme = Int32(v, n);
-      else if (n == "SoftCurrency") d.SoftCurrency = Int32(v, n);
-      else if (n == "RateUsDeniedCompletely") d.RateUsDeniedCompletely = Bool(v, n);
-      else if (n == "RateUsFirstCancel") d.RateUsFirstCancel = Bool(v, n);
-      else if (n == "RateUsSecondCancel") d.RateUsSecondCancel = Bool(v, n);
-      else if (n == "RateUsSessionPlays") d.RateUsSessionPlays = Int32(v, n);
-      else if (n == "LastCancelTime") d.LastCancelTime = Int64(v, n);
-      else if (n == "HasNoAds") d.HasNoAds = Bool(v, n);
-      else if (n == "TotalSessionsPlayed") d.TotalSessionsPlayed = Int32(v, n);
-      else if (n == "SoundDisabled") d.SoundDisabled = Bool(v, n);
-      else if (n == "VibrationDisabled") d.VibrationDisabled = Bool(v, n);
-      else if (n == "StatsData") d.StatsData = Stats(v);
-      else if (n == "ShouldStartBigger") d.ShouldStartBigger = Bool(v, n);
-      else if (n == "Version") d.Version = Int32(v, n);
+      if (n == "Name")
+        d.Name = String(v, n);
+      else if (n == "VisualLevelIndex")
+        d.VisualLevelIndex = Int32(v, n);
+      else if (n == "CurrentLevelIndex")
+        d.CurrentLevelIndex = Int32(v, n);
+      else if (n == "CurrentLevelIsRandom")
+        d.CurrentLevelIsRandom = Bool(v, n);
+      else if (n == "LevelTrackDatas")
+        d.LevelTrackDatas = List(v);
+      else if (n == "CurrentThemeId")
+        d.CurrentThemeId = String(v, n);
+      else if (n == "LeftLevelsToChangeTheme")
+        d.LeftLevelsToChangeTheme = Int32(v, n);
+      else if (n == "SoftCurrency")
+        d.SoftCurrency = Int32(v, n);
+      else if (n == "RateUsDeniedCompletely")
+        d.RateUsDeniedCompletely = Bool(v, n);
+      else if (n == "RateUsFirstCancel")
+        d.RateUsFirstCancel = Bool(v, n);
+      else if (n == "RateUsSecondCancel")
+        d.RateUsSecondCancel = Bool(v, n);
+      else if (n == "RateUsSessionPlays")
+        d.RateUsSessionPlays = Int32(v, n);
+      else if (n == "LastCancelTime")
+        d.LastCancelTime = Int64(v, n);
+      else if (n == "HasNoAds")
+        d.HasNoAds = Bool(v, n);
+      else if (n == "TotalSessionsPlayed")
+        d.TotalSessionsPlayed = Int32(v, n);
+      else if (n == "SoundDisabled")
+        d.SoundDisabled = Bool(v, n);
+      else if (n == "VibrationDisabled")
+        d.VibrationDisabled = Bool(v, n);
+      else if (n == "StatsData")
+        d.StatsData = Stats(v);
+      else if (n == "ShouldStartBigger")
+        d.ShouldStartBigger = Bool(v, n);
+      else if (n == "Version")
+        d.Version = Int32(v, n);
     }
     return d;
   }
@@ -231,7 +257,8 @@ class GraphMapper {
   const Object& ClassObject(std::int32_t id, const char* className, const char* what) const {
     const Object* o = _g.Find(id);
     if (!o || o->kind != Object::Kind::Class) throw NrbfError(std::string(what) + " is not a class object");
-    if (o->meta->name != className) throw NrbfError(std::string(what) + " is a " + o->meta->name + ", not a " + className);
+    if (o->meta->name != className)
+      throw NrbfError(std::string(what) + " is a " + o->meta->name + ", not a " + className);
     const std::string* lib = _g.LibraryName(o->meta->libraryId);
     if (!lib || SimpleName(*lib) != PlayerDataFormatter::AssemblyName)
       throw NrbfError(std::string(what) + " belongs to another library");
@@ -244,8 +271,10 @@ class GraphMapper {
     StatsData s;
     for (std::size_t i = 0; i < o.meta->members.size(); ++i) {
       const std::string& n = o.meta->members[i].name;
-      if (n == "Kills") s.Kills = Int32(o.values[i], n);
-      else if (n == "BestKills") s.BestKills = Int32(o.values[i], n);
+      if (n == "Kills")
+        s.Kills = Int32(o.values[i], n);
+      else if (n == "BestKills")
+        s.BestKills = Int32(o.values[i], n);
     }
     return s;
   }
@@ -271,13 +300,15 @@ class GraphMapper {
     for (std::int32_t i = 0; i < count; ++i) {
       const Value& e = array.values[static_cast<std::size_t>(i)];
       if (e.IsNull()) throw NrbfError("a level track record is missing");
-      const Object& rec = ClassObject(Referenced(e, "a level track record").id, PlayerDataFormatter::LevelTrackDataClass,
-                                      "a level track record");
+      const Object& rec = ClassObject(Referenced(e, "a level track record").id,
+                                      PlayerDataFormatter::LevelTrackDataClass, "a level track record");
       Data::Levels::LevelTrackData t;
       for (std::size_t m = 0; m < rec.meta->members.size(); ++m) {
         const std::string& n = rec.meta->members[m].name;
-        if (n == "LevelId") t.LevelId = String(rec.values[m], n);
-        else if (n == "PassageCount") t.PassageCount = Int32(rec.values[m], n);
+        if (n == "LevelId")
+          t.LevelId = String(rec.values[m], n);
+        else if (n == "PassageCount")
+          t.PassageCount = Int32(rec.values[m], n);
       }
       out.push_back(std::move(t));
     }

@@ -207,8 +207,10 @@ void PlayerProfile::LoadData() {
 
 void PlayerProfile::PostProcessLoadedData() {
   PlayerData& d = S()._data;
-  if (!d.Name || d.Name->empty()) d.Name = DefaultName;
-  else if (static_cast<int>(d.Name->size()) > MaxNameLength) d.Name = Utility::CoreExt::Truncate(*d.Name, MaxNameLength);
+  if (!d.Name || d.Name->empty())
+    d.Name = DefaultName;
+  else if (static_cast<int>(d.Name->size()) > MaxNameLength)
+    d.Name = Utility::CoreExt::Truncate(*d.Name, MaxNameLength);
   if (!d.StatsData) d.StatsData.emplace();
   UpdateAudioState();
   UpdateVibrationState();

@@ -33,7 +33,7 @@ class PlayerProfile {
   static void SetCurrentLevelIsRandom(bool value);
   // Created empty (and kept in the record) on first use when absent.
   static std::vector<::Data::Levels::LevelTrackData>& LevelTrackDatas();
-  static const std::string& CurrentThemeId();  // empty when none was ever set
+  static const std::string& CurrentThemeId();               // empty when none was ever set
   static void SetCurrentThemeId(const std::string& value);  // fires Hub::ThemeChanged
   static int LeftLevelsToChangeTheme();
   static void SetLeftLevelsToChangeTheme(int value);

@@ -2,29 +2,12 @@
 
 #include <filesystem>
 #include <fstream>
-#include <limits>
 
+#include "platform/app/JsonInteger.h"
 #include "platform/log/Log.h"
 
 namespace RuntimeSettings {
 namespace {
-
-template <class Int>
-bool ToInteger(const nlohmann::json& v, Int& out) {
-  if (v.is_number_unsigned()) {
-    auto u = v.get<std::uint64_t>();
-    if (u > static_cast<std::uint64_t>(std::numeric_limits<Int>::max())) return false;
-    out = static_cast<Int>(u);
-    return true;
-  }
-  if (v.is_number_integer()) {
-    auto i = v.get<std::int64_t>();
-    if (i < std::numeric_limits<Int>::min() || i > std::numeric_limits<Int>::max()) return false;
-    out = static_cast<Int>(i);
-    return true;
-  }
-  return false;
-}
 
 const nlohmann::json* Field(const nlohmann::json& obj, const char* field) {
   if (!obj.is_object()) return nullptr;
@@ -55,34 +38,40 @@ void AssetJson::WrongType(const std::string& path, const std::string& what, cons
 void AssetJson::Read(const nlohmann::json& obj, const char* field, float& out, const std::string& path) {
   const auto* v = Field(obj, field);
   if (!v) return;
-  if (v->is_number()) out = v->get<float>();
-  else WrongType(path, field, "a number");
+  if (v->is_number())
+    out = v->get<float>();
+  else
+    WrongType(path, field, "a number");
 }
 
 void AssetJson::Read(const nlohmann::json& obj, const char* field, std::int32_t& out, const std::string& path) {
   const auto* v = Field(obj, field);
   if (!v) return;
-  if (!ToInteger(*v, out)) WrongType(path, field, "a 32-bit integer");
+  if (!Platform::JsonInteger::Get(*v, out)) WrongType(path, field, "a 32-bit integer");
 }
 
 void AssetJson::Read(const nlohmann::json& obj, const char* field, std::int64_t& out, const std::string& path) {
   const auto* v = Field(obj, field);
   if (!v) return;
-  if (!ToInteger(*v, out)) WrongType(path, field, "a 64-bit integer");
+  if (!Platform::JsonInteger::Get(*v, out)) WrongType(path, field, "a 64-bit integer");
 }
 
 void AssetJson::Read(const nlohmann::json& obj, const char* field, bool& out, const std::string& path) {
   const auto* v = Field(obj, field);
   if (!v) return;
-  if (v->is_boolean()) out = v->get<bool>();
-  else WrongType(path, field, "a boolean");
+  if (v->is_boolean())
+    out = v->get<bool>();
+  else
+    WrongType(path, field, "a boolean");
 }
 
 void AssetJson::Read(const nlohmann::json& obj, const char* field, std::string& out, const std::string& path) {
   const auto* v = Field(obj, field);
   if (!v) return;
-  if (v->is_string()) out = v->get<std::string>();
-  else WrongType(path, field, "a string");
+  if (v->is_string())
+    out = v->get<std::string>();
+  else
+    WrongType(path, field, "a string");
 }
 
 }  // namespace RuntimeSettings

@@ -42,6 +42,13 @@ const E kEntries[] = {
     Action("WinLevel", "Levels", &SROptions::WinLevel),
 };
 
+// Stores the value, then announces it under the option's name.
+template <class T, class S>
+void Store(T& field, T value, S& signal, const char* name) {
+  field = value;
+  signal.Fire(name, value);
+}
+
 }  // namespace
 
 SROptions& SROptions::Current() {
@@ -55,43 +62,32 @@ void SROptions::SetPanelEnabled(bool enabled) { Platform::DebugPanel::SetEnabled
 std::span<const SROptions::Entry> SROptions::Entries() { return kEntries; }
 
 void SROptions::SetMaxMoveSpeed(float value) {
-  _maxMoveSpeed = value;
-  Data::Hub::SROptionsFloatChanged.Fire(N_MaxMoveSpeed, value);
+  Store(_maxMoveSpeed, value, Data::Hub::SROptionsFloatChanged, N_MaxMoveSpeed);
 }
 void SROptions::SetStartBiggerCount(int value) {
-  _startBiggerCount = value;
-  Data::Hub::SROptionsIntChanged.Fire(N_StartBiggerCount, value);
+  Store(_startBiggerCount, value, Data::Hub::SROptionsIntChanged, N_StartBiggerCount);
 }
 void SROptions::SetInterpolatePlayerDir(bool value) {
-  _interpolatePlayerDir = value;
-  Data::Hub::SROptionsBoolChanged.Fire(N_InterpolatePlayerDir, value);
+  Store(_interpolatePlayerDir, value, Data::Hub::SROptionsBoolChanged, N_InterpolatePlayerDir);
 }
 void SROptions::SetDirInterpolationSpeed(float value) {
-  _dirInterpolationSpeed = value;
-  Data::Hub::SROptionsFloatChanged.Fire(N_DirInterpolationSpeed, value);
+  Store(_dirInterpolationSpeed, value, Data::Hub::SROptionsFloatChanged, N_DirInterpolationSpeed);
 }
 void SROptions::SetShootingRange(float value) {
-  _shootingRange = value;
-  Data::Hub::SROptionsFloatChanged.Fire(N_ShootingRange, value);
+  Store(_shootingRange, value, Data::Hub::SROptionsFloatChanged, N_ShootingRange);
 }
 void SROptions::SetShootingAngle(float value) {
-  _shootingAngle = value;
-  Data::Hub::SROptionsFloatChanged.Fire(N_ShootingAngle, value);
+  Store(_shootingAngle, value, Data::Hub::SROptionsFloatChanged, N_ShootingAngle);
 }
 void SROptions::SetShootDelay(float value) {
-  _shootDelay = value;
-  Data::Hub::SROptionsFloatChanged.Fire(N_ShootDelay, value);
+  Store(_shootDelay, value, Data::Hub::SROptionsFloatChanged, N_ShootDelay);
 }
-void SROptions::SetShootCost(int value) {
-  _shootCost = value;
-  Data::Hub::SROptionsIntChanged.Fire(N_ShootCost, value);
-}
-void SROptions::SetShootDamage(int value) {
-  _shootDamage = value;
-  Data::Hub::SROptionsIntChanged.Fire(N_ShootDamage, value);
-}
+void SROptions::SetShootCost(int value) { Store(_shootCost, value, Data::Hub::SROptionsIntChanged, N_ShootCost); }
+void SROptions::SetShootDamage(int value) { Store(_shootDamage, value, Data::Hub::SROptionsIntChanged, N_ShootDamage); }
 
-void SROptions::AddSoftCurrency1000() { Profile::PlayerProfile::SetSoftCurrency(Profile::PlayerProfile::SoftCurrency() + 1000); }
+void SROptions::AddSoftCurrency1000() {
+  Profile::PlayerProfile::SetSoftCurrency(Profile::PlayerProfile::SoftCurrency() + 1000);
+}
 void SROptions::IncreasePlayer10() { Data::Hub::IncreasePlayer.Fire(10); }
 void SROptions::IncreasePlayer20() { Data::Hub::IncreasePlayer.Fire(20); }
 void SROptions::WinLevel() { Data::Hub::SRCheatsLevelWin.Fire(); }
@@ -105,18 +101,23 @@ void SROptions::RegisterInPanel() {
     auto changed = [o, name = e.name] { o->OnPropertyChanged(name); };
     switch (e.kind) {
       case Kind::Float:
-        DebugPanel::AddFloat(e.category, e.name, [o, g = e.getFloat] { return (o->*g)(); },
-                             [o, st = e.setFloat](float v) { (o->*st)(v); }, 0.f, 0.f, changed);
+        DebugPanel::AddFloat(
+            e.category, e.name, [o, g = e.getFloat] { return (o->*g)(); },
+            [o, st = e.setFloat](float v) { (o->*st)(v); }, 0.f, 0.f, changed);
         break;
       case Kind::Int:
-        DebugPanel::AddInt(e.category, e.name, [o, g = e.getInt] { return (o->*g)(); },
-                           [o, st = e.setInt](int v) { (o->*st)(v); }, 0, 0, changed);
+        DebugPanel::AddInt(
+            e.category, e.name, [o, g = e.getInt] { return (o->*g)(); }, [o, st = e.setInt](int v) { (o->*st)(v); }, 0,
+            0, changed);
         break;
       case Kind::Bool:
-        DebugPanel::AddBool(e.category, e.name, [o, g = e.getBool] { return (o->*g)(); },
-                            [o, st = e.setBool](bool v) { (o->*st)(v); }, changed);
+        DebugPanel::AddBool(
+            e.category, e.name, [o, g = e.getBool] { return (o->*g)(); }, [o, st = e.setBool](bool v) { (o->*st)(v); },
+            changed);
         break;
-      case Kind::Action: DebugPanel::AddAction(e.category, e.name, [o, a = e.invoke] { (o->*a)(); }); break;
+      case Kind::Action:
+        DebugPanel::AddAction(e.category, e.name, [o, a = e.invoke] { (o->*a)(); });
+        break;
     }
   }
 }

@@ -33,11 +33,12 @@ std::vector<PeerCase> Cases() {
   cases.push_back({"Typical", ProfileTests::Typical(), true});
   {
     PlayerData d = ProfileTests::Typical();
-    d.Name = "J\xC3\xBCrgen\xF0\x9F\x98\x80";                               // Jürgen and an emoji
-    d.CurrentThemeId = "\xE3\x83\x86\xE3\x83\xBC\xE3\x83\x9E";              // katakana
+    d.Name = "J\xC3\xBCrgen\xF0\x9F\x98\x80";                   // Jürgen and an emoji
+    d.CurrentThemeId = "\xE3\x83\x86\xE3\x83\xBC\xE3\x83\x9E";  // katakana
     d.LevelTrackDatas = std::vector<Data::Levels::LevelTrackData>{};
     for (int i = 0; i < 9; ++i)  // capacity 16
-      d.LevelTrackDatas->push_back({i == 4 ? std::nullopt : std::optional<std::string>("\xC3\xA9tape_" + std::to_string(i)), i * 3});
+      d.LevelTrackDatas->push_back(
+          {i == 4 ? std::nullopt : std::optional<std::string>("\xC3\xA9tape_" + std::to_string(i)), i * 3});
     d.StatsData.reset();
     cases.push_back({"UnicodeNullsAndNineTracks", d, true});
   }
@@ -87,8 +88,9 @@ class MonoPeer : public ::testing::Test {
   }
 
   void SetUp() override {
-    if (s_dir.empty()) GTEST_SKIP() << "Mono is not installed (mcs and mono are needed for the .NET peer check; "
-                                       "./test.sh installs mono-mcs and mono-runtime)";
+    if (s_dir.empty())
+      GTEST_SKIP() << "Mono is not installed (mcs and mono are needed for the .NET peer check; "
+                      "./test.sh installs mono-mcs and mono-runtime)";
     ASSERT_TRUE(s_compileError.empty()) << "the peer program does not compile:\n" << s_compileError;
   }
 
@@ -120,9 +122,7 @@ TEST_F(MonoPeer, WritesWhatWeReadBackEqual) {
     SCOPED_TRACE(c.name);
     fs::path spec = s_dir / (std::string("record_") + c.name + ".txt");
     fs::path file = s_dir / (std::string("mono_") + c.name + ".dat");
-    {
-      std::ofstream(spec) << ProfileTests::Dump(c.data);
-    }
+    { std::ofstream(spec) << ProfileTests::Dump(c.data); }
     int status;
     std::string out = Mono("write " + Quote(spec) + " " + Quote(file), &status);
     ASSERT_EQ(status, 0) << out;

@@ -23,8 +23,7 @@ struct Member {
   std::function<void(NrbfWriter&)> value;
 };
 
-std::vector<std::uint8_t> Stream(const std::vector<Member>& members,
-                                 const std::function<void(NrbfWriter&)>& after = {},
+std::vector<std::uint8_t> Stream(const std::vector<Member>& members, const std::function<void(NrbfWriter&)>& after = {},
                                  const char* rootClass = PlayerDataFormatter::PlayerDataClass,
                                  const char* library = kLib) {
   std::vector<std::uint8_t> out;
@@ -88,7 +87,8 @@ TEST(PlayerDataFormatter, WritesTheBinaryFormatterLayoutByteForByte) {
 
 TEST(PlayerDataFormatter, StartsWithHeaderAndLibraryAndEndsWithMessageEnd) {
   auto bytes = PlayerDataFormatter().Serialize(PlayerData{});
-  const std::vector<std::uint8_t> header = {0x00, 1, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF, 1, 0, 0, 0, 0, 0, 0, 0, 0x0C, 2, 0, 0, 0};
+  const std::vector<std::uint8_t> header = {0x00, 1, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF, 1, 0,
+                                            0,    0, 0, 0, 0, 0,    0x0C, 2,    0,    0, 0};
   ASSERT_GT(bytes.size(), header.size());
   EXPECT_TRUE(std::equal(header.begin(), header.end(), bytes.begin()));
   std::string lib(reinterpret_cast<const char*>(bytes.data()) + header.size() + 1, bytes[header.size()]);
@@ -106,7 +106,6 @@ struct RoundTripCase {
   std::function<PlayerData()> make;
 };
 void PrintTo(const RoundTripCase& c, std::ostream* os) { *os << c.name; }
-
 
 class PlayerDataRoundTrip : public ::testing::TestWithParam<RoundTripCase> {};
 
@@ -126,7 +125,7 @@ INSTANTIATE_TEST_SUITE_P(
         RoundTripCase{"Unicode",
                       [] {
                         PlayerData d;
-                        d.Name = "J\xC3\xBCrgen\xF0\x9F\x98\x80";           // Jürgen and an emoji
+                        d.Name = "J\xC3\xBCrgen\xF0\x9F\x98\x80";                   // Jürgen and an emoji
                         d.CurrentThemeId = "\xE3\x83\x86\xE3\x83\xBC\xE3\x83\x9E";  // katakana
                         d.LevelTrackDatas = std::vector<Data::Levels::LevelTrackData>{{"\xC3\xA9t\xC3\xA9", 1}};
                         return d;
@@ -255,9 +254,13 @@ TEST(PlayerDataFormatterReading, FollowsSharedStringsRepeatedClassRecordsAndLate
 
 TEST(PlayerDataFormatterReading, InvalidUtf8BecomesReplacementCharacters) {
   auto bytes = Stream({{{"Name", MemberType::String()}, [](NrbfWriter& w) {
-                          w.ObjectString(3, std::string("a\xFF" "b\xC3", 4));
+                          w.ObjectString(3, std::string("a\xFF"
+                                                        "b\xC3",
+                                                        4));
                         }}});
-  EXPECT_EQ(Decode(bytes).Name, "a\xEF\xBF\xBD" "b\xEF\xBF\xBD");
+  EXPECT_EQ(Decode(bytes).Name,
+            "a\xEF\xBF\xBD"
+            "b\xEF\xBF\xBD");
 }
 
 // --- what the reader refuses -------------------------------------------------
@@ -268,7 +271,6 @@ struct RefusalCase {
   std::function<std::vector<std::uint8_t>()> bytes;
 };
 void PrintTo(const RefusalCase& c, std::ostream* os) { *os << c.name; }
-
 
 class PlayerDataRefusal : public ::testing::TestWithParam<RefusalCase> {};
 
@@ -314,7 +316,8 @@ INSTANTIATE_TEST_SUITE_P(
                         w.Int32(2);
                       });
                     }},
-        RefusalCase{"AnotherRootClass", "not a Profile.PlayerData", [] { return Stream({Int("Version", 1)}, {}, "Profile.SomethingElse"); }},
+        RefusalCase{"AnotherRootClass", "not a Profile.PlayerData",
+                    [] { return Stream({Int("Version", 1)}, {}, "Profile.SomethingElse"); }},
         RefusalCase{"AnotherLibrary", "another library",
                     [] { return Stream({Int("Version", 1)}, {}, PlayerDataFormatter::PlayerDataClass, "Elsewhere"); }},
         RefusalCase{"StringRoot", "not a class object",
@@ -342,7 +345,8 @@ INSTANTIATE_TEST_SUITE_P(
                       return Stream({{{"StatsData", MemberType{BinaryType::Object, PrimitiveType::None, {}, 0}},
                                       [](NrbfWriter& w) { w.ObjectString(3, "x"); }}});
                     }},
-        RefusalCase{"StatsPointingBackAtTheRoot", "not a Profile.StatsData", [] { return Stream({Ref("StatsData", StatsType(), 1)}); }},
+        RefusalCase{"StatsPointingBackAtTheRoot", "not a Profile.StatsData",
+                    [] { return Stream({Ref("StatsData", StatsType(), 1)}); }},
         RefusalCase{"ListWhoseItemsAreTheList", "_items has the wrong type",
                     [] {
                       return Stream({Ref("LevelTrackDatas", MemberType::SystemClass("x"), 3)}, [](NrbfWriter& w) {
@@ -356,29 +360,34 @@ INSTANTIATE_TEST_SUITE_P(
                     }},
         RefusalCase{"ListCountBeyondItsArray", "count beyond its array",
                     [] {
-                      const char* listClass = "System.Collections.Generic.List`1[[Data.Levels.LevelTrackData, Dashers]]";
-                      return Stream({Ref("LevelTrackDatas", MemberType::SystemClass(listClass), 3)},
-                                    [listClass](NrbfWriter& w) {
-                                      std::vector<MemberDecl> list = {
-                                          {"_items", MemberType::Class("Data.Levels.LevelTrackData[]", 2)},
-                                          {"_size", MemberType::Of(PrimitiveType::Int32)}};
-                                      w.SystemClassWithMembersAndTypes(3, listClass, list);
-                                      w.MemberReference(4);
-                                      w.Int32(2);
-                                      w.BinaryArraySingle(
-                                          4, 1, MemberType::Class(PlayerDataFormatter::LevelTrackDataClass, 2));
-                                      std::vector<MemberDecl> track = {
-                                          {"LevelId", MemberType::String()},
-                                          {"PassageCount", MemberType::Of(PrimitiveType::Int32)}};
-                                      w.ClassWithMembersAndTypes(-5, PlayerDataFormatter::LevelTrackDataClass, track, 2);
-                                      w.ObjectNull();
-                                      w.Int32(1);
-                                    });
+                      const char* listClass =
+                          "System.Collections.Generic.List`1[[Data.Levels.LevelTrackData, Dashers]]";
+                      return Stream(
+                          {Ref("LevelTrackDatas", MemberType::SystemClass(listClass), 3)}, [listClass](NrbfWriter& w) {
+                            std::vector<MemberDecl> list = {
+                                {"_items", MemberType::Class("Data.Levels.LevelTrackData[]", 2)},
+                                {"_size", MemberType::Of(PrimitiveType::Int32)}};
+                            w.SystemClassWithMembersAndTypes(3, listClass, list);
+                            w.MemberReference(4);
+                            w.Int32(2);
+                            w.BinaryArraySingle(4, 1, MemberType::Class(PlayerDataFormatter::LevelTrackDataClass, 2));
+                            std::vector<MemberDecl> track = {{"LevelId", MemberType::String()},
+                                                             {"PassageCount", MemberType::Of(PrimitiveType::Int32)}};
+                            w.ClassWithMembersAndTypes(-5, PlayerDataFormatter::LevelTrackDataClass, track, 2);
+                            w.ObjectNull();
+                            w.Int32(1);
+                          });
                     }},
-        RefusalCase{"DanglingReference", "undefined object 99", [] { return Stream({Ref("StatsData", StatsType(), 99)}); }},
+        RefusalCase{"DanglingReference", "undefined object 99",
+                    [] { return Stream({Ref("StatsData", StatsType(), 99)}); }},
         RefusalCase{"DuplicateObjectId", "appears twice",
-                    [] { return Stream({Str("Name", 3, "a"), Str("CurrentThemeId", 3, "b")}); }},
-        RefusalCase{"DuplicateMemberName", "'Version' of Profile.PlayerData appears twice", [] { return Stream({Int("Version", 1), Int("Version", 2)}); }},
+                    [] {
+                      return Stream({Str("Name", 3, "a"), Str("CurrentThemeId", 3, "b")});
+                    }},
+        RefusalCase{"DuplicateMemberName", "'Version' of Profile.PlayerData appears twice",
+                    [] {
+                      return Stream({Int("Version", 1), Int("Version", 2)});
+                    }},
         RefusalCase{"UnknownLibrary", "unknown library 77",
                     [] {
                       return Stream({{{"StatsData", StatsType()}, [](NrbfWriter& w) {
@@ -421,8 +430,9 @@ INSTANTIATE_TEST_SUITE_P(
                     }},
         RefusalCase{"HugePrimitiveArray", "longer than the stream",
                     [] {
-                      return Stream({Ref("Flags", MemberType{BinaryType::PrimitiveArray, PrimitiveType::Int64, {}, 0}, 3)},
-                                    [](NrbfWriter& w) { w.ArraySinglePrimitive(3, 1 << 19, PrimitiveType::Int64); });
+                      return Stream(
+                          {Ref("Flags", MemberType{BinaryType::PrimitiveArray, PrimitiveType::Int64, {}, 0}, 3)},
+                          [](NrbfWriter& w) { w.ArraySinglePrimitive(3, 1 << 19, PrimitiveType::Int64); });
                     }},
         RefusalCase{"ArrayOverTheLengthLimit", "bad array length",
                     [] {
@@ -470,12 +480,13 @@ TEST(PlayerDataFormatterReading, EveryTruncationOfAValidFileIsRefused) {
 }
 
 TEST(PlayerDataFormatterReading, DeepNestingJustInsideTheLimitIsAccepted) {
-  auto bytes = Stream({{{"Deep", MemberType::Class("Profile.Node", 2)}, [](NrbfWriter& w) {
+  auto bytes = Stream({{{"Deep", MemberType::Class("Profile.Node", 2)},
+                        [](NrbfWriter& w) {
                           std::vector<MemberDecl> m = {{"Next", MemberType::Class("Profile.Node", 2)}};
                           for (int i = 0; i < 30; ++i) w.ClassWithMembersAndTypes(-(i + 10), "Profile.Node", m, 2);
                           w.ObjectNull();
                         }},
-                        Int("Version", 4)});
+                       Int("Version", 4)});
   EXPECT_EQ(Decode(bytes).Version, 4);
 }
 

@@ -131,8 +131,8 @@ TEST_F(PlayerProfileTest, LoadsEveryStoredMemberAndAppliesTheSwitches) {
   EXPECT_EQ(PlayerProfile::TotalSessionsPlayed(), 42);
   EXPECT_EQ(PlayerProfile::Stats(), (StatsData{5, 11}));
   EXPECT_TRUE(PlayerProfile::ShouldStartBigger());
-  EXPECT_TRUE(Platform::AudioListener::pause());   // sound disabled
-  EXPECT_FALSE(Platform::Haptics::enabled());      // vibration disabled
+  EXPECT_TRUE(Platform::AudioListener::pause());  // sound disabled
+  EXPECT_FALSE(Platform::Haptics::enabled());     // vibration disabled
 }
 
 struct DamagedCase {
@@ -140,7 +140,6 @@ struct DamagedCase {
   std::function<std::vector<std::uint8_t>()> bytes;
 };
 void PrintTo(const DamagedCase& c, std::ostream* os) { *os << c.name; }
-
 
 class PlayerProfileDamagedFile : public PlayerProfileTest, public ::testing::WithParamInterface<DamagedCase> {};
 
@@ -161,30 +160,33 @@ TEST_P(PlayerProfileDamagedFile, WarnsAndStartsFreshAndKeepsTheFileUntilTheNextS
   EXPECT_EQ(Stored().SoftCurrency, 5);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, PlayerProfileDamagedFile,
-    ::testing::Values(DamagedCase{"Truncated",
-                                  [] {
-                                    auto b = PlayerDataFormatter().Serialize(ProfileTests::Typical());
-                                    b.resize(b.size() / 2);
-                                    return b;
-                                  }},
-                      DamagedCase{"Empty", [] { return std::vector<std::uint8_t>{}; }},
-                      DamagedCase{"NotAnObjectGraph",
-                                  [] {
-                                    std::string text = "{\"Name\": \"json is not our format\"}";
-                                    return std::vector<std::uint8_t>(text.begin(), text.end());
-                                  }},
-                      DamagedCase{"AnotherRootType",
-                                  [] {
-                                    auto b = PlayerDataFormatter().Serialize(ProfileTests::Typical());
-                                    // Rename the root class Profile.PlayerData to Profile.PlayerDatb.
-                                    std::string name = "Profile.PlayerData";
-                                    auto it = std::search(b.begin(), b.end(), name.begin(), name.end());
-                                    it[static_cast<std::ptrdiff_t>(name.size()) - 1] = 'b';
-                                    return b;
-                                  }}),
-    [](const auto& p) { return std::string(p.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, PlayerProfileDamagedFile,
+                         ::testing::Values(DamagedCase{"Truncated",
+                                                       [] {
+                                                         auto b =
+                                                             PlayerDataFormatter().Serialize(ProfileTests::Typical());
+                                                         b.resize(b.size() / 2);
+                                                         return b;
+                                                       }},
+                                           DamagedCase{"Empty", [] { return std::vector<std::uint8_t>{}; }},
+                                           DamagedCase{"NotAnObjectGraph",
+                                                       [] {
+                                                         std::string text = "{\"Name\": \"json is not our format\"}";
+                                                         return std::vector<std::uint8_t>(text.begin(), text.end());
+                                                       }},
+                                           DamagedCase{"AnotherRootType",
+                                                       [] {
+                                                         auto b =
+                                                             PlayerDataFormatter().Serialize(ProfileTests::Typical());
+                                                         // Rename the root class Profile.PlayerData to
+                                                         // Profile.PlayerDatb.
+                                                         std::string name = "Profile.PlayerData";
+                                                         auto it =
+                                                             std::search(b.begin(), b.end(), name.begin(), name.end());
+                                                         it[static_cast<std::ptrdiff_t>(name.size()) - 1] = 'b';
+                                                         return b;
+                                                       }}),
+                         [](const auto& p) { return std::string(p.param.name); });
 
 struct NameCase {
   const char* name;
@@ -192,7 +194,6 @@ struct NameCase {
   std::string loaded;
 };
 void PrintTo(const NameCase& c, std::ostream* os) { *os << c.name; }
-
 
 class PlayerProfileName : public PlayerProfileTest, public ::testing::WithParamInterface<NameCase> {};
 
@@ -210,12 +211,14 @@ TEST_P(PlayerProfileName, IsCutOrDefaultedOnLoadWithoutTheSignal) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, PlayerProfileName,
-    ::testing::Values(NameCase{"FourteenCharacters", "ABCDEFGHIJKLMN", "ABCDEFGHIJ"},
-                      NameCase{"TenCharacters", "ABCDEFGHIJ", "ABCDEFGHIJ"},
-                      NameCase{"Empty", "", "Player"}, NameCase{"Absent", std::nullopt, "Player"},
-                      // Characters, not bytes: twelve two-byte letters keep ten.
-                      NameCase{"Unicode", "\xC3\xA4\xC3\xA4\xC3\xA4\xC3\xA4\xC3\xA4\xC3\xA4\xC3\xB6\xC3\xB6\xC3\xB6\xC3\xB6\xC3\xBC\xC3\xBC",
-                               "\xC3\xA4\xC3\xA4\xC3\xA4\xC3\xA4\xC3\xA4\xC3\xA4\xC3\xB6\xC3\xB6\xC3\xB6\xC3\xB6"}),
+    ::testing::Values(
+        NameCase{"FourteenCharacters", "ABCDEFGHIJKLMN", "ABCDEFGHIJ"},
+        NameCase{"TenCharacters", "ABCDEFGHIJ", "ABCDEFGHIJ"}, NameCase{"Empty", "", "Player"},
+        NameCase{"Absent", std::nullopt, "Player"},
+        // Characters, not bytes: twelve two-byte letters keep ten.
+        NameCase{"Unicode",
+                 "\xC3\xA4\xC3\xA4\xC3\xA4\xC3\xA4\xC3\xA4\xC3\xA4\xC3\xB6\xC3\xB6\xC3\xB6\xC3\xB6\xC3\xBC\xC3\xBC",
+                 "\xC3\xA4\xC3\xA4\xC3\xA4\xC3\xA4\xC3\xA4\xC3\xA4\xC3\xB6\xC3\xB6\xC3\xB6\xC3\xB6"}),
     [](const auto& p) { return std::string(p.param.name); });
 
 class PlayerProfileVersion : public PlayerProfileTest, public ::testing::WithParamInterface<int> {};

@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-
 #include <unistd.h>
 
 #include <fstream>
@@ -32,12 +31,15 @@ struct Fired {
 class SROptionsTest : public SettingsTests::SettingsFixture {
  protected:
   void Record() {
-    Data::Hub::SROptionsFloatChanged.Subscribe(
-        [this](std::string_view n, float v) { fired.push_back({"Float", std::string(n), v}); });
-    Data::Hub::SROptionsIntChanged.Subscribe(
-        [this](std::string_view n, int v) { fired.push_back({"Int", std::string(n), v}); });
-    Data::Hub::SROptionsBoolChanged.Subscribe(
-        [this](std::string_view n, bool v) { fired.push_back({"Bool", std::string(n), v}); });
+    Data::Hub::SROptionsFloatChanged.Subscribe([this](std::string_view n, float v) {
+      fired.push_back({"Float", std::string(n), v});
+    });
+    Data::Hub::SROptionsIntChanged.Subscribe([this](std::string_view n, int v) {
+      fired.push_back({"Int", std::string(n), v});
+    });
+    Data::Hub::SROptionsBoolChanged.Subscribe([this](std::string_view n, bool v) {
+      fired.push_back({"Bool", std::string(n), v});
+    });
   }
   DebugPanelInitializer& CreateInitializer(std::shared_ptr<const DebugPanelDefaults> defaults) {
     auto& go = MakeInactive("DebugPanel");
@@ -76,7 +78,8 @@ TEST_F(SROptionsTest, EachSetterStoresItsValueAndFiresItsSignalWithItsName) {
         EXPECT_TRUE((o.*e.getBool)());
         EXPECT_EQ(fired, (std::vector<Fired>{{"Bool", e.name, true}}));
         break;
-      case Kind::Action: break;
+      case Kind::Action:
+        break;
     }
   }
   EXPECT_EQ(options, 9);
@@ -86,12 +89,19 @@ TEST_F(SROptionsTest, EachSetterStoresItsValueAndFiresItsSignalWithItsName) {
 TEST_F(SROptionsTest, OptionsAndActionsCarryTheirCategories) {
   std::vector<std::pair<std::string, std::string>> got;
   for (const auto& e : SROptions::Entries()) got.emplace_back(e.name, e.category);
-  const std::vector<std::pair<std::string, std::string>> expected = {
-      {"MaxMoveSpeed", "Balance"},       {"StartBiggerCount", "Balance"}, {"InterpolatePlayerDir", "Balance"},
-      {"DirInterpolationSpeed", "Balance"}, {"ShootingRange", "Battle"},  {"ShootingAngle", "Battle"},
-      {"ShootDelay", "Battle"},          {"ShootCost", "Battle"},         {"ShootDamage", "Battle"},
-      {"AddSoftCurrency1000", "Economy"}, {"IncreasePlayer10", "Gameplay"}, {"IncreasePlayer20", "Gameplay"},
-      {"WinLevel", "Levels"}};
+  const std::vector<std::pair<std::string, std::string>> expected = {{"MaxMoveSpeed", "Balance"},
+                                                                     {"StartBiggerCount", "Balance"},
+                                                                     {"InterpolatePlayerDir", "Balance"},
+                                                                     {"DirInterpolationSpeed", "Balance"},
+                                                                     {"ShootingRange", "Battle"},
+                                                                     {"ShootingAngle", "Battle"},
+                                                                     {"ShootDelay", "Battle"},
+                                                                     {"ShootCost", "Battle"},
+                                                                     {"ShootDamage", "Battle"},
+                                                                     {"AddSoftCurrency1000", "Economy"},
+                                                                     {"IncreasePlayer10", "Gameplay"},
+                                                                     {"IncreasePlayer20", "Gameplay"},
+                                                                     {"WinLevel", "Levels"}};
   EXPECT_EQ(got, expected);
 }
 
@@ -221,8 +231,9 @@ TEST_F(SROptionsTest, PanelEditsGoThroughTheSettersAndRaisePropertyChanged) {
   EXPECT_TRUE(Platform::DebugPanel::SetInt("ShootCost", 2));
   EXPECT_TRUE(Platform::DebugPanel::SetBool("InterpolatePlayerDir", true));
   EXPECT_TRUE(Platform::DebugPanel::Invoke("AddSoftCurrency1000"));
-  EXPECT_EQ(fired, (std::vector<Fired>{{"Float", "ShootingAngle", 90.f}, {"Int", "ShootCost", 2},
-                                       {"Bool", "InterpolatePlayerDir", true}}));
+  EXPECT_EQ(fired,
+            (std::vector<Fired>{
+                {"Float", "ShootingAngle", 90.f}, {"Int", "ShootCost", 2}, {"Bool", "InterpolatePlayerDir", true}}));
   EXPECT_EQ(changed, (std::vector<std::string>{"ShootingAngle", "ShootCost", "InterpolatePlayerDir"}));
   EXPECT_EQ(Profile::PlayerProfile::SoftCurrency(), 1000);
 }

@@ -9,9 +9,9 @@
 
 using namespace RuntimeSettings;
 using namespace RuntimeSettings::RemoteAdapter;
+using Platform::LogLevel;
 using RuntimeSettings::SettingsTypes::LocalSettingsData;
 using RuntimeSettings::SettingsTypes::SettingType;
-using Platform::LogLevel;
 
 namespace {
 
@@ -47,8 +47,10 @@ class SettingsLookupTable : public SettingsLookup, public ::testing::WithParamIn
 TEST_P(SettingsLookupTable, ResolvesLocalAndRemoteValues) {
   const auto& c = GetParam();
   if (c.remote) WriteRemote(c.remote);
-  if (c.hasEntry) Push({IntEntry("Level_MaxFoodCount", c.useRemote, 120)});
-  else Push({});
+  if (c.hasEntry)
+    Push({IntEntry("Level_MaxFoodCount", c.useRemote, 120)});
+  else
+    Push({});
   EXPECT_EQ(settings.GetInt("Level_MaxFoodCount"), c.expected);
 }
 
@@ -69,8 +71,9 @@ TEST_F(SettingsLookup, TheFirstOfTwoEntriesWinsAndTheSecondIsReported) {
   EXPECT_EQ(settings.GetInt("Level_InitialFoodCount"), 10);
   EXPECT_EQ(settings.GetInt("Level_MaxFoodCount"), 20);
   ASSERT_EQ(log.Count(LogLevel::Warning), 1);
-  EXPECT_EQ(log.Entries()[0].text,
-            "GameSettings:: (GameSettings) Contains duplicate of local settings. Id - Level_InitialFoodCount Ignoring.");
+  EXPECT_EQ(
+      log.Entries()[0].text,
+      "GameSettings:: (GameSettings) Contains duplicate of local settings. Id - Level_InitialFoodCount Ignoring.");
 }
 
 TEST_F(SettingsLookup, ALookupReadsTheFieldOfItsOwnKindWhateverTheDeclaredType) {
@@ -132,9 +135,9 @@ TEST_F(SettingsLookup, TheGameSettingsAssetHoldsEveryKeyTheGameReads) {
   settings.LoadLocalProperties(SettingsTests::AssetPath("settings/GameSettings.json").string());
   settings.PushLocalDefaults();
   EXPECT_EQ(log.Count(LogLevel::Warning), 0);
-  for (const char* key : {RuntimeConsts::SettingsConst::LevelInitialFoodCount,
-                          RuntimeConsts::SettingsConst::LevelMaxFoodCount,
-                          RuntimeConsts::SettingsConst::LevelSoftCurrencyReward}) {
+  for (const char* key :
+       {RuntimeConsts::SettingsConst::LevelInitialFoodCount, RuntimeConsts::SettingsConst::LevelMaxFoodCount,
+        RuntimeConsts::SettingsConst::LevelSoftCurrencyReward}) {
     const auto* e = settings.FetchLocalData(key);
     ASSERT_NE(e, nullptr) << key;
     EXPECT_EQ(e->SettingType, SettingType::Int) << key;

@@ -1,12 +1,11 @@
 #include "platform/app/RemoteConfig.h"
 
-#include <nlohmann/json.hpp>
-
 #include <filesystem>
 #include <fstream>
-#include <limits>
+#include <nlohmann/json.hpp>
 
 #include "platform/app/Application.h"
+#include "platform/app/JsonInteger.h"
 #include "platform/host/Engine.h"
 #include "platform/log/Log.h"
 
@@ -56,30 +55,13 @@ void WrongType(std::string_view key, const char* kind) {
   Log::Warning("RemoteConfig:: " + S().path + ": \"" + std::string(key) + "\" is not " + kind + "; using the default");
 }
 
-template <class Int>
-bool AsInteger(const nlohmann::json& v, Int& out) {
-  if (v.is_number_unsigned()) {
-    auto u = v.get<std::uint64_t>();
-    if (u > static_cast<std::uint64_t>(std::numeric_limits<Int>::max())) return false;
-    out = static_cast<Int>(u);
-    return true;
-  }
-  if (v.is_number_integer()) {
-    auto i = v.get<std::int64_t>();
-    if (i < std::numeric_limits<Int>::min() || i > std::numeric_limits<Int>::max()) return false;
-    out = static_cast<Int>(i);
-    return true;
-  }
-  return false;
-}
-
 }  // namespace
 
 int RemoteConfig::GetInt(std::string_view key, int defaultValue) {
   const auto* v = Find(key);
   if (!v) return defaultValue;
   int out;
-  if (AsInteger(*v, out)) return out;
+  if (JsonInteger::Get(*v, out)) return out;
   WrongType(key, "a 32-bit integer");
   return defaultValue;
 }
@@ -88,7 +70,7 @@ std::int64_t RemoteConfig::GetLong(std::string_view key, std::int64_t defaultVal
   const auto* v = Find(key);
   if (!v) return defaultValue;
   std::int64_t out;
-  if (AsInteger(*v, out)) return out;
+  if (JsonInteger::Get(*v, out)) return out;
   WrongType(key, "a 64-bit integer");
   return defaultValue;
 }

@@ -17,9 +17,9 @@ struct Value {
   enum class Kind : std::uint8_t { Null, Primitive, Reference };
   Kind kind = Kind::Null;
   PrimitiveType type = PrimitiveType::None;
-  std::int32_t ref = 0;     // Reference: id of the object
-  std::uint64_t bits = 0;   // integer kinds, sign-extended; Char as its code point
-  double real = 0.0;        // Single and Double
+  std::int32_t ref = 0;    // Reference: id of the object
+  std::uint64_t bits = 0;  // integer kinds, sign-extended; Char as its code point
+  double real = 0.0;       // Single and Double
 
   bool IsNull() const { return kind == Kind::Null; }
   bool Is(PrimitiveType t) const { return kind == Kind::Primitive && type == t; }

@@ -15,10 +15,10 @@ class NrbfReader {
  public:
   struct Limits {
     std::size_t maxObjects = 1 << 16;
-    std::size_t maxValues = 1 << 20;        // members and array elements together
+    std::size_t maxValues = 1 << 20;  // members and array elements together
     std::int32_t maxArrayLength = 1 << 20;
-    std::int32_t maxMembers = 1024;         // per class
-    int maxDepth = 32;                      // nesting of inline records
+    std::int32_t maxMembers = 1024;  // per class
+    int maxDepth = 32;               // nesting of inline records
   };
 
   static Graph Parse(std::span<const std::uint8_t> bytes);

@@ -80,7 +80,9 @@ struct MemberType {
 
   static MemberType Of(PrimitiveType p) { return {BinaryType::Primitive, p, {}, 0}; }
   static MemberType String() { return {BinaryType::String, PrimitiveType::None, {}, 0}; }
-  static MemberType SystemClass(std::string name) { return {BinaryType::SystemClass, PrimitiveType::None, std::move(name), 0}; }
+  static MemberType SystemClass(std::string name) {
+    return {BinaryType::SystemClass, PrimitiveType::None, std::move(name), 0};
+  }
   static MemberType Class(std::string name, std::int32_t library) {
     return {BinaryType::Class, PrimitiveType::None, std::move(name), library};
   }
