@@ -120,11 +120,11 @@ TEST_F(MonoPeer, ReadsWhatWeWriteWithEveryMemberEqual) {
 TEST_F(MonoPeer, WritesWhatWeReadBackEqual) {
   for (const auto& c : Cases()) {
     SCOPED_TRACE(c.name);
-    fs::path spec = s_dir / (std::string("record_") + c.name + ".txt");
+    fs::path recordText = s_dir / (std::string("record_") + c.name + ".txt");
     fs::path file = s_dir / (std::string("mono_") + c.name + ".dat");
-    { std::ofstream(spec) << ProfileTests::Dump(c.data); }
+    { std::ofstream(recordText) << ProfileTests::Dump(c.data); }
     int status;
-    std::string out = Mono("write " + Quote(spec) + " " + Quote(file), &status);
+    std::string out = Mono("write " + Quote(recordText) + " " + Quote(file), &status);
     ASSERT_EQ(status, 0) << out;
     auto bytes = ProfileTests::ReadFile(file);
     PlayerData back = PlayerDataFormatter().Deserialize(bytes);
