@@ -1,0 +1,33 @@
+#include "app/CommandLine.h"
+
+#include <CLI/CLI.hpp>
+
+namespace App {
+
+std::optional<int> CommandLine::Parse(int argc, char** argv) {
+  CLI::App app{
+      "Dashers: steer your runner, eat food and smaller dashers to grow your tower, and be the last one standing.\n"
+      "The arena wraps around at its edges. With a mouse, hold the left button and drag to steer; on a touch\n"
+      "screen, drag a finger. Escape goes back. Without a display the game runs headless with the autopilot."};
+  app.add_flag("--headless", headless, "Run without a window, at a fixed 60 frames per game second, and print a summary");
+  app.add_option("--seconds", seconds, "Stop after this many seconds of game time")->check(CLI::PositiveNumber);
+  app.add_option("--seed", seed, "Seed of the game's random generator (same seed, same match)");
+  app.add_option("--data-dir", dataDir,
+                 "Where the profile and settings live (default: $XDG_DATA_HOME/dashers or ~/.local/share/dashers)");
+  app.add_option("--screenshot", screenshot, "Save a PNG picture of the window to this file");
+  app.add_option("--screenshot-at", screenshotAt, "Game time in seconds at which --screenshot is taken")
+      ->check(CLI::NonNegativeNumber);
+  app.add_option("--trace", trace, "Write every game event (signal) fired to this file, one JSON line each");
+  app.add_flag("--options-panel", optionsPanel, "Enable the tuning options panel (toggle it with F1)");
+  app.add_flag("--autoplay", autoplay, "Let the autopilot steer the player's dasher");
+  app.add_option("--sandbox-dashers", sandboxDashers, "Number of brainless dashers that run straight and bounce")
+      ->check(CLI::Range(0, 200));
+  try {
+    app.parse(argc, argv);
+  } catch (const CLI::ParseError& e) {
+    return app.exit(e);
+  }
+  return std::nullopt;
+}
+
+}  // namespace App

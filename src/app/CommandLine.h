@@ -1,0 +1,25 @@
+#pragma once
+#include <optional>
+#include <string>
+
+namespace App {
+
+// Everything the game binary can be told on its command line.
+struct CommandLine {
+  bool headless = false;
+  std::optional<float> seconds;  // game time to run, then exit
+  std::optional<unsigned> seed;
+  std::string dataDir;           // empty: the user's data directory
+  std::string screenshot;        // PNG path
+  float screenshotAt = 3.f;
+  std::string trace;             // JSON-lines file of every Hub signal fired
+  bool optionsPanel = false;
+  bool autoplay = false;
+  int sandboxDashers = 0;
+
+  // Parses argv. Returns an exit code when the program should stop at once
+  // (--help, or a bad argument, after printing why).
+  std::optional<int> Parse(int argc, char** argv);
+};
+
+}  // namespace App

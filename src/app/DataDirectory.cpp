@@ -1,0 +1,54 @@
+#include "app/DataDirectory.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <system_error>
+
+namespace App {
+namespace fs = std::filesystem;
+
+std::string DataDirectory::DefaultPath() {
+  if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return (fs::path(xdg) / "dashers").string();
+  if (const char* home = std::getenv("HOME"); home && *home)
+    return (fs::path(home) / ".local" / "share" / "dashers").string();
+  return (fs::temp_directory_path() / "dashers").string();
+}
+
+namespace {
+bool Usable(const fs::path& dir, std::string& why) {
+  std::error_code ec;
+  fs::create_directories(dir / "Data", ec);
+  if (ec) {
+    why = "cannot create " + (dir / "Data").string() + ": " + ec.message();
+    return false;
+  }
+  fs::path probe = dir / "Data" / ".write-test";
+  {
+    std::ofstream out(probe, std::ios::binary | std::ios::trunc);
+    if (!(out << "ok")) {
+      why = "cannot write in " + (dir / "Data").string();
+      return false;
+    }
+  }
+  fs::remove(probe, ec);
+  return true;
+}
+}  // namespace
+
+std::string DataDirectory::Prepare(const std::string& requested, std::string& message) {
+  fs::path dir = requested.empty() ? fs::path(DefaultPath()) : fs::path(requested);
+  std::string why;
+  if (Usable(dir, why)) return dir.string();
+  std::error_code ec;
+  fs::path fallback = fs::temp_directory_path(ec) / "dashers-fallback";
+  std::string why2;
+  if (!ec && Usable(fallback, why2)) {
+    message = "Data directory unusable (" + why + "); using " + fallback.string() + " for this run.";
+    return fallback.string();
+  }
+  message = "Data directory unusable (" + why + "); progress will not be saved.";
+  return dir.string();
+}
+
+}  // namespace App

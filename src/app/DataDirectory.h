@@ -1,0 +1,16 @@
+#pragma once
+#include <string>
+
+namespace App {
+
+// Chooses and prepares the folder for the profile and settings. An unusable
+// folder is reported and replaced by a temporary one, so the game still runs
+// (progress is then not kept).
+class DataDirectory {
+ public:
+  static std::string DefaultPath();
+  // Returns the folder to use; `message` explains a fallback (empty otherwise).
+  static std::string Prepare(const std::string& requested, std::string& message);
+};
+
+}  // namespace App
