@@ -210,6 +210,8 @@ void BuildDasher(GameObject& root, bool player) {
   bend._updateDelay = a.updateDelay;
   auto& effects = root.AddComponent<Dashers::EffectsController>();
   effects._transform = &root.transform();
+  // The presentation module's victory confetti, when it is registered.
+  effects._winEffectTemplate = TemplateLibrary::Find("VictoryConfettiEffect");
 
   // The solid body: what obstacles stop, zones and teleporters see, and
   // other sensors eat. Its zone tracking lives here, apart from the tower's.

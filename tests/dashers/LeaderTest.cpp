@@ -10,7 +10,11 @@
 #include "dashers/tower/TileLocalMover.h"
 #include "dashers/tower/TiledTower.h"
 #include "dashers/tower/TowerBendController.h"
+#include "platform/core/Scene.h"
+#include "platform/core/TemplateLibrary.h"
 #include "platform/core/Transform.h"
+#include "presentation/ParticleEffect.h"
+#include "dashers/EffectsController.h"
 #include "platform/render/Animator.h"
 #include "support/DasherWorld.h"
 
@@ -102,6 +106,26 @@ TEST_F(LeaderTest, SwayOffsetsFadeDownElevenMovers) {
   EXPECT_EQ(bend.Movers()[0]->Destination(), before);
   bend.Sample(Vector3(0.f, 0.f, 10.f), now + 0.21f);
   for (TileLocalMover* m : bend.Movers()) EXPECT_TRUE(Platform::VectorEquals(m->Destination(), m->OriginalPos));
+}
+
+TEST_F(LeaderTest, SecondWinEffectReplacesTheFirst) {
+  const Platform::Template& effect = Platform::TemplateLibrary::Register("TestWinEffect", [](Platform::GameObject& root) {
+    root.AddComponent<Presentation::ParticleEffect>().SetLimitLifeTime(false);
+  });
+  Dasher& d = Spawn(true, Vector3(0.f), 2);
+  d._effects->_winEffectTemplate = &effect;
+  auto shown = [&] {
+    std::vector<Presentation::ParticleEffect*> effects;
+    scene().FindObjectsOfType(effects);
+    return effects.size();
+  };
+  d._effects->SpawnWinEffect();
+  d._effects->SpawnWinEffect();
+  EXPECT_EQ(shown(), 1u);
+  EXPECT_EQ(d._effects->SpawnedCount(), 1u);
+  d._effects->Cleanup();
+  EXPECT_EQ(shown(), 0u);
+  EXPECT_EQ(d._effects->SpawnedCount(), 0u);
 }
 
 }  // namespace

@@ -141,6 +141,18 @@ TEST_F(TiledTowerTest, FlyingTileOnAFullTowerIsReleasedOnArrival) {
   EXPECT_EQ(tower.TilesCount(), 6);
 }
 
+TEST_F(TiledTowerTest, CleanupReturnsTilesStillInFlight) {
+  TiledTower& tower = Tower(0);
+  tower._tilesLimit = 4;
+  tower.Increase(4);
+  tower.IncreaseOneAnim(Vector3(5.f, 1.f, 0.f), Platform::Identity());
+  tower.Cleanup();
+  std::vector<Dashers::Tower::Tile*> tiles;
+  scene().FindObjectsOfType(tiles);
+  EXPECT_TRUE(tiles.empty());
+  EXPECT_EQ(tower.TilesCount(), 0);
+}
+
 TEST_F(TiledTowerTest, FlyingTileOneShortOfTheLimitStays) {
   TiledTower& tower = Tower(0);
   tower._tilesLimit = 6;

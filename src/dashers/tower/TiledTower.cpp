@@ -1,5 +1,6 @@
 #include "dashers/tower/TiledTower.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
@@ -57,6 +58,7 @@ void TiledTower::ResetToInitialState() {
 void TiledTower::Cleanup() {
   for (Tile* tile : _tiles) tile->Decommission();
   _tiles.clear();
+  while (!_releasing.empty()) ReleaseTile(_releasing.back());
   if (_realObjectBatch) _realObjectBatch->Cleanup();
   if (_leader && _leader->RealObject()) _leader->RealObject()->DecommissionFakes();
   _onAnimEnd = nullptr;
@@ -139,6 +141,8 @@ void TiledTower::RemoveTileAt(std::size_t index) {
 }
 
 void TiledTower::ReleaseTile(Tile* tile) {
+  auto it = std::find(_releasing.begin(), _releasing.end(), tile);
+  if (it != _releasing.end()) _releasing.erase(it);
   tile->Decommission();
   if (_realObjectBatch) _realObjectBatch->RemoveElement(tile->RealObject());
 }
@@ -222,6 +226,7 @@ void TiledTower::IncreaseOneAnim(const Vector3& startTilePos, const Platform::Qu
   if (tile) {
     if (wasFull) {
       _tiles.pop_back();
+      _releasing.push_back(tile);
       if (_bend) _bend->RemoveMover(tile->ModelLocalMover());
     }
     Platform::Transform& t = tile->TileTransform();

@@ -92,6 +92,7 @@ class TiledTower : public Platform::Behaviour, public UpdateSys::IUpdatable {
 
   Platform::Vector3 _currentHumanPos{0.f};
   std::vector<Tile*> _tiles;  // index 0 is the top tile
+  std::vector<Tile*> _releasing;  // flying onto a full tower, returned on arrival
   int _increaseCount = 0;
   Callback _onAnimEnd;
   float _lastIncreaseTime = -10.f;
