@@ -6,6 +6,7 @@
 #include "closed_space/Layers.h"
 #include "closed_space/RealZone.h"
 #include "framework/pooling/PoolingExt.h"
+#include "platform/core/Scene.h"
 #include "platform/core/Transform.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Physics.h"
@@ -118,7 +119,19 @@ void RealObject::RefindRealZones(const Platform::Collider& body, std::array<Plat
 }
 
 // An object out of play leaves its zones, so no zone keeps a stale entry.
-void RealObject::OnDisable() { DropZones(); }
-void RealObject::OnDestroy() { DropZones(); }
+// When the whole scene goes the zones may be gone already: just forget them.
+void RealObject::OnDisable() {
+  if (gameObject().scene().IsTearingDown()) return ForgetZones();
+  DropZones();
+}
+void RealObject::OnDestroy() {
+  if (gameObject().scene().IsTearingDown()) return ForgetZones();
+  DropZones();
+}
+
+void RealObject::ForgetZones() {
+  _handlingZone = nullptr;
+  _realZones.clear();
+}
 
 }  // namespace ClosedSpace

@@ -68,6 +68,8 @@ class RealObject : public Platform::Behaviour {
   void RefindRealZones(const Platform::Collider& body, std::array<Platform::Collider*, 4>& hits);
 
  private:
+  void ForgetZones();
+
   std::vector<FakeObject*> _fakes;
   std::vector<RealZone*> _realZones;
   RealZone* _handlingZone = nullptr;
