@@ -1,0 +1,108 @@
+#include "content/GameScene.h"
+
+#include "closed_space/Layers.h"
+#include "content/DasherTemplates.h"
+#include "content/EffectTemplates.h"
+#include "content/PresentationAssets.h"
+#include "framework/pooling/AutoPooler.h"
+#include "framework/pooling/GenericPooler.h"
+#include "framework/pooling/PoolingGameLogic.h"
+#include "platform/app/AssetLocator.h"
+#include "platform/bend/WorldBendController.h"
+#include "platform/camera/CameraTransposer.h"
+#include "platform/camera/VirtualCamera.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Scene.h"
+#include "platform/core/TemplateLibrary.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Material.h"
+#include "platform/render/RenderSettings.h"
+#include "presentation/CurvedWorldSetup.h"
+#include "presentation/PlayerCameraFollow.h"
+#include "settings/DebugPanelDefaults.h"
+#include "settings/DebugPanelInitializer.h"
+#include "settings/GameSettings.h"
+#include "settings/SettingsManager.h"
+
+namespace Content {
+namespace {
+using Platform::GameObject;
+
+constexpr const char* kSceneTemplate = "GameScene";
+
+GameObject& Child(GameObject& parent, const char* name) {
+  return parent.scene().CreateGameObject(name, &parent.transform());
+}
+
+void BuildSettings(GameObject& root) {
+  // First among the readers of settings: it must be awake before them.
+  auto& manager = Child(root, "SettingsManager").AddComponent<RuntimeSettings::SettingsManager>();
+  auto settings = std::make_shared<RuntimeSettings::RemoteAdapter::GameSettings>();
+  settings->LoadLocalProperties(Platform::AssetLocator::Resolve("settings/GameSettings.json"));
+  manager.GameSettings = std::move(settings);
+  auto& panel = Child(root, "DebugPanel").AddComponent<RuntimeSettings::DebugPanelInitializer>();
+  panel._defaultOptions = std::make_shared<const RuntimeSettings::DebugPanelDefaults>(
+      RuntimeSettings::DebugPanelDefaults::LoadFromFile(Platform::AssetLocator::Resolve("settings/DebugPanelDefaults.json")));
+}
+
+void BuildPooling(GameObject& root) {
+  GameObject& pools = Child(root, "Pools");
+  pools.AddComponent<Pooling::GenericPooler>();
+  Child(pools, "AutoPools").AddComponent<Pooling::AutoPooler>();
+  pools.AddComponent<Pooling::PoolingGameLogic>();
+}
+
+void BuildCameraAndWorld(GameObject& root, const PresentationAssets& look) {
+  GameObject& cameraObject = Child(root, "Main Camera");
+  cameraObject.SetTag("MainCamera");
+  auto& camera = cameraObject.AddComponent<Platform::Camera>();
+  camera.SetFieldOfView(look.fieldOfView);
+  camera.SetClipPlanes(0.3f, 400.f);
+  cameraObject.transform().SetRotation(Platform::Euler(look.pitchDegrees, 0.f, 0.f));
+  auto& transposer = cameraObject.AddComponent<Platform::CameraTransposer>();
+  transposer.followOffset = look.distanceInLobby;
+  transposer.damping = {0.15f, 0.25f, 0.15f};
+  auto& vcam = cameraObject.AddComponent<Platform::VirtualCamera>();
+
+  GameObject& world = Child(root, "CurvedWorld");
+  auto& bend = world.AddComponent<Platform::WorldBendController>();
+  bend.strength = look.bendStrength;
+  world.AddComponent<Presentation::CurvedWorldSetup>()._worldController = &bend;
+
+  auto& follow = world.AddComponent<Presentation::PlayerCameraFollow>();
+  follow._vcam = &vcam;
+  follow._vcamTransporter = &transposer;
+  follow._distanceInLobby = look.distanceInLobby;
+  follow._normalYToTargetsMass = look.heightByTowerSize;
+  follow._normalZToTargetsMass = look.depthByTowerSize;
+}
+
+void BuildInput(GameObject& root) {
+  auto& scene = root.scene();
+  scene.Instantiate(Platform::TemplateLibrary::Get(DasherTemplateNames::TapPanel), &root.transform());
+  scene.Instantiate(Platform::TemplateLibrary::Get(DasherTemplateNames::Joystick), &root.transform());
+}
+
+void BuildScene(GameObject& root) {
+  ClosedSpace::Layers::ApplyCollisionMatrix();
+  Platform::RenderSettings::SetSkybox(Platform::Material::CreateSky());
+  BuildSettings(root);
+  BuildPooling(root);
+  BuildCameraAndWorld(root, PresentationAssets::Load(Platform::AssetLocator::Resolve("presentation/camera.json")));
+  BuildInput(root);
+  // The level (loaded by the level spawner) and the match components join here.
+}
+
+}  // namespace
+
+void GameScene::RegisterTemplates() {
+  RegisterEffectTemplates();
+  RegisterDasherTemplates(Platform::AssetLocator::Resolve("dashers/dasher.json"));
+  Platform::TemplateLibrary::Register(kSceneTemplate, &BuildScene);
+}
+
+GameObject& GameScene::Build(Platform::Scene& scene) {
+  return scene.Instantiate(Platform::TemplateLibrary::Get(kSceneTemplate));
+}
+
+}  // namespace Content
