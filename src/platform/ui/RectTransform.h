@@ -1,0 +1,90 @@
+#pragma once
+#include "platform/core/Component.h"
+#include "platform/core/Math.h"
+#include "platform/core/Rect.h"
+
+namespace Platform {
+
+class Canvas;
+class LayoutElement;
+
+// The rectangle of a widget, beside its GameObject's Transform. The Transform
+// stays the truth for the widget's pose (local scale and rotation, which
+// tweens drive, and the position that world queries read); the rectangle
+// transform derives the local position from anchors, pivot and anchored
+// position inside the parent's rectangle and rewrites it when the parent's
+// rectangle changes (a layout pass runs every frame, and on
+// Canvas::ForceUpdateCanvases). A local position written straight to the
+// Transform is adopted as the matching anchored position.
+//
+// Units are the canvas's reference units; under an overlay canvas world
+// positions are screen pixels (origin bottom-left).
+class RectTransform final : public Component {
+ public:
+  enum class Axis { Horizontal, Vertical };
+
+  const Vector2& anchorMin() const { return _anchorMin; }
+  void SetAnchorMin(const Vector2& v);
+  const Vector2& anchorMax() const { return _anchorMax; }
+  void SetAnchorMax(const Vector2& v);
+  void SetAnchors(const Vector2& min, const Vector2& max);
+  const Vector2& pivot() const { return _pivot; }
+  void SetPivot(const Vector2& v);
+  const Vector2& sizeDelta() const { return _sizeDelta; }
+  void SetSizeDelta(const Vector2& v);
+
+  // Position of the pivot relative to the anchors' reference point.
+  Vector2 anchoredPosition() const;
+  void SetAnchoredPosition(const Vector2& p);
+
+  // The rectangle in local space: its origin is the pivot.
+  Rect rect() const;
+  Vector2 size() const { return rect().size(); }
+  // Sets the size along one axis whatever the anchors are.
+  void SetSizeWithCurrentAnchors(Axis axis, float size);
+  void SetSize(const Vector2& size);
+
+  // Local position (relative to the parent's pivot) and world position.
+  Vector3 localPosition() const;
+  void SetLocalPosition(const Vector3& p);
+  Vector3 position() const;
+  void SetPosition(const Vector3& world);
+
+  // Bottom-left, top-left, top-right, bottom-right, in world space.
+  void GetWorldCorners(Vector3 (&corners)[4]) const;
+  // Axis-aligned bounds of the world corners (screen pixels under an overlay canvas).
+  Rect WorldRect() const;
+  // The local point of a world point (inverse of the Transform's matrix).
+  Vector2 WorldToLocal(const Vector3& world) const;
+
+  RectTransform* parentRect() const;
+  Canvas* canvas() const;
+
+  // Layout pass: follow the parent's rectangle (adopting any direct write of
+  // the Transform's local position first).
+  void Refresh();
+
+ protected:
+  void Awake() override { Apply(); }
+
+ private:
+  friend class Canvas;
+  friend class LayoutElement;
+  Vector2 ReferencePoint() const;
+  void Adopt() const;
+  void Apply();
+
+  Vector2 _anchorMin{0.5f, 0.5f};
+  Vector2 _anchorMax{0.5f, 0.5f};
+  Vector2 _pivot{0.5f, 0.5f};
+  Vector2 _sizeDelta{100.f, 100.f};
+  mutable Vector2 _anchoredPosition{0.f};
+  // What the last Apply wrote, to tell a direct Transform write from our own.
+  mutable Vector2 _writtenLocal{0.f};
+  mutable Vector2 _writtenReference{0.f};
+  mutable bool _written = false;
+  Canvas* _rootOf = nullptr;            // set while this is a canvas's own rectangle
+  LayoutElement* _layoutElement = nullptr;
+};
+
+}  // namespace Platform

@@ -1,0 +1,169 @@
+#include <gtest/gtest.h>
+
+#include "platform/app/Screen.h"
+#include "platform/ui/LayoutElement.h"
+#include "platform/ui/LayoutGroup.h"
+#include "platform/ui/RectTransformUtility.h"
+#include "UiFixture.h"
+
+using namespace Platform;
+
+namespace {
+
+void ExpectRect(const Rect& r, float x, float y, float w, float h) {
+  EXPECT_NEAR(r.x, x, 0.01f);
+  EXPECT_NEAR(r.y, y, 0.01f);
+  EXPECT_NEAR(r.width, w, 0.01f);
+  EXPECT_NEAR(r.height, h, 0.01f);
+}
+
+class LayoutTest : public TestSupport::UiFixture {};
+
+struct ScaleCase {
+  int w, h;
+  Canvas::ScaleMode mode;
+  float expected;
+};
+
+TEST_F(LayoutTest, CanvasScalesTheReferenceResolutionToTheWindow) {
+  const ScaleCase cases[] = {
+      {540, 960, Canvas::ScaleMode::Expand, 0.5f},
+      {1080, 1920, Canvas::ScaleMode::Expand, 1.f},
+      {1920, 1080, Canvas::ScaleMode::Expand, 0.5625f},
+      {1920, 1080, Canvas::ScaleMode::Shrink, 1920.f / 1080.f},
+      {1920, 1080, Canvas::ScaleMode::MatchWidthOrHeight, 1.f},  // geometric mean at match 0.5
+  };
+  for (const auto& c : cases) {
+    Screen::SetSize(c.w, c.h);
+    canvas->SetScaleMode(c.mode);
+    Canvas::ForceUpdateCanvases();
+    SCOPED_TRACE(testing::Message() << c.w << "x" << c.h << " mode " << static_cast<int>(c.mode));
+    EXPECT_NEAR(canvas->scaleFactor(), c.expected, 1e-4f);
+    // The canvas's own rectangle covers the window exactly.
+    ExpectRect(canvas->rectTransform().WorldRect(), 0.f, 0.f, static_cast<float>(c.w), static_cast<float>(c.h));
+  }
+}
+
+struct AnchorCase {
+  const char* name;
+  Vector2 anchorMin, anchorMax, pivot, sizeDelta, anchored;
+  Rect portrait;  // at 540x960
+  Rect square;    // at 960x960
+};
+
+TEST_F(LayoutTest, AnchoredRectanglesFollowTheWindowSize) {
+  const AnchorCase cases[] = {
+      {"top-right corner", {1, 1}, {1, 1}, {1, 1}, {200, 100}, {-20, -30}, {430, 895, 100, 50}, {850, 895, 100, 50}},
+      {"bottom stretch", {0, 0}, {1, 0}, {0.5f, 0}, {-40, 200}, {0, 10}, {10, 5, 520, 100}, {10, 5, 940, 100}},
+      {"centre", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {300, 300}, {100, -100}, {245, 355, 150, 150},
+       {455, 355, 150, 150}},
+      {"stretch with margins", {0, 0}, {1, 1}, {0, 0}, {-100, -200}, {50, 100}, {25, 50, 490, 860},
+       {25, 50, 910, 860}},
+  };
+  std::vector<RectTransform*> rects;
+  for (const auto& c : cases) {
+    auto& rt = Widget(c.name, c.sizeDelta);
+    rt.SetAnchors(c.anchorMin, c.anchorMax);
+    rt.SetPivot(c.pivot);
+    rt.SetAnchoredPosition(c.anchored);
+    rects.push_back(&rt);
+  }
+  Frames(1);
+  for (std::size_t i = 0; i < rects.size(); ++i) {
+    SCOPED_TRACE(cases[i].name);
+    const Rect& e = cases[i].portrait;
+    ExpectRect(rects[i]->WorldRect(), e.x, e.y, e.width, e.height);
+  }
+  Screen::SetSize(960, 960);
+  Frames(1);
+  for (std::size_t i = 0; i < rects.size(); ++i) {
+    SCOPED_TRACE(cases[i].name);
+    const Rect& e = cases[i].square;
+    ExpectRect(rects[i]->WorldRect(), e.x, e.y, e.width, e.height);
+    // The anchored position is what stays put.
+    EXPECT_EQ(rects[i]->anchoredPosition(), cases[i].anchored);
+  }
+}
+
+TEST_F(LayoutTest, NestedRectanglesAnchorToTheirParent) {
+  auto& parent = Widget("parent", {300, 300}, {100, -100});
+  auto& child = Widget("child", {50, 50}, {10, -10}, &parent.gameObject());
+  child.SetAnchors({0, 1}, {0, 1});
+  child.SetPivot({0, 1});
+  Canvas::ForceUpdateCanvases();
+  ExpectRect(child.WorldRect(), 250, 475, 25, 25);
+  parent.SetSizeDelta({400, 400});  // the top-left corner moves out by 50 units each way
+  Canvas::ForceUpdateCanvases();
+  ExpectRect(child.WorldRect(), 225, 500, 25, 25);
+}
+
+TEST_F(LayoutTest, DirectTransformWritesBecomeTheAnchoredPosition) {
+  auto& rt = Widget("w", {100, 100});
+  rt.SetAnchors({1, 1}, {1, 1});
+  // The reference point is the canvas's top-right corner, (540, 960) units from its centre.
+  rt.transform().SetLocalPosition({500.f, 900.f, 3.f});
+  EXPECT_EQ(rt.anchoredPosition(), Vector2(-40.f, -60.f));
+  Screen::SetSize(960, 960);  // the canvas becomes 1920 units wide
+  Frames(1);
+  EXPECT_EQ(Vector2(rt.transform().localPosition()), Vector2(920.f, 900.f));
+  EXPECT_FLOAT_EQ(rt.transform().localPosition().z, 3.f);
+}
+
+TEST_F(LayoutTest, LayoutElementMinimumWidthWidensTheRectangle) {
+  auto& rt = Widget("label", {100, 50});
+  auto& le = rt.gameObject().AddComponent<LayoutElement>();
+  le.SetMinWidth(280.f);
+  EXPECT_FLOAT_EQ(rt.rect().width, 280.f);
+  le.SetMinWidth(40.f);  // below the own size: no effect
+  EXPECT_FLOAT_EQ(rt.rect().width, 100.f);
+  le.SetEnabled(false);
+  le.SetMinWidth(500.f);
+  EXPECT_FLOAT_EQ(rt.rect().width, 100.f);
+}
+
+TEST_F(LayoutTest, HorizontalGroupPlacesChildrenBySizeAndMinimum) {
+  auto& row = Widget("row", {600, 100});
+  auto& group = row.gameObject().AddComponent<HorizontalLayoutGroup>();
+  group.SetPadding({10, 0, 0, 0});
+  group.SetSpacing(20);
+  group.SetChildAlignment(TextAnchor::MiddleLeft);
+  auto& a = Widget("a", {100, 50}, {}, &row.gameObject());
+  auto& b = Widget("b", {80, 50}, {}, &row.gameObject());
+  b.gameObject().AddComponent<LayoutElement>().SetMinWidth(150);
+  auto& hidden = Widget("hidden", {500, 50}, {}, &row.gameObject());
+  hidden.gameObject().SetActive(false);
+  auto& c = Widget("c", {50, 50}, {}, &row.gameObject());
+  Canvas::ForceUpdateCanvases();
+  // The row's left edge is at 270 - 150 = 120 px; units are half pixels.
+  ExpectRect(a.WorldRect(), 125, 467.5f, 50, 25);
+  ExpectRect(b.WorldRect(), 185, 467.5f, 75, 25);
+  ExpectRect(c.WorldRect(), 270, 467.5f, 25, 25);
+}
+
+TEST_F(LayoutTest, ScreenPointToLocalPointInRectangle) {
+  auto& rt = Widget("w", {300, 300}, {100, -100});  // centred at (320, 430) px, 0.5 px per unit
+  Canvas::ForceUpdateCanvases();
+  struct Case {
+    Vector2 screen, local;
+  } cases[] = {{{320, 430}, {0, 0}}, {{245, 355}, {-150, -150}}, {{400, 430}, {160, 0}}};
+  for (const auto& c : cases) {
+    Vector2 local;
+    ASSERT_TRUE(RectTransformUtility::ScreenPointToLocalPointInRectangle(rt, c.screen, nullptr, local));
+    EXPECT_NEAR(local.x, c.local.x, 1e-3f);
+    EXPECT_NEAR(local.y, c.local.y, 1e-3f);
+  }
+  EXPECT_TRUE(RectTransformUtility::RectangleContainsScreenPoint(rt, {390, 500}));
+  EXPECT_FALSE(RectTransformUtility::RectangleContainsScreenPoint(rt, {396, 430}));
+
+  // A quarter turn: the local x axis points up the screen.
+  rt.transform().SetLocalRotation(Euler(0, 0, 90));
+  Vector2 local;
+  ASSERT_TRUE(RectTransformUtility::ScreenPointToLocalPointInRectangle(rt, {330, 430}, nullptr, local));
+  EXPECT_NEAR(local.x, 0.f, 1e-3f);
+  EXPECT_NEAR(local.y, -20.f, 1e-3f);
+
+  rt.transform().SetLocalScale({0, 0, 1});
+  EXPECT_FALSE(RectTransformUtility::ScreenPointToLocalPointInRectangle(rt, {330, 430}, nullptr, local));
+}
+
+}  // namespace
