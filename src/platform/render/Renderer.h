@@ -1,13 +1,23 @@
 #pragma once
+#include <vector>
+
 #include "platform/core/Behaviour.h"
+#include "platform/core/Bounds.h"
 #include "platform/render/MaterialPropertyBlock.h"
 
 namespace Platform {
 
+class RenderQueue;
+struct RenderContext;
+
 // Base of everything that draws. Holds the applied property block and the
 // visibility the camera's frustum test writes each frame (headless too).
+// Enabled renderers in active objects are listed, in the order they were
+// enabled, for the render service.
 class Renderer : public Behaviour {
  public:
+  ~Renderer() override;
+
   void SetPropertyBlock(const MaterialPropertyBlock& block) {
     _block = block;
     _hasBlock = true;
@@ -29,10 +39,33 @@ class Renderer : public Behaviour {
   bool isVisible() const { return _isVisible; }
   void SetVisible(bool visible) { _isVisible = visible; }
 
+  // World-space box of what it draws, before the world bend.
+  virtual Bounds worldBounds() const;
+  // Adds this frame's instances to the draw list.
+  virtual void CollectDraws(RenderQueue& queue, const RenderContext& context) const {
+    (void)queue;
+    (void)context;
+  }
+
+  // The enabled renderers, in enabling order.
+  static const std::vector<Renderer*>& All();
+
+ protected:
+  void OnEnable() override;
+  void OnDisable() override;
+  // Renderers that animate themselves (particles, trails) ask to be stepped
+  // once per frame before culling.
+  void RequestSimulation() { _simulated = true; }
+  virtual void Simulate(float deltaTime) { (void)deltaTime; }
+
  private:
+  friend class RenderService;
+  void Unlist();
   MaterialPropertyBlock _block;
   bool _hasBlock = false;
   bool _isVisible = false;
+  bool _simulated = false;
+  int _listIndex = -1;
 };
 
 }  // namespace Platform

@@ -1,0 +1,320 @@
+#include "platform/host/SdlHost.h"
+
+#include <SDL.h>
+#include <backends/imgui_impl_opengl3.h>
+#include <backends/imgui_impl_sdl.h>
+#include <imgui.h>
+
+#include "platform/app/Application.h"
+#include "platform/app/Input.h"
+#include "platform/app/Screen.h"
+#include "platform/host/Engine.h"
+#include "platform/log/Log.h"
+#include "platform/render/RenderBackend.h"
+#include "platform/render/RenderService.h"
+#include "platform/render/Screenshot.h"
+#include "platform/render/gl/GlRenderBackend.h"
+
+namespace Platform {
+namespace {
+
+std::vector<std::function<void()>>& ImGuiSetups() {
+  static std::vector<std::function<void()>> setups;
+  return setups;
+}
+
+bool MapKey(SDL_Keycode k, Key& out) {
+  switch (k) {
+    case SDLK_ESCAPE: out = Key::Escape; return true;
+    case SDLK_AC_BACK: out = Key::Escape; return true;  // the platform's back
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER: out = Key::Enter; return true;
+    case SDLK_BACKSPACE: out = Key::Backspace; return true;
+    case SDLK_DELETE: out = Key::Delete; return true;
+    case SDLK_TAB: out = Key::Tab; return true;
+    case SDLK_LEFT: out = Key::Left; return true;
+    case SDLK_RIGHT: out = Key::Right; return true;
+    case SDLK_UP: out = Key::Up; return true;
+    case SDLK_DOWN: out = Key::Down; return true;
+    case SDLK_HOME: out = Key::Home; return true;
+    case SDLK_END: out = Key::End; return true;
+    case SDLK_SPACE: out = Key::Space; return true;
+    default: break;
+  }
+  if (k >= SDLK_F1 && k <= SDLK_F12) {
+    out = static_cast<Key>(static_cast<int>(Key::F1) + (k - SDLK_F1));
+    return true;
+  }
+  return false;
+}
+
+// Keys that repeat while held (text editing): each repeat is a new press.
+bool Repeats(Key k) { return k == Key::Backspace || k == Key::Delete || k == Key::Left || k == Key::Right; }
+
+void* GetProc(const char* name) { return SDL_GL_GetProcAddress(name); }
+
+}  // namespace
+
+void SdlHost::AddImGuiSetup(std::function<void()> setup) { ImGuiSetups().push_back(std::move(setup)); }
+
+SdlHost::SdlHost(Engine& engine, const SdlHostOptions& options) : _engine(engine) {
+  _ok = Init(options);
+  if (!_ok) {
+    Log::Error("SdlHost:: " + _error);
+    Shutdown();
+  }
+}
+
+SdlHost::~SdlHost() { Shutdown(); }
+
+bool SdlHost::Init(const SdlHostOptions& o) {
+  // Touches arrive as fingers; no synthetic mouse from touch or back.
+  SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+  SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) {
+    _error = std::string("SDL_Init failed: ") + SDL_GetError();
+    return false;
+  }
+  _sdlStarted = true;
+  const Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI |
+                       (o.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN);
+  for (int samples : {o.msaaSamples, 0}) {
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, samples > 0 ? 1 : 0);
+    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, samples > 0 ? samples : 0);
+    _window = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, o.width, o.height, flags);
+    if (_window) _context = SDL_GL_CreateContext(_window);
+    if (_context) break;
+    _error = std::string("no OpenGL 3.3 core context: ") + SDL_GetError();
+    if (_window) SDL_DestroyWindow(_window);
+    _window = nullptr;
+    if (samples == 0) return false;
+  }
+  SDL_GL_MakeCurrent(_window, _context);
+  SDL_GL_SetSwapInterval(Application::vSync() ? 1 : 0);
+
+  std::string why;
+  auto backend = GlRenderBackend::Create(&GetProc, &why);
+  if (!backend) {
+    _error = why;
+    return false;
+  }
+  _render = std::make_unique<RenderService>(std::move(backend));
+  _engine.AddService(_render.get());
+
+  IMGUI_CHECKVERSION();
+  ImGui::CreateContext();
+  _imgui = true;
+  ImGui::GetIO().IniFilename = nullptr;
+  for (auto& setup : ImGuiSetups()) setup();
+  ImGui::StyleColorsDark();
+  if (!ImGui_ImplSDL2_InitForOpenGL(_window, _context) || !ImGui_ImplOpenGL3_Init("#version 330 core")) {
+    _error = "ImGui backends failed to start";
+    return false;
+  }
+  float ddpi = 0.f;
+  if (SDL_GetDisplayDPI(0, &ddpi, nullptr, nullptr) == 0 && ddpi > 0.f) Screen::SetDpi(ddpi);
+  UpdateScreenSize();
+  SDL_StartTextInput();
+  return true;
+}
+
+void SdlHost::Shutdown() {
+  if (_render) {
+    _engine.RemoveService(_render.get());
+    _render.reset();  // needs the context for its GL objects
+  }
+  if (_imgui) {
+    if (ImGui::GetIO().BackendRendererUserData) ImGui_ImplOpenGL3_Shutdown();
+    if (ImGui::GetIO().BackendPlatformUserData) ImGui_ImplSDL2_Shutdown();
+    ImGui::DestroyContext();
+    _imgui = false;
+  }
+  if (_context) SDL_GL_DeleteContext(_context);
+  _context = nullptr;
+  if (_window) SDL_DestroyWindow(_window);
+  _window = nullptr;
+  if (_sdlStarted) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER);
+  _sdlStarted = false;
+}
+
+void SdlHost::UpdateScreenSize() {
+  SDL_GetWindowSize(_window, &_windowWidth, &_windowHeight);
+  SDL_GL_GetDrawableSize(_window, &_drawWidth, &_drawHeight);
+  if (_drawWidth > 0 && _drawHeight > 0) Screen::SetSize(_drawWidth, _drawHeight);
+}
+
+void SdlHost::SetFocused(bool focused) {
+  if (_focused == focused) return;
+  _focused = focused;
+  _engine.NotifyFocus(focused);
+  _engine.NotifyPause(!focused);
+}
+
+void SdlHost::Close() {
+  SetFocused(false);  // a closing window pauses before the exit
+  _engine.RequestQuit();
+}
+
+int SdlHost::FingerPointer(std::int64_t fingerId, bool create) {
+  for (int i = 0; i < kMaxFingers; ++i)
+    if (_fingerUsed[i] && _fingers[i] == fingerId) return i + 1;
+  if (!create) return -1;
+  for (int i = 0; i < kMaxFingers; ++i)
+    if (!_fingerUsed[i]) {
+      _fingerUsed[i] = true;
+      _fingers[i] = fingerId;
+      return i + 1;
+    }
+  return -1;
+}
+
+void SdlHost::ReleaseFinger(std::int64_t fingerId) {
+  for (int i = 0; i < kMaxFingers; ++i)
+    if (_fingerUsed[i] && _fingers[i] == fingerId) _fingerUsed[i] = false;
+}
+
+void SdlHost::HandleEvent(const SDL_Event& e) {
+  if (_imgui) ImGui_ImplSDL2_ProcessEvent(&e);
+  const ImGuiIO* io = _imgui ? &ImGui::GetIO() : nullptr;
+  // Window points to drawable pixels with the origin at the bottom left.
+  auto mouse = [this](int x, int y) {
+    const float sx = _windowWidth > 0 ? static_cast<float>(_drawWidth) / static_cast<float>(_windowWidth) : 1.f;
+    const float sy = _windowHeight > 0 ? static_cast<float>(_drawHeight) / static_cast<float>(_windowHeight) : 1.f;
+    return Vector2((static_cast<float>(x) + 0.5f) * sx, (static_cast<float>(_windowHeight - y) - 0.5f) * sy);
+  };
+  auto touch = [this](float x, float y) {
+    return Vector2(x * static_cast<float>(_drawWidth), (1.f - y) * static_cast<float>(_drawHeight));
+  };
+  switch (e.type) {
+    case SDL_QUIT: Close(); break;
+    case SDL_WINDOWEVENT:
+      switch (e.window.event) {
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+        case SDL_WINDOWEVENT_RESIZED: UpdateScreenSize(); break;
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+        case SDL_WINDOWEVENT_MINIMIZED: SetFocused(false); break;
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+        case SDL_WINDOWEVENT_RESTORED: SetFocused(true); break;
+        case SDL_WINDOWEVENT_CLOSE: Close(); break;
+        default: break;
+      }
+      break;
+    case SDL_MOUSEBUTTONDOWN:
+      if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
+      if (io && io->WantCaptureMouse) break;  // over the options panel
+      _mouseDown = true;
+      Input::InjectPointerDown(0, mouse(e.button.x, e.button.y));
+      break;
+    case SDL_MOUSEMOTION:
+      if (e.motion.which == SDL_TOUCH_MOUSEID || !_mouseDown) break;
+      Input::InjectPointerMove(0, mouse(e.motion.x, e.motion.y));
+      break;
+    case SDL_MOUSEBUTTONUP:
+      if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT || !_mouseDown) break;
+      _mouseDown = false;
+      Input::InjectPointerUp(0, mouse(e.button.x, e.button.y));
+      break;
+    case SDL_FINGERDOWN: {
+      int id = FingerPointer(e.tfinger.fingerId, true);
+      if (id > 0) Input::InjectPointerDown(id, touch(e.tfinger.x, e.tfinger.y));
+      break;
+    }
+    case SDL_FINGERMOTION: {
+      int id = FingerPointer(e.tfinger.fingerId, false);
+      if (id > 0) Input::InjectPointerMove(id, touch(e.tfinger.x, e.tfinger.y));
+      break;
+    }
+    case SDL_FINGERUP: {
+      int id = FingerPointer(e.tfinger.fingerId, false);
+      if (id > 0) Input::InjectPointerUp(id, touch(e.tfinger.x, e.tfinger.y));
+      ReleaseFinger(e.tfinger.fingerId);
+      break;
+    }
+    case SDL_KEYDOWN:
+    case SDL_KEYUP: {
+      Key k;
+      if (!MapKey(e.key.keysym.sym, k)) break;
+      if (io && io->WantTextInput) break;  // typing into the options panel
+      if (e.type == SDL_KEYUP) {
+        Input::InjectKeyUp(k);
+      } else if (!e.key.repeat) {
+        Input::InjectKeyDown(k);
+      } else if (Repeats(k)) {
+        Input::InjectKeyUp(k);
+        Input::InjectKeyDown(k);
+      }
+      break;
+    }
+    case SDL_TEXTINPUT:
+      if (io && io->WantTextInput) break;
+      Input::InjectText(e.text.text);
+      break;
+    default: break;
+  }
+}
+
+void SdlHost::PumpEvents() {
+  SDL_Event e;
+  while (SDL_PollEvent(&e)) HandleEvent(e);
+}
+
+bool SdlHost::RunFrame(float dt) {
+  if (!_ok) return false;
+  PumpEvents();
+  ImGui_ImplOpenGL3_NewFrame();
+  ImGui_ImplSDL2_NewFrame();
+  ImGui::NewFrame();
+  _engine.Frame(dt);
+  ImGui::Render();
+  ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+  if (_capture) {
+    _capture = false;
+    if (_render && _render->backend().ReadPixels(_captured, _capturedWidth, _capturedHeight) && !_capturePath.empty())
+      Screenshot::SavePng(_capturePath, _captured, _capturedWidth, _capturedHeight);
+    _capturePath.clear();
+  }
+  SDL_GL_SwapWindow(_window);
+  return !_engine.quitRequested();
+}
+
+void SdlHost::RunFrames(int frames, float dt) {
+  for (int i = 0; i < frames; ++i)
+    if (!RunFrame(dt)) break;
+}
+
+void SdlHost::CaptureNextFrame(std::string pngPath) {
+  _capture = true;
+  _capturePath = std::move(pngPath);
+}
+
+void SdlHost::Run() {
+  if (!_ok) return;
+  const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
+  Uint64 last = SDL_GetPerformanceCounter();
+  float dt = 1.f / 60.f;
+  while (true) {
+    const Uint64 start = SDL_GetPerformanceCounter();
+    if (!RunFrame(dt)) break;
+    const int target = Application::targetFrameRate();
+    if (target > 0) {
+      // Sleep most of the remaining time, then yield to the deadline.
+      const Uint64 deadline = start + static_cast<Uint64>(freq / target);
+      for (Uint64 now = SDL_GetPerformanceCounter(); now < deadline; now = SDL_GetPerformanceCounter()) {
+        const double ms = static_cast<double>(deadline - now) * 1000.0 / freq;
+        SDL_Delay(ms > 2.0 ? static_cast<Uint32>(ms - 1.0) : 0);
+      }
+    }
+    const Uint64 now = SDL_GetPerformanceCounter();
+    dt = static_cast<float>(static_cast<double>(now - last) / freq);
+    last = now;
+    if (dt > 0.1f) dt = 0.1f;  // after a stall, do not leap
+  }
+}
+
+}  // namespace Platform

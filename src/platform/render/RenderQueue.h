@@ -1,0 +1,64 @@
+#pragma once
+#include <glm/mat4x4.hpp>
+#include <vector>
+
+#include "platform/core/Math.h"
+
+namespace Platform {
+
+class Mesh;
+class Material;
+
+// One instance to draw: the backend groups consecutive items with the same
+// material and mesh into a single instanced draw.
+struct DrawItem {
+  const Mesh* mesh = nullptr;
+  const Material* material = nullptr;
+  glm::mat4 model{1.f};
+  Color color{1.f};
+  // Shader-driven clip values: "_TexIndex", "_Length", "_StartAnimTime", spare.
+  Vector4 params{0.f};
+  std::uint32_t order = 0;  // insertion index, breaks ties deterministically
+  float depth = 0.f;        // along the camera's forward, set by Sort
+};
+
+// The frame's draw list, filled by renderers and sorted once.
+class RenderQueue {
+ public:
+  void Clear() { _items.clear(); }
+  void Add(const Mesh& mesh, const Material& material, const glm::mat4& model, const Color& color,
+           const Vector4& params = Vector4(0.f)) {
+    _items.push_back({&mesh, &material, model, color, params, static_cast<std::uint32_t>(_items.size()), 0.f});
+  }
+  // By render queue, shader, material and mesh; within a batch opaque
+  // instances front to back (the depth test then skips hidden pixels early)
+  // and blended ones back to front; then insertion.
+  void Sort(const Vector3& cameraPosition, const Vector3& cameraForward);
+  const std::vector<DrawItem>& items() const { return _items; }
+  std::size_t size() const { return _items.size(); }
+
+ private:
+  std::vector<DrawItem> _items;
+};
+
+// Everything a backend needs for one picture.
+struct RenderFrame {
+  int width = 0, height = 0;  // pixels
+  bool hasCamera = false;
+  glm::mat4 view{1.f}, projection{1.f}, viewProjection{1.f}, inverseViewProjection{1.f};
+  Vector3 cameraPosition{0.f};
+  Color clearColor{0.f, 0.f, 0.f, 1.f};
+  const Material* sky = nullptr;
+  Vector3 lightDirection{0.f, -1.f, 0.f};
+  Color lightColor{1.f};
+  Color ambientSky{0.5f}, ambientGround{0.3f};
+  bool fog = false;
+  Color fogColor{1.f};
+  float fogStart = 0.f, fogEnd = 1.f;
+  Vector3 bendPivot{0.f};
+  float bendStrength = 0.f;
+  float time = 0.f;
+  const RenderQueue* queue = nullptr;
+};
+
+}  // namespace Platform

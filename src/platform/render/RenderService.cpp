@@ -1,0 +1,141 @@
+#include "platform/render/RenderService.h"
+
+#include "platform/app/Screen.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Time.h"
+#include "platform/core/Transform.h"
+#include "platform/render/Animator.h"
+#include "platform/render/Material.h"
+#include "platform/render/Mesh.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/RenderBackend.h"
+#include "platform/render/RenderSettings.h"
+#include "platform/render/Renderer.h"
+#include "platform/render/Screenshot.h"
+#include "platform/render/WorldBend.h"
+
+namespace Platform {
+namespace {
+RenderService* g_instance = nullptr;
+}  // namespace
+
+RenderService::RenderService(std::unique_ptr<RenderBackend> backend)
+    : _backend(backend ? std::move(backend) : std::make_unique<NullRenderBackend>()), _previous(g_instance) {
+  g_instance = this;
+  _shadowMaterial = Material::Create(ShaderKind::Shadow, RenderSettings::shadowColor());
+  _shadowMaterial->SetName("BlobShadow");
+  _shadowMesh = Mesh::Primitive(PrimitiveType::Quad);
+  _frustums.reserve(4);
+  _masks.reserve(4);
+}
+
+RenderService::~RenderService() {
+  if (g_instance == this) g_instance = _previous;
+}
+
+RenderService* RenderService::Instance() { return g_instance; }
+
+Bounds RenderService::BendBounds(const Bounds& b) {
+  const WorldBendParams& bend = WorldBend::Current();
+  if (bend.strength == 0.f) return b;
+  // The centre drops by the bend; across the box the drop varies by up to
+  // s * (2 |d| r + r^2) for ground distance d and horizontal radius r.
+  Bounds out = b;
+  const float dx = b.center.x - bend.pivot.x, dz = b.center.z - bend.pivot.z;
+  const float d = std::sqrt(dx * dx + dz * dz);
+  const float r = std::sqrt(b.extents.x * b.extents.x + b.extents.z * b.extents.z);
+  out.center.y -= bend.strength * d * d;
+  out.extents.y += std::fabs(bend.strength) * (2.f * d * r + r * r);
+  return out;
+}
+
+void RenderService::Render() {
+  const float dt = Time::deltaTime();
+  Animator::UpdateAll(dt);
+  const auto& all = Renderer::All();
+  for (std::size_t i = 0; i < all.size(); ++i)
+    if (all[i]->_simulated) all[i]->Simulate(dt);
+  Cull();
+  if (!_backend->headless()) Draw();
+}
+
+void RenderService::Cull() {
+  const auto& cams = Camera::allCameras();
+  const Camera* mainCam = Camera::main();
+  int mainIndex = -1;
+  _frustums.clear();
+  _masks.clear();
+  for (std::size_t c = 0; c < cams.size(); ++c) {
+    if (cams[c] == mainCam) mainIndex = static_cast<int>(c);
+    _frustums.push_back(cams[c]->CalculateFrustum());
+    _masks.push_back(cams[c]->cullingMask());
+  }
+  const auto& all = Renderer::All();
+  _seenByMain.assign(all.size(), 0);
+  _visibleCount = 0;
+  for (std::size_t i = 0; i < all.size(); ++i) {
+    Renderer* r = all[i];
+    bool visible = false;
+    if (!_frustums.empty()) {
+      const Bounds b = BendBounds(r->worldBounds());
+      const std::uint32_t layerBit = 1u << static_cast<unsigned>(r->gameObject().layer() & 31);
+      for (std::size_t c = 0; c < _frustums.size(); ++c) {
+        if (!(_masks[c] & layerBit) || !_frustums[c].Intersects(b)) continue;
+        visible = true;
+        if (static_cast<int>(c) == mainIndex) _seenByMain[i] = 1;
+      }
+    }
+    r->SetVisible(visible);
+    if (visible) ++_visibleCount;
+  }
+}
+
+void RenderService::Draw() {
+  RenderFrame frame;
+  frame.width = Screen::width();
+  frame.height = Screen::height();
+  frame.time = Time::time();
+  frame.lightDirection = RenderSettings::lightDirection();
+  frame.lightColor = RenderSettings::lightColor();
+  frame.ambientSky = RenderSettings::ambientSkyColor();
+  frame.ambientGround = RenderSettings::ambientGroundColor();
+  frame.fog = RenderSettings::fog();
+  frame.fogColor = RenderSettings::fogColor();
+  frame.fogStart = RenderSettings::fogStartDistance();
+  frame.fogEnd = RenderSettings::fogEndDistance();
+  const WorldBendParams& bend = WorldBend::Current();
+  frame.bendPivot = bend.pivot;
+  frame.bendStrength = bend.strength;
+  _queue.Clear();
+  if (const Camera* cam = Camera::main()) {
+    frame.hasCamera = true;
+    frame.view = cam->worldToCameraMatrix();
+    frame.projection = cam->projectionMatrix();
+    frame.viewProjection = frame.projection * frame.view;
+    frame.inverseViewProjection = glm::inverse(frame.viewProjection);
+    frame.cameraPosition = cam->transform().position();
+    frame.clearColor = cam->backgroundColor();
+    const auto& sky = RenderSettings::skybox();
+    frame.sky = sky && sky->shader() == ShaderKind::Sky ? sky.get() : nullptr;
+    RenderContext ctx;
+    ctx.cameraPosition = frame.cameraPosition;
+    ctx.time = frame.time;
+    ctx.shadowMaterial = _shadowMaterial.get();
+    ctx.shadowMesh = _shadowMesh.get();
+    const auto& all = Renderer::All();
+    for (std::size_t i = 0; i < all.size(); ++i)
+      if (_seenByMain[i]) all[i]->CollectDraws(_queue, ctx);
+    _queue.Sort(frame.cameraPosition, cam->transform().forward());
+  }
+  frame.queue = &_queue;
+  _backend->Draw(frame);
+}
+
+bool RenderService::SaveScreenshot(const std::string& path) {
+  std::vector<std::uint8_t> rgba;
+  int w = 0, h = 0;
+  if (!_backend->ReadPixels(rgba, w, h)) return false;
+  return Screenshot::SavePng(path, rgba, w, h);
+}
+
+}  // namespace Platform

@@ -1,0 +1,62 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/host/EngineService.h"
+#include "platform/render/Camera.h"
+#include "platform/render/RenderBackend.h"
+#include "platform/render/RenderQueue.h"
+
+namespace Platform {
+
+class Material;
+class Mesh;
+
+// The renderer in the frame loop. Each frame it steps animators, particles
+// and trails, runs the frustum test of every camera against every renderer
+// (setting isVisible, also headless), and, with a drawing backend, builds the
+// sorted draw list of the main camera and hands it to the backend.
+// Under ImGui the host draws ImGui's lists after the frame, so the 3D picture
+// is always under the interface.
+class RenderService final : public EngineService {
+ public:
+  // No backend means the null one (headless).
+  explicit RenderService(std::unique_ptr<RenderBackend> backend = nullptr);
+  ~RenderService() override;
+  RenderService(const RenderService&) = delete;
+  RenderService& operator=(const RenderService&) = delete;
+
+  void Render() override;
+
+  RenderBackend& backend() { return *_backend; }
+  static RenderService* Instance();
+
+  // Of the last frame.
+  int visibleRenderers() const { return _visibleCount; }
+  std::size_t drawItems() const { return _queue.size(); }
+
+  // Reads the back buffer (the picture of the frame just drawn, before the
+  // swap) and writes it as a PNG. False headless or on failure.
+  bool SaveScreenshot(const std::string& path);
+
+  // The world box a renderer's bounds cover once the world is bent.
+  static Bounds BendBounds(const Bounds& b);
+
+ private:
+  void Cull();
+  void Draw();
+
+  std::unique_ptr<RenderBackend> _backend;
+  RenderQueue _queue;
+  std::vector<Camera::Frustum> _frustums;
+  std::vector<std::uint32_t> _masks;
+  std::vector<std::uint8_t> _seenByMain;
+  std::shared_ptr<Material> _shadowMaterial;
+  std::shared_ptr<Mesh> _shadowMesh;
+  int _visibleCount = 0;
+  RenderService* _previous = nullptr;
+};
+
+}  // namespace Platform

@@ -1,0 +1,159 @@
+// Draws a small scene in a hidden window (under a private Xvfb when no
+// display is around) and checks the picture's pixels.
+#include <gtest/gtest.h>
+
+#include "HostFixture.h"
+
+#include <filesystem>
+
+#include "platform/app/Screen.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Scene.h"
+#include "platform/core/Transform.h"
+#include "platform/host/Engine.h"
+#include "platform/host/SdlHost.h"
+#include "platform/host/VirtualDisplay.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Figure.h"
+#include "platform/render/Material.h"
+#include "platform/render/Mesh.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/RenderBackend.h"
+#include "platform/render/RenderService.h"
+#include "platform/render/ShaderProperty.h"
+#include "platform/render/WorldBend.h"
+
+using namespace Platform;
+
+
+namespace {
+
+struct Rgb {
+  int r, g, b;
+};
+
+class SdlHostRender : public HostFixture {
+ protected:
+
+  GameObject& Box(const char* name, const Vector3& pos, const Vector3& size, const Color& c) {
+    static auto lit = Material::Create(ShaderKind::Lit);
+    GameObject& go = engine->scene().CreateGameObject(name);
+    go.transform().SetPosition(pos);
+    go.transform().SetLocalScale(size);
+    auto& r = go.AddComponent<MeshRenderer>();
+    r.SetMesh(Mesh::Primitive(PrimitiveType::Box));
+    r.SetSharedMaterial(lit);
+    MaterialPropertyBlock block;
+    block.SetColor(ShaderProperty::PropertyToID("_Color"), c);
+    r.SetPropertyBlock(block);
+    r.SetBlobShadow(0.8f * size.x);
+    return go;
+  }
+
+  void BuildScene() {
+    Scene& scene = engine->scene();
+    GameObject& camGo = scene.CreateGameObject("Camera");
+    camGo.SetTag("MainCamera");
+    camera = &camGo.AddComponent<Camera>();
+    camera->SetFieldOfView(50.f);
+    camGo.transform().SetPosition({0.f, 10.f, -10.f});
+    camGo.transform().LookAt({0.f, 0.f, 3.f});
+
+    GameObject& ground = scene.CreateGameObject("Ground");
+    auto& gr = ground.AddComponent<MeshRenderer>();
+    gr.SetMesh(Mesh::CreatePlane(160.f, 80));
+    gr.SetSharedMaterial(Material::CreateGround());
+
+    Box("Red", {-2.5f, 0.5f, 2.f}, Vec3::one, {0.90f, 0.22f, 0.20f, 1.f});
+    Box("Green", {0.f, 0.5f, 4.5f}, Vec3::one, {0.25f, 0.80f, 0.30f, 1.f});
+    Box("Blue", {2.5f, 0.5f, 2.f}, Vec3::one, {0.20f, 0.40f, 0.95f, 1.f});
+    Box("Far", {0.f, 1.f, 22.f}, Vector3(2.f), {0.85f, 0.20f, 0.85f, 1.f});
+
+    GameObject& fig = scene.CreateGameObject("Figure");
+    fig.transform().SetPosition({0.f, 0.f, 0.5f});
+    fig.transform().SetLocalScale(Vector3(1.6f));
+    FigureParts parts = Figure::Build(fig, Material::Create(ShaderKind::Lit), {0.98f, 0.78f, 0.15f, 1.f});
+    parts.renderer->SetBlobShadow(0.35f);
+  }
+
+  Rgb PixelAt(const Vector3& world) {
+    const Vector3 s = camera->WorldToScreenPoint(world);
+    return PixelAtScreen(static_cast<int>(s.x), static_cast<int>(s.y));
+  }
+  Rgb PixelAtScreen(int x, int y) {
+    const int w = host->capturedWidth(), h = host->capturedHeight();
+    EXPECT_TRUE(x >= 0 && x < w && y >= 0 && y < h) << "off screen " << x << "," << y;
+    x = std::clamp(x, 0, w - 1);
+    y = std::clamp(y, 0, h - 1);
+    const auto& px = host->capturedPixels();
+    const std::size_t i = (static_cast<std::size_t>(y) * static_cast<std::size_t>(w) + static_cast<std::size_t>(x)) * 4;
+    return {px[i], px[i + 1], px[i + 2]};
+  }
+  void Draw(const std::string& artifact) {
+    const std::string path = std::string(DASHERS_BINARY_DIR) + "/artifacts/" + artifact;
+    host->CaptureNextFrame(path);
+    host->RunFrame(1.f / 60.f);
+    ASSERT_EQ(host->capturedWidth(), Screen::width());
+    ASSERT_EQ(host->capturedHeight(), Screen::height());
+    EXPECT_TRUE(std::filesystem::exists(path)) << path;
+  }
+
+  Camera* camera = nullptr;
+};
+
+::testing::AssertionResult Dominant(const Rgb& p, char channel, int margin) {
+  const int c = channel == 'r' ? p.r : channel == 'g' ? p.g : p.b;
+  const int o1 = channel == 'r' ? p.g : p.r, o2 = channel == 'b' ? p.g : p.b;
+  if (c > o1 + margin && c > o2 + margin) return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure() << "pixel (" << p.r << "," << p.g << "," << p.b << ") not " << channel << "-dominant";
+}
+
+}  // namespace
+
+TEST_F(SdlHostRender, BoxColoursAppearWhereTheCameraProjectsThem) {
+  BuildScene();
+  host->RunFrames(2);
+  Draw("render_scene.png");
+  EXPECT_GT(host->render()->backend().lastInstances(), 6);
+  // Top faces of the boxes, lit from above.
+  EXPECT_TRUE(Dominant(PixelAt({-2.5f, 1.f, 2.f}), 'r', 60));
+  EXPECT_TRUE(Dominant(PixelAt({0.f, 1.f, 4.5f}), 'g', 50));
+  EXPECT_TRUE(Dominant(PixelAt({2.5f, 1.f, 2.f}), 'b', 50));
+  // The figure's yellow shirt: red and green well above blue.
+  const Rgb shirt = PixelAt({0.f, 0.6f * 1.6f, 0.5f});
+  EXPECT_GT(shirt.r, shirt.b + 60);
+  EXPECT_GT(shirt.g, shirt.b + 40);
+  // The far box is magenta (through some fog), the top of the picture sky blue.
+  const Rgb far = PixelAt({0.f, 1.f, 22.f});
+  EXPECT_GT(far.r, far.g + 25);
+  EXPECT_GT(far.b, far.g + 25);
+  const Rgb sky = PixelAtScreen(Screen::width() / 2, Screen::height() - 3);
+  EXPECT_GT(sky.b, sky.r);
+}
+
+TEST_F(SdlHostRender, TheBendLowersFarObjects) {
+  BuildScene();
+  auto magenta = [](const Rgb& p) { return p.r > p.g + 25 && p.b > p.g + 25; };
+  const Vector3 farTop{0.f, 2.f, 22.f};
+  const Vector3 flat = camera->WorldToScreenPoint(farTop);
+  host->RunFrames(1);
+  Draw("render_scene_flat.png");
+  const Rgb before = PixelAtScreen(static_cast<int>(flat.x), static_cast<int>(flat.y) - 4);
+  ASSERT_TRUE(magenta(before)) << "(" << before.r << "," << before.g << "," << before.b << ")";
+
+  WorldBendParams bend;
+  bend.pivot = {0.f, 0.f, 0.f};
+  bend.strength = 0.004f;
+  WorldBend::Set(bend);
+  Draw("render_scene_bent.png");
+  const Vector3 bent = camera->WorldToScreenPoint(WorldBend::BendPoint(bend, farTop));
+  ASSERT_LT(bent.y, flat.y - 20.f) << "the bend should move the far box down the screen";
+  const Rgb atBent = PixelAtScreen(static_cast<int>(bent.x), static_cast<int>(bent.y) - 4);
+  EXPECT_TRUE(magenta(atBent)) << "(" << atBent.r << "," << atBent.g << "," << atBent.b << ")";
+  const Rgb atFlat = PixelAtScreen(static_cast<int>(flat.x), static_cast<int>(flat.y) - 4);
+  EXPECT_FALSE(magenta(atFlat)) << "still at the unbent place: (" << atFlat.r << "," << atFlat.g << "," << atFlat.b << ")";
+  // The near boxes barely move: the drop grows with the squared distance.
+  EXPECT_TRUE(Dominant(PixelAt(WorldBend::BendPoint(bend, {-2.5f, 1.f, 2.f})), 'r', 60));
+  auto* far = engine->scene().Find("Far")->GetComponent<MeshRenderer>();
+  EXPECT_TRUE(far->isVisible());
+}

@@ -1,0 +1,74 @@
+#include <gtest/gtest.h>
+
+#include "RenderFixture.h"
+#include "platform/core/Time.h"
+#include "platform/render/RenderQueue.h"
+#include "platform/render/TrailRenderer.h"
+
+using namespace Platform;
+
+namespace {
+
+class TrailTest : public RenderFixture {
+ protected:
+  void SetUp() override {
+    GameObject& go = Make("Trail");
+    trail = &go.AddComponent<TrailRenderer>();
+    trail->time = 0.5f;
+    trail->minVertexDistance = 0.1f;
+  }
+  // Moves the trail's object along +z by `step` each frame.
+  void Move(int frames, float step) {
+    for (int i = 0; i < frames; ++i) {
+      trail->transform().Translate({0.f, 0.f, step});
+      Frames(1);
+    }
+  }
+  TrailRenderer* trail = nullptr;
+};
+
+}  // namespace
+
+TEST_F(TrailTest, PointsFollowMovementAndExpireAfterTheTrailTime) {
+  Move(30, 0.2f);  // half a second of movement
+  const int count = trail->positionCount();
+  EXPECT_GE(count, 29);
+  // Oldest first, along the path.
+  for (int i = 1; i < count; ++i) EXPECT_GT(trail->GetPosition(i).z, trail->GetPosition(i - 1).z);
+  // Standing still: no new points; the old ones leave once older than the time.
+  Seconds(0.25f);
+  const int half = trail->positionCount();
+  EXPECT_LT(half, count);
+  EXPECT_GT(half, 0);
+  for (int i = 0; i < half; ++i) EXPECT_LE(Time::time() - trail->GetPointTime(i), trail->time);
+  Seconds(0.3f);
+  EXPECT_EQ(trail->positionCount(), 0);
+}
+
+TEST_F(TrailTest, SmallStepsAddNoPointsAndClearEmpties) {
+  Move(1, 0.f);
+  const int start = trail->positionCount();
+  Move(5, 0.01f);  // 5 cm in all: below the vertex distance
+  EXPECT_EQ(trail->positionCount(), start);
+  Move(5, 0.3f);
+  EXPECT_EQ(trail->positionCount(), start + 5);
+  trail->Clear();
+  EXPECT_EQ(trail->positionCount(), 0);
+  trail->emitting = false;
+  Move(5, 0.3f);
+  EXPECT_EQ(trail->positionCount(), 0);
+}
+
+TEST_F(TrailTest, RibbonFadesFromHeadToTail) {
+  Move(10, 0.2f);
+  RenderQueue q;
+  RenderContext ctx;
+  ctx.cameraPosition = {5.f, 5.f, 0.f};
+  trail->CollectDraws(q, ctx);
+  ASSERT_EQ(q.size(), 1u);
+  const Mesh& ribbon = *q.items()[0].mesh;
+  ASSERT_GE(ribbon.vertices.size(), 4u);
+  // Two vertices a point; the oldest end is the most transparent.
+  EXPECT_LT(ribbon.vertices.front().color.a, ribbon.vertices.back().color.a);
+  EXPECT_EQ(ribbon.indices.size(), (ribbon.vertices.size() / 2 - 1) * 6);
+}
