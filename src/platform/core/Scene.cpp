@@ -132,10 +132,19 @@ void Scene::RunEngineFixedUpdates() {
 }
 
 void Scene::ProcessDestroyQueue() {
-  for (std::size_t i = 0; i < _componentDestroyQueue.size(); ++i) DestroyComponentNow(*_componentDestroyQueue[i]);
-  _componentDestroyQueue.clear();
-  for (std::size_t i = 0; i < _destroyQueue.size(); ++i) DestroyNow(*_destroyQueue[i]);
-  _destroyQueue.clear();
+  // Destroying takes the entry (and any queued descendants) off its queue and
+  // hooks may queue more, so always work on the front until the queue is empty.
+  while (!_componentDestroyQueue.empty()) {
+    Component* c = _componentDestroyQueue.front();
+    DestroyComponentNow(*c);
+    if (!_componentDestroyQueue.empty() && _componentDestroyQueue.front() == c)
+      _componentDestroyQueue.erase(_componentDestroyQueue.begin());
+  }
+  while (!_destroyQueue.empty()) {
+    GameObject* o = _destroyQueue.front();
+    DestroyNow(*o);
+    if (!_destroyQueue.empty() && _destroyQueue.front() == o) _destroyQueue.erase(_destroyQueue.begin());
+  }
 }
 
 void Scene::Forget(Component& c) {
