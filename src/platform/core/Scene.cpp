@@ -18,6 +18,7 @@ void EraseValue(V& v, T value) {
 Scene::Scene() : _previousActive(g_active) { g_active = this; }
 
 Scene::~Scene() {
+  _tearingDown = true;
   // Tear down root by root, newest last, so hooks see a consistent scene.
   while (!_objects.empty()) {
     GameObject* root = nullptr;

@@ -53,6 +53,8 @@ class Scene {
   GameObject* Find(const std::string& name) const;
   std::size_t ObjectCount() const { return _objects.size(); }
   bool IsConstructing() const { return _constructionDepth > 0; }
+  // True while the scene itself is being torn down (its objects go silently).
+  bool IsTearingDown() const { return _tearingDown; }
 
   // Frame loop slots.
   void RunStarts();
@@ -80,6 +82,7 @@ class Scene {
   std::vector<Component*> _engineFixed;
   std::vector<GameObject*> _constructed;
   int _constructionDepth = 0;
+  bool _tearingDown = false;
   Scene* _previousActive = nullptr;
 };
 

@@ -71,6 +71,7 @@ void Engine::Frame(float unscaledDelta) {
     _fixedAccumulator -= fixedDt;
     ++steps;
     Time::SetInFixedStep(true);
+    RoutineRunner::BeginFixedStep();
     _scene->RunEngineFixedUpdates();
     RoutineRunner::Step(RoutinePhase::Fixed, fixedDt * Time::timeScale(), fixedDt);
     for (std::size_t i = 0; i < _services.size(); ++i) _services[i]->FixedStep(fixedDt);

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/Time.h"
 #include "platform/log/Log.h"
 
 namespace Platform {
@@ -57,6 +58,7 @@ struct RunnerState {
   std::array<std::vector<RoutineEntry*>, 3> phases;
   std::vector<RoutineEntry*> moving;  // entries changing phase after a step
   std::uint64_t nextSerial = 0;
+  std::uint64_t fixedSteps = 0;
   bool anyFinished = false;
 };
 
@@ -154,6 +156,8 @@ RoutineHandle RoutineRunner::Start(Routine routine, RoutinePhase phase, Behaviou
   e->wait = {};
   e->serial = ++s.nextSerial;
   e->finished = false;
+  e->startFrame = Time::frameCount();
+  e->startFixedStep = s.fixedSteps;
   e->root.promise().entry = e;
   PhaseList(phase).push_back(e);
   RoutineHandle handle{e, e->serial};
@@ -181,6 +185,8 @@ void RoutineRunner::Step(RoutinePhase phase, float scaledDelta, float unscaledDe
   for (std::size_t i = 0; i < count; ++i) {
     RoutineEntry* e = list[i];
     if (e->finished || e->phase != phase) continue;
+    // Whatever it waits for, its first wait counts from the next step.
+    if (phase == RoutinePhase::Fixed ? e->startFixedStep == s.fixedSteps : e->startFrame == Time::frameCount()) continue;
     if (!WaitSatisfied(*e, scaledDelta, unscaledDelta)) continue;
     Resume(*e);
     if (!e->finished && e->nextPhase != e->phase) s.moving.push_back(e);
@@ -193,6 +199,8 @@ void RoutineRunner::Step(RoutinePhase phase, float scaledDelta, float unscaledDe
   }
   s.moving.clear();
 }
+
+void RoutineRunner::BeginFixedStep() { ++State().fixedSteps; }
 
 void RoutineRunner::Reap() {
   auto& s = State();

@@ -98,6 +98,8 @@ struct RoutineEntry {
   RoutinePhase nextPhase = RoutinePhase::Frame;
   RoutineWait wait;
   std::uint64_t serial = 0;
+  int startFrame = -1;             // a routine never resumes in the frame it started in
+  std::uint64_t startFixedStep = 0;  // nor in the fixed step it started in
   bool finished = false;
   bool running = false;
 };
@@ -112,6 +114,8 @@ class RoutineRunner {
   static void Stop(RoutineHandle handle);
   static void StopAllOf(const Behaviour* owner);
   static void Step(RoutinePhase phase, float scaledDelta, float unscaledDelta);
+  // Marks the start of a fixed step (before that step's fixed updates run).
+  static void BeginFixedStep();
   // Frees the frames of finished and stopped routines (end of frame).
   static void Reap();
   static std::size_t ActiveCount();

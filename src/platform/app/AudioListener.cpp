@@ -1,0 +1,18 @@
+#include "platform/app/AudioListener.h"
+
+#include "platform/host/Engine.h"
+
+namespace Platform {
+namespace {
+bool g_pause = false;
+const bool registered = Engine::RegisterReset([] { AudioListener::Reset(); });
+}  // namespace
+
+bool AudioListener::pause() { return g_pause; }
+void AudioListener::SetPause(bool paused) { g_pause = paused; }
+void AudioListener::Reset() {
+  g_pause = false;
+  (void)registered;
+}
+
+}  // namespace Platform

@@ -1,0 +1,39 @@
+#pragma once
+#include <cstdint>
+#include <span>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace Platform {
+
+// Whole-file reads and crash-safe writes for the files the game keeps in its
+// data directory. Failures throw std::runtime_error with the reason;
+// a failure to close a file throws DataFile::CloseError.
+class DataFile {
+ public:
+  class CloseError : public std::runtime_error {
+   public:
+    explicit CloseError(const std::string& what) : std::runtime_error(what) {}
+  };
+
+  static bool Exists(const std::string& path);
+  static void CreateDirectories(const std::string& path);
+
+  // The whole file. A failure to close it after a complete read is reported in
+  // `closeError` (the bytes are still returned).
+  static std::vector<std::uint8_t> ReadAll(const std::string& path, std::string* closeError = nullptr);
+
+  // Writes the bytes to TempPathFor(path), flushes them to the disk, then
+  // renames the temporary file over `path`: a failed or interrupted write
+  // leaves the previous file as it was.
+  static void WriteAtomically(const std::string& path, std::span<const std::uint8_t> bytes);
+  static std::string TempPathFor(const std::string& path) { return path + ".tmp"; }
+
+  // Test seam: WriteAtomically stops once the temporary file is on the disk,
+  // as if the process were killed just before the rename.
+  static void SimulateKillBeforeRename(bool on);
+  static void Reset();
+};
+
+}  // namespace Platform

@@ -1,0 +1,48 @@
+#include "platform/physics/Rigidbody.h"
+
+#include "platform/core/Transform.h"
+#include "platform/core/Scene.h"
+#include "platform/physics/PhysicsWorld.h"
+
+namespace Platform {
+
+Rigidbody::~Rigidbody() {
+  if (_world && _registered) {
+    _world->Unregister(*this);
+    _world->PurgeSilently(this);
+  }
+}
+
+Vector3 Rigidbody::position() const { return transform().position(); }
+void Rigidbody::SetPosition(const Vector3& p) { transform().SetPosition(p); }
+Quaternion Rigidbody::rotation() const { return transform().rotation(); }
+void Rigidbody::SetRotation(const Quaternion& r) { transform().SetRotation(r); }
+
+void Rigidbody::MovePosition(const Vector3& p) {
+  _targetPosition = p;
+  _hasTargetPosition = true;
+}
+
+void Rigidbody::MoveRotation(const Quaternion& r) {
+  _targetRotation = glm::normalize(r);
+  _hasTargetRotation = true;
+}
+
+void Rigidbody::OnEnable() {
+  if (PhysicsWorld* world = PhysicsWorld::Acquire()) world->Register(*this);
+}
+
+void Rigidbody::OnDisable() {
+  if (_world && _registered) _world->Unregister(*this);
+}
+
+void Rigidbody::OnDestroy() {
+  if (!_world) return;
+  // A scene being torn down says nothing to anyone.
+  if (gameObject().scene().IsTearingDown())
+    _world->PurgeSilently(this);
+  else
+    _world->Forget(*this);
+}
+
+}  // namespace Platform

@@ -1,0 +1,241 @@
+#include "profile/PlayerProfile.h"
+
+#include <filesystem>
+
+#include "framework/signals/Hub.h"
+#include "platform/app/Application.h"
+#include "platform/app/AudioListener.h"
+#include "platform/app/DataFile.h"
+#include "platform/app/Haptics.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Scene.h"
+#include "platform/core/Time.h"
+#include "platform/host/Engine.h"
+#include "platform/host/StartupHooks.h"
+#include "platform/log/Log.h"
+#include "profile/PlayerData.h"
+#include "profile/PlayerDataFormatter.h"
+#include "profile/PlayerProfileListener.h"
+#include "profile/nrbf/SerializationInfo.h"
+#include "profile/surrogates/ColorSerializationSurrogate.h"
+#include "utility/CoreExt.h"
+
+namespace Profile {
+namespace {
+
+struct State {
+  PlayerData _data;
+  std::string _dirPath;
+  std::string _fullPath;
+  bool _loadedPreviously = false;
+  bool _savedThisFrame = false;
+  int _savedFrame = -1;  // the frame _savedThisFrame belongs to
+};
+
+State& S() {
+  static State s;
+  return s;
+}
+
+// Created with the service, as the formatter and its surrogates are.
+struct Formatter {
+  PlayerDataFormatter Bf;
+  Surrogates::ColorSerializationSurrogate ColorSS;
+  Nrbf::SurrogateSelector Selector;
+};
+Formatter& F() {
+  static Formatter f;
+  return f;
+}
+
+const std::string& EmptyString() {
+  static const std::string empty;
+  return empty;
+}
+
+// A frame-reset routine would clear the flag every frame; comparing frame
+// numbers gives the same rule without one.
+bool SavedThisFrame() { return S()._savedThisFrame && S()._savedFrame == Platform::Time::frameCount(); }
+
+}  // namespace
+
+struct PlayerProfileStartup {
+  static void Run() { PlayerProfile::Init(); }
+};
+
+namespace {
+// Loading runs before the first scene; every new engine starts unloaded.
+const bool g_startupHook = Platform::StartupHooks::Register(Platform::StartupPhase::BeforeSceneLoad, 0, "PlayerProfile",
+                                                            [] { PlayerProfileStartup::Run(); });
+const bool g_reset = Platform::Engine::RegisterReset([] { PlayerProfile::Reset(); });
+}  // namespace
+
+const std::string& PlayerProfile::Name() { return S()._data.Name ? *S()._data.Name : EmptyString(); }
+void PlayerProfile::SetName(const std::string& value) {
+  S()._data.Name = value;
+  ::Data::Hub::PlayerNameChanged.Fire(value);
+}
+
+int PlayerProfile::VisualLevelIndex() { return S()._data.VisualLevelIndex; }
+void PlayerProfile::SetVisualLevelIndex(int value) {
+  S()._data.VisualLevelIndex = value < 0 ? 0 : value;
+  ::Data::Hub::CurrentLevelChanged.Fire(S()._data.VisualLevelIndex);
+}
+
+int PlayerProfile::CurrentLevelIndex() { return S()._data.CurrentLevelIndex; }
+void PlayerProfile::SetCurrentLevelIndex(int value) { S()._data.CurrentLevelIndex = value; }
+bool PlayerProfile::CurrentLevelIsRandom() { return S()._data.CurrentLevelIsRandom; }
+void PlayerProfile::SetCurrentLevelIsRandom(bool value) { S()._data.CurrentLevelIsRandom = value; }
+
+std::vector<::Data::Levels::LevelTrackData>& PlayerProfile::LevelTrackDatas() {
+  auto& list = S()._data.LevelTrackDatas;
+  if (!list) list.emplace();
+  return *list;
+}
+
+const std::string& PlayerProfile::CurrentThemeId() {
+  return S()._data.CurrentThemeId ? *S()._data.CurrentThemeId : EmptyString();
+}
+void PlayerProfile::SetCurrentThemeId(const std::string& value) {
+  S()._data.CurrentThemeId = value;
+  ::Data::Hub::ThemeChanged.Fire(value);
+}
+
+int PlayerProfile::LeftLevelsToChangeTheme() { return S()._data.LeftLevelsToChangeTheme; }
+void PlayerProfile::SetLeftLevelsToChangeTheme(int value) { S()._data.LeftLevelsToChangeTheme = value; }
+
+int PlayerProfile::SoftCurrency() { return S()._data.SoftCurrency; }
+void PlayerProfile::SetSoftCurrency(int value) {
+  S()._data.SoftCurrency = value;
+  ::Data::Hub::SoftCurrencyChanged.Fire(value);
+}
+
+StatsData& PlayerProfile::Stats() {
+  auto& stats = S()._data.StatsData;
+  if (!stats) stats.emplace();  // only before loading: loading always creates it
+  return *stats;
+}
+
+bool PlayerProfile::RateUsDeniedCompletely() { return S()._data.RateUsDeniedCompletely; }
+void PlayerProfile::SetRateUsDeniedCompletely(bool value) { S()._data.RateUsDeniedCompletely = value; }
+bool PlayerProfile::RateUsFirstCancel() { return S()._data.RateUsFirstCancel; }
+void PlayerProfile::SetRateUsFirstCancel(bool value) { S()._data.RateUsFirstCancel = value; }
+bool PlayerProfile::RateUsSecondCancel() { return S()._data.RateUsSecondCancel; }
+void PlayerProfile::SetRateUsSecondCancel(bool value) { S()._data.RateUsSecondCancel = value; }
+int PlayerProfile::RateUsSessionPlays() { return S()._data.RateUsSessionPlays; }
+void PlayerProfile::SetRateUsSessionPlays(int value) { S()._data.RateUsSessionPlays = value; }
+std::int64_t PlayerProfile::RateUsLastCancelTime() { return S()._data.LastCancelTime; }
+void PlayerProfile::SetRateUsLastCancelTime(std::int64_t value) { S()._data.LastCancelTime = value; }
+int PlayerProfile::TotalSessionsPlayed() { return S()._data.TotalSessionsPlayed; }
+void PlayerProfile::SetTotalSessionsPlayed(int value) { S()._data.TotalSessionsPlayed = value; }
+
+bool PlayerProfile::SoundDisabled() { return S()._data.SoundDisabled; }
+void PlayerProfile::SetSoundDisabled(bool value) {
+  S()._data.SoundDisabled = value;
+  UpdateAudioState();
+  ::Data::Hub::SoundDisabled.Fire(value);
+}
+
+bool PlayerProfile::VibrationDisabled() { return S()._data.VibrationDisabled; }
+void PlayerProfile::SetVibrationDisabled(bool value) {
+  S()._data.VibrationDisabled = value;
+  UpdateVibrationState();
+  ::Data::Hub::VibrationDisabled.Fire(value);
+}
+
+bool PlayerProfile::ShouldStartBigger() { return S()._data.ShouldStartBigger; }
+void PlayerProfile::SetShouldStartBigger(bool value) { S()._data.ShouldStartBigger = value; }
+
+const std::string& PlayerProfile::FullPath() {
+  State& s = S();
+  if (s._dirPath.empty())
+    s._dirPath = (std::filesystem::path(Platform::Application::persistentDataPath()) / DirName).string();
+  if (s._fullPath.empty()) s._fullPath = (std::filesystem::path(s._dirPath) / FileName).string();
+  return s._fullPath;
+}
+
+void PlayerProfile::UpdateAudioState() { Platform::AudioListener::SetPause(S()._data.SoundDisabled); }
+void PlayerProfile::UpdateVibrationState() { Platform::Haptics::SetEnabled(!S()._data.VibrationDisabled); }
+
+void PlayerProfile::OnApplicationFocus(bool hasFocus) {
+  if (!hasFocus) SaveData();
+}
+void PlayerProfile::OnApplicationPause(bool paused) {
+  if (paused) SaveData();
+}
+
+bool PlayerProfile::IsLoaded() { return S()._loadedPreviously; }
+const PlayerData& PlayerProfile::Record() { return S()._data; }
+
+void PlayerProfile::Reset() {
+  S() = State{};
+  (void)g_startupHook;
+  (void)g_reset;
+}
+
+void PlayerProfile::Init() {
+  Formatter& f = F();
+  f.Selector.AddSurrogate(Surrogates::ColorSerializationSurrogate::TypeName, Nrbf::StreamingContextStates::All,
+                          &f.ColorSS);
+  f.Bf.SetSurrogateSelector(&f.Selector);
+  LoadData();
+  PostProcessLoadedData();
+  HandleVersioning();
+  S()._loadedPreviously = true;
+  // The focus and pause notifications reach scene components; a listener
+  // object hands them to this service.
+  if (Platform::Engine::HasInstance())
+    Platform::Engine::Instance().scene().CreateGameObject("PlayerProfile").AddComponent<PlayerProfileListener>();
+}
+
+void PlayerProfile::LoadData() {
+  State& s = S();
+  s._data = PlayerData{};
+  const std::string& path = FullPath();
+  if (!Platform::DataFile::Exists(path)) return;
+  std::string closeError;
+  try {
+    auto bytes = Platform::DataFile::ReadAll(path, &closeError);
+    s._data = F().Bf.Deserialize(bytes);
+  } catch (const std::exception& e) {
+    s._data = PlayerData{};
+    Platform::Log::Warning(std::string("PlayerProfile:: Failed to load player data (") + e.what() +
+                           "). Using new instance");
+  }
+  if (!closeError.empty()) Platform::Log::Warning("PlayerProfile:: Failed to load data stream. Reason: " + closeError);
+}
+
+void PlayerProfile::PostProcessLoadedData() {
+  PlayerData& d = S()._data;
+  if (!d.Name || d.Name->empty())
+    d.Name = DefaultName;
+  else if (static_cast<int>(d.Name->size()) > MaxNameLength)
+    d.Name = Utility::CoreExt::Truncate(*d.Name, MaxNameLength);
+  if (!d.StatsData) d.StatsData.emplace();
+  UpdateAudioState();
+  UpdateVibrationState();
+}
+
+void PlayerProfile::HandleVersioning() {
+  if (S()._data.Version != CurrentVersion) S()._data.Version = CurrentVersion;
+}
+
+void PlayerProfile::SaveData() {
+  State& s = S();
+  if (!s._loadedPreviously) return;
+  if (SavedThisFrame()) return;
+  try {
+    FullPath();
+    Platform::DataFile::CreateDirectories(s._dirPath);
+    auto bytes = F().Bf.Serialize(s._data);
+    Platform::DataFile::WriteAtomically(FullPath(), bytes);
+  } catch (const Platform::DataFile::CloseError& e) {
+    Platform::Log::Warning(std::string("PlayerProfile:: Failed to save data. Reason: ") + e.what());
+  } catch (const std::exception& e) {
+    Platform::Log::Warning(std::string("PlayerProfile:: Failed to save player data: ") + e.what());
+  }
+  s._savedThisFrame = true;
+  s._savedFrame = Platform::Time::frameCount();
+}
+
+}  // namespace Profile
