@@ -28,8 +28,7 @@ struct BurstLook {
 // and the blot's renderer are made here.
 class EffectParts {
  public:
-  // Adds an emitter for the look to the object, or returns null while no
-  // particle renderer is available.
+  // Adds a particle emitter configured for the look to the object.
   static Presentation::IParticleEmitter* AddBurstEmitter(Platform::GameObject& object, const BurstLook& look);
   // A flat disc of the given diameter lying on the ground.
   static Platform::Renderer* AddBlotRenderer(Platform::GameObject& object, float size);

@@ -1,6 +1,8 @@
 #pragma once
 #include "platform/core/Component.h"
 #include "platform/core/GameObject.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/RaycastHit.h"
 
 namespace Referencing {
 
@@ -17,6 +19,11 @@ class ComponentLookup {
   template <class T>
   static T* GetPhysRef(const Platform::Component* component) {
     return component ? GetPhysRef<T>(&component->gameObject()) : nullptr;
+  }
+  // The hit's collider stands for the hit.
+  template <class T>
+  static T* GetPhysRef(const Platform::RaycastHit& hit) {
+    return GetPhysRef<T>(static_cast<const Platform::Component*>(hit.collider));
   }
 };
 

@@ -10,6 +10,7 @@
 #include "framework/signals/Hub.h"
 #include "platform/core/TemplateLibrary.h"
 #include "platform/log/LogCapture.h"
+#include "platform/render/ParticleSystem.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/ShaderProperty.h"
 #include "presentation/BlotEffect.h"
@@ -106,6 +107,10 @@ TEST_F(EffectTemplatesTest, TemplatesAreRegisteredWithTheirLifetimesAndPool) {
     auto* fx = Pooling::PoolingExt::Pool<Presentation::ParticleEffect>(t, Platform::Vector3(0.f, 1.f, 0.f));
     ASSERT_NE(fx, nullptr);
     EXPECT_FLOAT_EQ(fx->LifeTime(), c.lifeTime);
+    auto* particles = fx->gameObject().GetComponentInChildren<Platform::ParticleSystem>();
+    ASSERT_NE(particles, nullptr);
+    EXPECT_TRUE(particles->isPlaying()) << "commissioning plays the burst";
+    EXPECT_FALSE(particles->playOnAwake);
     Seconds(c.lifeTime + 0.1f);
     EXPECT_FALSE(fx->IsCommissioned());
   }

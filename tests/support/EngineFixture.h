@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
@@ -23,6 +24,7 @@ class EngineFixture : public ::testing::Test {
   void Frames(int n) { host->RunFrames(n); }
   void Seconds(float s) { host->RunSeconds(s); }
 
+  std::string dataDirectory;
   std::unique_ptr<Platform::Engine> engine;
   std::unique_ptr<Platform::HeadlessHost> host;
 };

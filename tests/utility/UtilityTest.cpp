@@ -4,6 +4,8 @@
 #include <string>
 
 #include "platform/core/Random.h"
+#include "platform/physics/Physics.h"
+#include "platform/physics/SphereCollider.h"
 #include "platform/log/LogCapture.h"
 #include "platform/render/ShaderProperty.h"
 #include "support/EngineFixture.h"
@@ -100,6 +102,19 @@ TEST_F(UtilitySceneTest, GetPhysRefFindsOnObjectThenAncestors) {
   auto& onLeaf = leaf.AddComponent<Target>();
   EXPECT_EQ(Referencing::ComponentLookup::GetPhysRef<Target>(&leaf.transform()), &onLeaf);
   EXPECT_EQ(Referencing::ComponentLookup::GetPhysRef<Lone>(&leaf), nullptr);
+}
+
+TEST_F(UtilitySceneTest, GetPhysRefFromARayHitUsesItsCollider) {
+  auto& root = Make("root");
+  auto& body = Make("body", &root.transform());
+  auto& owner = root.AddComponent<Target>();
+  body.AddComponent<Platform::SphereCollider>();
+  body.transform().SetPosition({0, 0, 5});
+  Platform::Physics::SyncTransforms();
+  Platform::RaycastHit hit;
+  ASSERT_TRUE(Platform::Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit, 100.f));
+  EXPECT_EQ(Referencing::ComponentLookup::GetPhysRef<Target>(hit), &owner);
+  EXPECT_EQ(Referencing::ComponentLookup::GetPhysRef<Target>(Platform::RaycastHit{}), nullptr);
 }
 
 TEST_F(UtilitySceneTest, SingletonFindsCachesAndForgetsTheDestroyed) {

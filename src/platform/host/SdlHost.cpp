@@ -1,5 +1,7 @@
 #include "platform/host/SdlHost.h"
 
+#include "platform/ui/UiFonts.h"
+
 #include <SDL.h>
 #include <backends/imgui_impl_opengl3.h>
 #include <backends/imgui_impl_sdl.h>
@@ -111,6 +113,7 @@ bool SdlHost::Init(const SdlHostOptions& o) {
   ImGui::CreateContext();
   _imgui = true;
   ImGui::GetIO().IniFilename = nullptr;
+  UiFonts::LoadIntoCurrentContext();  // before the backend builds the font texture
   for (auto& setup : ImGuiSetups()) setup();
   ImGui::StyleColorsDark();
   if (!ImGui_ImplSDL2_InitForOpenGL(_window, _context) || !ImGui_ImplOpenGL3_Init("#version 330 core")) {

@@ -22,6 +22,11 @@
 #include "platform/render/RenderService.h"
 #include "platform/render/ShaderProperty.h"
 #include "platform/render/WorldBend.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
 
 using namespace Platform;
 
@@ -156,4 +161,55 @@ TEST_F(SdlHostRender, TheBendLowersFarObjects) {
   EXPECT_TRUE(Dominant(PixelAt(WorldBend::BendPoint(bend, {-2.5f, 1.f, 2.f})), 'r', 60));
   auto* far = engine->scene().Find("Far")->GetComponent<MeshRenderer>();
   EXPECT_TRUE(far->isVisible());
+}
+
+TEST_F(SdlHostRender, TextAndButtonDrawOverTheScene) {
+  BuildScene();
+  Scene& scene = engine->scene();
+  GameObject& canvasGo = scene.CreateGameObject("Canvas");
+  canvasGo.AddComponent<Canvas>();
+  auto widget = [&](const char* name, Vector2 size, Vector2 at) -> RectTransform& {
+    GameObject& go = scene.CreateGameObject(name, &canvasGo.transform());
+    auto& rt = go.AddComponent<RectTransform>();
+    rt.SetSizeDelta(size);
+    rt.SetAnchoredPosition(at);
+    return rt;
+  };
+  auto& panel = widget("Panel", {900, 260}, {0, 500}).gameObject().AddComponent<Image>();
+  panel.SetColor({0.08f, 0.08f, 0.12f, 1.f});
+  auto& labelRect = widget("Label", {860, 220}, {0, 500});
+  auto& label = labelRect.gameObject().AddComponent<Text>();
+  label.SetFontSize(120.f);
+  label.SetBold(true);
+  label.SetAlignment(TextAnchor::MiddleCenter);
+  label.SetColor(Colors::white);
+  label.SetText("DASHERS");
+  auto& buttonRect = widget("Play", {600, 200}, {0, -600});
+  auto& buttonImage = buttonRect.gameObject().AddComponent<Image>();
+  buttonImage.SetColor({0.15f, 0.75f, 0.30f, 1.f});
+  buttonRect.gameObject().AddComponent<Button>();
+
+  host->RunFrames(2);
+  Draw("render_ui.png");
+
+  auto countBright = [&](const Rect& r) {
+    int bright = 0, dark = 0;
+    for (int y = static_cast<int>(r.y) + 2; y < static_cast<int>(r.y + r.height) - 2; y += 2)
+      for (int x = static_cast<int>(r.x) + 2; x < static_cast<int>(r.x + r.width) - 2; x += 2) {
+        Rgb p = PixelAtScreen(x, y);
+        if (p.r > 200 && p.g > 200 && p.b > 200) ++bright;
+        if (p.r < 40 && p.g < 40 && p.b < 50) ++dark;
+      }
+    return std::pair<int, int>{bright, dark};
+  };
+  // The label's glyphs are white on the dark panel: both must be plentiful.
+  auto [bright, dark] = countBright(labelRect.WorldRect());
+  EXPECT_GT(bright, 300) << "text pixels";
+  EXPECT_GT(dark, 300) << "panel pixels around the glyphs";
+  const Rect b = buttonRect.WorldRect();
+  EXPECT_TRUE(Dominant(PixelAtScreen(static_cast<int>(b.center().x), static_cast<int>(b.center().y)), 'g', 60));
+
+  label.SetText("");
+  Draw("render_ui_empty.png");
+  EXPECT_EQ(countBright(labelRect.WorldRect()).first, 0) << "no text, no white pixels";
 }

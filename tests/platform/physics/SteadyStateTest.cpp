@@ -1,31 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <array>
-#include <atomic>
-#include <cstdlib>
-#include <new>
 
 #include "PhysicsKit.h"
 #include "platform/core/Random.h"
-
-// This program's own allocator: counts allocations while asked to.
-namespace {
-std::atomic<bool> g_counting{false};
-std::atomic<long> g_allocations{0};
-
-void* Allocate(std::size_t n) {
-  if (g_counting.load(std::memory_order_relaxed)) g_allocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(n ? n : 1)) return p;
-  throw std::bad_alloc();
-}
-}  // namespace
-
-void* operator new(std::size_t n) { return Allocate(n); }
-void* operator new[](std::size_t n) { return Allocate(n); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+#include "support/AllocationCounter.h"
 
 using namespace Platform;
 using namespace PhysicsKit;
@@ -107,10 +86,10 @@ TEST_F(Arena, StepsAndQueriesAllocateNothingOnceWarm) {
   std::array<RaycastHit, 8> hits{};
   long found = 0;
 
-  g_allocations = 0;
+  std::size_t allocations = 0;
   for (int i = 0; i < 1000; ++i) {
     Drive();
-    g_counting = true;
+    TestSupport::AllocationCounter counter;
     w.Step(0.02f);
     const Vector3 at = bodies[static_cast<std::size_t>(i) % bodies.size()]->position();
     found += Physics::OverlapSphereNonAlloc(at, 5.f, buf);
@@ -118,9 +97,9 @@ TEST_F(Arena, StepsAndQueriesAllocateNothingOnceWarm) {
     found += Physics::RaycastNonAlloc(at, {1, 0, 1}, hits, 30.f);
     RaycastHit hit;
     found += Physics::Linecast(at, at + Vector3{-20, 0, 5}, hit) ? 1 : 0;
-    g_counting = false;
+    allocations += counter.count();
   }
-  EXPECT_EQ(g_allocations.load(), 0);
+  EXPECT_EQ(allocations, 0u);
   // Not an idle scene: things met, parted and were found all along.
   EXPECT_GT(Heard() - heardBefore, 1000);
   EXPECT_GT(found, 10000);

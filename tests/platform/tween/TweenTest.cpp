@@ -10,7 +10,7 @@
 #include "platform/ui/RectTransform.h"
 #include "support/EngineFixture.h"
 
-#include "AllocationCounter.h"
+#include "support/AllocationCounter.h"
 
 using namespace Platform;
 
@@ -220,9 +220,11 @@ TEST_F(TweenTest, RunningTweensAllocateNothingPerFrame) {
   };
   start();
   Frames(3);
-  long before = TestSupport::AllocationCount();
-  for (int i = 0; i < 60; ++i) Tweens::Step(1.f / 60.f, 1.f / 60.f);
-  EXPECT_EQ(TestSupport::AllocationCount() - before, 0);
+  {
+    TestSupport::AllocationCounter allocations;
+    for (int i = 0; i < 60; ++i) Tweens::Step(1.f / 60.f, 1.f / 60.f);
+    EXPECT_EQ(allocations.count(), 0u);
+  }
   EXPECT_EQ(Tweens::ActiveCount(), 40);
 }
 

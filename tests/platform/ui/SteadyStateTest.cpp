@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "AllocationCounter.h"
+#include "support/AllocationCounter.h"
 #include "ImGuiFrame.h"
 #include "platform/app/Input.h"
 #include "platform/ui/Button.h"
@@ -50,12 +50,14 @@ TEST_F(SteadyStateTest, LayoutRoutingAndClicksAllocateNothingOnceWarm) {
     TapAndRelabel(i);
     Frames(1);
   }
-  long before = TestSupport::AllocationCount();
-  for (int i = 0; i < 60; ++i) {
-    TapAndRelabel(i);
-    Frames(1);
+  {
+    TestSupport::AllocationCounter allocations;
+    for (int i = 0; i < 60; ++i) {
+      TapAndRelabel(i);
+      Frames(1);
+    }
+    EXPECT_EQ(allocations.count(), 0u);
   }
-  EXPECT_EQ(TestSupport::AllocationCount() - before, 0);
   EXPECT_EQ(clicks, 70);
 }
 
@@ -69,13 +71,15 @@ TEST_F(SteadyStateTest, DrawingAllocatesNothingOnceWarm) {
     TapAndRelabel(i);
     Frames(1);
   }
-  long before = TestSupport::AllocationCount();
-  for (int i = 0; i < 30; ++i) {
-    frame.Next();
-    TapAndRelabel(i);
-    Frames(1);
+  {
+    TestSupport::AllocationCounter allocations;
+    for (int i = 0; i < 30; ++i) {
+      frame.Next();
+      TapAndRelabel(i);
+      Frames(1);
+    }
+    EXPECT_EQ(allocations.count(), 0u);
   }
-  EXPECT_EQ(TestSupport::AllocationCount() - before, 0);
   EXPECT_GT(ImGui::GetBackgroundDrawList()->VtxBuffer.Size, 0);
 }
 
