@@ -216,6 +216,13 @@ std::unique_ptr<LevelData> LevelAssets::LoadLevel(const std::string& levelPath, 
 
 std::unique_ptr<LevelList> LevelAssets::LoadList(const std::string& listPath, const std::string& levelsDir,
                                                  const std::string& graphsDir) {
+  return LoadList(listPath, [levelsDir, graphsDir](const std::string& stem, const char* extension) {
+    const std::string& dir = std::string(extension) == ".json" ? levelsDir : graphsDir;
+    return dir.empty() ? std::string() : (std::filesystem::path(dir) / (stem + extension)).string();
+  });
+}
+
+std::unique_ptr<LevelList> LevelAssets::LoadList(const std::string& listPath, const Locator& locate) {
   auto list = std::make_unique<LevelList>();
   list->SetName(StemOf(listPath));
   AssetReader reader(kOwner, std::filesystem::path(listPath).filename().string());
@@ -237,9 +244,8 @@ std::unique_ptr<LevelList> LevelAssets::LoadList(const std::string& listPath, co
       continue;
     }
     const std::string stem = entry.get<std::string>();
-    const std::string levelPath = (std::filesystem::path(levelsDir) / (stem + ".json")).string();
-    const std::string graphPath =
-        graphsDir.empty() ? std::string() : (std::filesystem::path(graphsDir) / (stem + ".navgraph")).string();
+    const std::string levelPath = locate(stem, ".json");
+    const std::string graphPath = locate(stem, ".navgraph");
     auto level = LoadUnregistered(levelPath, graphPath);
     if (!level) {
       reader.Problem(place, "level \"" + stem + "\" could not be loaded", "entry skipped");

@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -28,8 +29,13 @@ class LevelList;
 // LevelObject with the element records.
 class LevelAssets {
  public:
+  // The path of a level's file ("level_01", ".json") or baked graph
+  // ("level_01", ".navgraph"); empty when there is none.
+  using Locator = std::function<std::string(const std::string& stem, const char* extension)>;
+
   static std::unique_ptr<LevelList> LoadList(const std::string& listPath, const std::string& levelsDir,
                                              const std::string& graphsDir);
+  static std::unique_ptr<LevelList> LoadList(const std::string& listPath, const Locator& locate);
   // Null when the level is unusable (logged).
   static std::unique_ptr<LevelData> LoadLevel(const std::string& levelPath, const std::string& graphPath);
   // As LoadLevel, from text; `fileLabel` names the file in log lines.
