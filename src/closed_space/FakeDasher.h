@@ -1,0 +1,55 @@
+#pragma once
+#include "closed_space/FakeObject.h"
+#include "dashers/contracts/IFood.h"
+
+namespace Platform {
+class Template;
+}
+namespace Dashers {
+class Dasher;
+class TowerTrail;
+}  // namespace Dashers
+
+namespace ClosedSpace {
+
+// A mirrored copy of a dasher. It can be chased and eaten like the real
+// dasher, and everything done to it is done to the real one.
+class FakeDasher : public FakeObject, public virtual Data::Contracts::IFood {
+ public:
+  const Platform::Template* _trailTemplate = nullptr;
+  Platform::Transform* _trailPivot = nullptr;
+  Platform::GameObject* _gunFOVIndicator = nullptr;
+  Dashers::Dasher* RealDasher = nullptr;
+
+  bool CanBeConsumed() const override;
+  bool IsDasher() const override { return true; }
+  int ScoreValue() const override { return Mass(); }
+  int Mass() const override;
+  void Consume() override;
+  int MaxDasherPursuers() const override;
+  int CurrentDasherPursuers() const override;
+  int TargetPriority() const override { return 1; }
+  void AddDasherPursuer(Data::Contracts::IPursuer* pursuer) override;
+  void RemoveDasherPursuer(Data::Contracts::IPursuer* pursuer) override;
+  Data::Contracts::ITargetable* GetRealTarget() override;
+  Platform::Transform& GetNearestAvatarFor(const Platform::Vector3& pos) override;
+  void DisableCollision() override;
+  void RestoreCollision() override;
+  Platform::Vector3 Position() const override { return FakeObject::Position(); }
+  Platform::Transform& Transform() const override { return FakeObject::Transform(); }
+
+  void SetPosition(const Platform::Vector3& position) override;
+  void SetScale(const Platform::Vector3& scale) override;
+  void ToggleGunFOV(bool active);
+  void PlaceTrail();
+  void DropTrail();
+  void ClearTrail();
+  Dashers::TowerTrail* Trail() const { return _trail; }
+
+  void Decommission() override;
+
+ private:
+  Dashers::TowerTrail* _trail = nullptr;
+};
+
+}  // namespace ClosedSpace

@@ -1,0 +1,25 @@
+#pragma once
+#include "closed_space/FakeObject.h"
+#include "dashers/contracts/IVisible.h"
+
+namespace Platform {
+class MaterialPropertyBlock;
+class Renderer;
+}  // namespace Platform
+
+namespace ClosedSpace {
+
+// A mirrored copy of a tower's figure.
+class FakeLeader : public FakeObject, public virtual Data::Contracts::IVisible {
+ public:
+  Platform::GameObject* _crown = nullptr;
+  Platform::Renderer* _renderer = nullptr;
+
+  bool IsVisible() const override;
+  Platform::Vector3 Position() const override { return FakeObject::Position(); }
+  Platform::Transform& Transform() const override { return FakeObject::Transform(); }
+  void ToggleCrown(bool active);
+  void SetMaterialPropertyBlock(const Platform::MaterialPropertyBlock& block);
+};
+
+}  // namespace ClosedSpace

@@ -1,0 +1,37 @@
+#include "closed_space/RealDasher.h"
+
+#include "closed_space/FakeDasher.h"
+#include "dashers/Dasher.h"
+#include "platform/core/Transform.h"
+
+namespace ClosedSpace {
+
+Platform::Vector3 RealDasher::Scale() const {
+  return _dasher ? _dasher->Transform().localScale() : RealObject::Scale();
+}
+
+FakeObject* RealDasher::CreateFake() {
+  FakeObject* fake = RealObject::CreateFake();
+  if (auto* fakeDasher = dynamic_cast<FakeDasher*>(fake)) {
+    fakeDasher->RealDasher = _dasher;
+    fakeDasher->PlaceTrail();
+  }
+  return fake;
+}
+
+void RealDasher::ForceRefindRealZones() {
+  if (_bodyCollider) RefindRealZones(*_bodyCollider, _hitsBuffer);
+  ClearFakeTrails();
+}
+
+void RealDasher::ToggleGunFOV(bool active) {
+  for (FakeObject* fake : Fakes())
+    if (auto* fakeDasher = dynamic_cast<FakeDasher*>(fake)) fakeDasher->ToggleGunFOV(active);
+}
+
+void RealDasher::ClearFakeTrails() {
+  for (FakeObject* fake : Fakes())
+    if (auto* fakeDasher = dynamic_cast<FakeDasher*>(fake)) fakeDasher->ClearTrail();
+}
+
+}  // namespace ClosedSpace

@@ -1,0 +1,46 @@
+#include "closed_space/RealZone.h"
+
+#include <algorithm>
+
+#include "closed_space/FakeObject.h"
+#include "closed_space/FakeZone.h"
+#include "closed_space/RealObject.h"
+#include "framework/update/UpdateSystemExt.h"
+#include "platform/core/Transform.h"
+
+namespace ClosedSpace {
+
+Platform::Vector3 RealZone::CenterPosition() const { return (_center ? *_center : transform()).position(); }
+
+void RealZone::StartHandle(RealObject* object) { _realObjects.push_back(object); }
+
+void RealZone::StopHandle(RealObject* object) {
+  auto it = std::find(_realObjects.begin(), _realObjects.end(), object);
+  if (it != _realObjects.end()) _realObjects.erase(it);
+}
+
+void RealZone::TranslateFakesOf(RealObject& object) {
+  const auto& fakes = object.Fakes();
+  if (fakes.empty()) return;
+  Platform::Vector3 offset = object.Position() - CenterPosition();
+  Platform::Quaternion rotation = object.Rotation();
+  Platform::Vector3 scale = object.Scale();
+  std::size_t count = std::min(fakes.size(), _fakeZones.size());
+  for (std::size_t i = 0; i < count; ++i) {
+    FakeObject* fake = fakes[i];
+    fake->SetPosition(offset + _fakeZones[i]->CenterPosition());
+    fake->SetRotation(rotation);
+    fake->SetScale(scale);
+  }
+}
+
+void RealZone::TranslateFakes() {
+  for (std::size_t i = 0; i < _realObjects.size(); ++i) TranslateFakesOf(*_realObjects[i]);
+}
+
+void RealZone::OnSystemUpdate(float) { TranslateFakes(); }
+
+void RealZone::OnEnable() { UpdateSys::UpdateSystemExt::StartUpdate(this); }
+void RealZone::OnDisable() { UpdateSys::UpdateSystemExt::StopUpdate(this); }
+
+}  // namespace ClosedSpace

@@ -1,0 +1,466 @@
+#include "content/DasherTemplates.h"
+
+#include <glm/gtc/matrix_transform.hpp>
+#include <memory>
+
+#include "closed_space/FakeDasher.h"
+#include "closed_space/FakeLeader.h"
+#include "closed_space/FakeZone.h"
+#include "closed_space/Layers.h"
+#include "closed_space/RealDasher.h"
+#include "closed_space/RealLeader.h"
+#include "closed_space/RealObjectsBatch.h"
+#include "closed_space/RealZone.h"
+#include "closed_space/Teleporter.h"
+#include "closed_space/TeleporterTarget.h"
+#include "dashers/BounceObstacle.h"
+#include "dashers/Dasher.h"
+#include "dashers/DetectionTrigger.h"
+#include "dashers/EffectsController.h"
+#include "dashers/TowerTrail.h"
+#include "dashers/control/JoystickUI.h"
+#include "dashers/control/PlayerDasherControl.h"
+#include "dashers/control/TapPanel.h"
+#include "dashers/tower/BodyCollider.h"
+#include "dashers/tower/Leader.h"
+#include "dashers/tower/Tile.h"
+#include "dashers/tower/TileLocalMover.h"
+#include "dashers/tower/TiledTower.h"
+#include "dashers/tower/TowerBendController.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Scene.h"
+#include "platform/core/TemplateLibrary.h"
+#include "platform/core/Transform.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/CapsuleCollider.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/physics/SphereCollider.h"
+#include "platform/render/Figure.h"
+#include "platform/render/Material.h"
+#include "platform/render/Mesh.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/TrailRenderer.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
+
+namespace Content {
+
+using ClosedSpace::Layers;
+using Platform::GameObject;
+using Platform::Template;
+using Platform::TemplateLibrary;
+using Platform::Transform;
+using Platform::Vector3;
+using Names = DasherTemplateNames;
+
+namespace {
+
+DasherAssets& CurrentAssets() {
+  static DasherAssets assets;
+  return assets;
+}
+
+struct Materials {
+  std::shared_ptr<Platform::Material> tile = Platform::Material::Create(Platform::ShaderKind::Lit);
+  std::shared_ptr<Platform::Material> figure = Platform::Material::Create(Platform::ShaderKind::Lit);
+  std::shared_ptr<Platform::Material> crown =
+      Platform::Material::Create(Platform::ShaderKind::Lit, Platform::Color(1.f, 0.82f, 0.18f, 1.f));
+  std::shared_ptr<Platform::Material> indicator =
+      Platform::Material::Create(Platform::ShaderKind::Unlit, Platform::Color(1.f, 1.f, 1.f, 0.35f));
+  std::shared_ptr<Platform::Material> trail = Platform::Material::Create(Platform::ShaderKind::Trail);
+  std::shared_ptr<Platform::Material> obstacle =
+      Platform::Material::Create(Platform::ShaderKind::Lit, Platform::Color(0.55f, 0.58f, 0.66f, 1.f));
+  Materials() {
+    indicator->SetTransparent(true);
+    trail->SetTransparent(true);
+  }
+};
+
+Materials& Mats() {
+  static Materials m;
+  return m;
+}
+
+GameObject& Child(GameObject& parent, const char* name, const Vector3& localPosition = Vector3(0.f)) {
+  GameObject& go = parent.scene().CreateGameObject(name, &parent.transform());
+  go.transform().SetLocalPosition(localPosition);
+  return go;
+}
+
+const Template* Find(const char* name) { return TemplateLibrary::Find(name); }
+
+// The flat slab of a tile, under a model object the sway offsets.
+Platform::MeshRenderer& TileSlab(GameObject& model, const DasherAssets& a) {
+  auto& r = model.AddComponent<Platform::MeshRenderer>();
+  r.SetMesh(Platform::Mesh::CreateBox(Vector3(a.tileSize, a.tileHeight * 0.92f, a.tileSize)));
+  r.SetSharedMaterial(Mats().tile);
+  model.transform().SetLocalPosition(Vector3(0.f));
+  return r;
+}
+
+GameObject& Crown(GameObject& figure) {
+  GameObject& crown = Child(figure, "Crown", Vector3(0.f, 1.02f, 0.f));
+  auto& r = crown.AddComponent<Platform::MeshRenderer>();
+  r.SetMesh(Platform::Mesh::Primitive(Platform::PrimitiveType::Crown));
+  r.SetSharedMaterial(Mats().crown);
+  crown.transform().SetLocalScale(Vector3(0.34f, 0.22f, 0.34f));
+  crown.SetActive(false);
+  return crown;
+}
+
+GameObject& GunIndicator(GameObject& root) {
+  GameObject& fov = Child(root, "GunFOV", Vector3(0.f, 0.02f, 1.6f));
+  auto& r = fov.AddComponent<Platform::MeshRenderer>();
+  r.SetMesh(Platform::Mesh::Primitive(Platform::PrimitiveType::Arrow));
+  r.SetSharedMaterial(Mats().indicator);
+  fov.transform().SetLocalScale(Vector3(1.2f, 1.f, 1.6f));
+  fov.SetActive(false);
+  return fov;
+}
+
+void BuildTileFake(GameObject& root) {
+  const DasherAssets& a = CurrentAssets();
+  auto& fake = root.AddComponent<ClosedSpace::FakeObject>();
+  GameObject& model = Child(root, "Model");
+  TileSlab(model, a);
+  (void)fake;
+}
+
+void BuildTile(GameObject& root) {
+  const DasherAssets& a = CurrentAssets();
+  auto& tile = root.AddComponent<Dashers::Tower::Tile>();
+  auto& mover = root.AddComponent<Dashers::Tower::TileLocalMover>();
+  auto& real = root.AddComponent<ClosedSpace::RealObject>();
+  real._fakeTemplate = Find(Names::TileFake);
+  real._root = &root.transform();
+  GameObject& model = Child(root, "Model");
+  auto& modelMover = model.AddComponent<Dashers::Tower::TileLocalMover>();
+  tile._renderer = &TileSlab(model, a);
+  tile._transform = &root.transform();
+  tile._realObject = &real;
+  tile._localMover = &mover;
+  tile._modelLocalMover = &modelMover;
+}
+
+void BuildLeaderFake(GameObject& root) {
+  auto& fake = root.AddComponent<ClosedSpace::FakeLeader>();
+  Platform::FigureParts parts = Platform::Figure::Build(root, Mats().figure);
+  fake._animator = parts.animator;
+  fake._renderer = parts.renderer;
+  fake._crown = &Crown(root);
+}
+
+void BuildDasherFake(GameObject& root) {
+  const DasherAssets& a = CurrentAssets();
+  auto& fake = root.AddComponent<ClosedSpace::FakeDasher>();
+  // A copy is eaten through its own collider on the consumable copies' layer.
+  GameObject& body = Child(root, "Body");
+  body.SetLayer(Layers::DasherFake);
+  auto& capsule = body.AddComponent<Platform::CapsuleCollider>();
+  capsule.SetRadius(a.bodyRadius);
+  capsule.SetHeight(2.f * a.bodyRadius);
+  capsule.SetCenter(Vector3(0.f, a.bodyRadius, 0.f));
+  capsule.SetIsTrigger(true);
+  GameObject& pivot = Child(root, "TrailPivot", Vector3(0.f, 0.05f, -0.5f));
+  fake._trailTemplate = Find(Names::TowerTrail);
+  fake._trailPivot = &pivot.transform();
+  fake._gunFOVIndicator = &GunIndicator(root);
+}
+
+void BuildTrail(GameObject& root) {
+  const DasherAssets& a = CurrentAssets();
+  auto& trail = root.AddComponent<Dashers::TowerTrail>();
+  auto& renderer = root.AddComponent<Platform::TrailRenderer>();
+  renderer.time = a.trailTime;
+  renderer.startWidth = a.trailStartWidth;
+  renderer.endWidth = a.trailEndWidth;
+  renderer.startColor = Platform::Color(1.f, 1.f, 1.f, 0.55f);
+  renderer.endColor = Platform::Color(1.f, 1.f, 1.f, 0.f);
+  renderer.SetSharedMaterial(Mats().trail);
+  trail._trailRenderer = &renderer;
+  trail._tranform = &root.transform();
+}
+
+Platform::AnimationCurve SpeedCurve(const DasherAssets& a) {
+  std::vector<Platform::Keyframe> keys;
+  const auto& k = a.massToSpeed;
+  for (std::size_t i = 0; i < k.size(); ++i) {
+    Platform::Keyframe key{k[i].first, k[i].second, 0.f, 0.f};
+    // Straight segments between the keys.
+    if (i > 0) key.inTangent = (k[i].second - k[i - 1].second) / (k[i].first - k[i - 1].first);
+    if (i + 1 < k.size()) key.outTangent = (k[i + 1].second - k[i].second) / (k[i + 1].first - k[i].first);
+    keys.push_back(key);
+  }
+  return Platform::AnimationCurve(std::move(keys));
+}
+
+void BuildDasher(GameObject& root, bool player) {
+  const DasherAssets& a = CurrentAssets();
+  root.SetLayer(Layers::DasherBody);
+  auto& body = root.AddComponent<Platform::Rigidbody>();
+  body.SetFreezeRotation(true);
+  auto& dasher = root.AddComponent<Dashers::Dasher>();
+  auto& teleporterTarget = root.AddComponent<ClosedSpace::TeleporterTarget>();
+  teleporterTarget._rootParent = &root.transform();
+  auto& bend = root.AddComponent<Dashers::Tower::TowerBendController>();
+  bend._rigidbody = &body;
+  bend._magnitudeFadingToBottom = a.magnitudeFadingToBottom;
+  bend._tilesMoveTime = a.tilesMoveTime;
+  bend._updateDelay = a.updateDelay;
+  auto& effects = root.AddComponent<Dashers::EffectsController>();
+  effects._transform = &root.transform();
+  // The presentation module's victory confetti, when it is registered.
+  effects._winEffectTemplate = TemplateLibrary::Find("VictoryConfettiEffect");
+
+  // The solid body: what obstacles stop, zones and teleporters see, and
+  // other sensors eat. Its zone tracking lives here, apart from the tower's.
+  GameObject& bodyGo = Child(root, "Body");
+  bodyGo.SetLayer(Layers::DasherBody);
+  auto& capsule = bodyGo.AddComponent<Platform::CapsuleCollider>();
+  capsule.SetRadius(a.bodyRadius);
+  capsule.SetHeight(2.f * a.bodyRadius);
+  capsule.SetCenter(Vector3(0.f, a.bodyRadius, 0.f));
+  auto& realDasher = bodyGo.AddComponent<ClosedSpace::RealDasher>();
+  realDasher._fakeTemplate = Find(Names::DasherFake);
+  realDasher._root = &root.transform();
+  realDasher._dasher = &dasher;
+  realDasher._bodyCollider = &capsule;
+
+  GameObject& sensorGo = Child(root, "Sensor");
+  sensorGo.SetLayer(Layers::DasherSensor);
+  auto& sensor = sensorGo.AddComponent<Platform::SphereCollider>();
+  sensor.SetRadius(a.sensorRadius);
+  sensor.SetCenter(Vector3(0.f, a.bodyRadius, 0.f));
+  sensor.SetIsTrigger(true);
+  auto& trigger = sensorGo.AddComponent<Dashers::DetectionTrigger>();
+
+  GameObject& towerGo = Child(root, "Tower");
+  auto& tower = towerGo.AddComponent<Dashers::Tower::TiledTower>();
+  auto& bodyCollider = towerGo.AddComponent<Dashers::Tower::BodyCollider>();
+  bodyCollider._collider = &capsule;
+
+  GameObject& batchGo = Child(towerGo, "Batch");
+  batchGo.SetLayer(Layers::Batch);
+  auto& batchBox = batchGo.AddComponent<Platform::BoxCollider>();
+  batchBox.SetSize(Vector3(a.tileSize, 1.f, a.tileSize));
+  batchBox.SetCenter(Vector3(0.f, 0.5f, 0.f));
+  batchBox.SetIsTrigger(true);
+  auto& batch = batchGo.AddComponent<ClosedSpace::RealObjectsBatch>();
+  batch._teleporterTarget = &teleporterTarget;
+  batch._collider = &batchBox;
+  batch._transform = &batchGo.transform();
+
+  GameObject& leaderGo = Child(towerGo, "Leader");
+  auto& leader = leaderGo.AddComponent<Dashers::Tower::Leader>();
+  Platform::FigureParts figure = Platform::Figure::Build(leaderGo, Mats().figure);
+  auto& leaderMover = leaderGo.AddComponent<Dashers::Tower::TileLocalMover>();
+  auto& modelMover = leaderGo.AddComponent<Dashers::Tower::TileLocalMover>();
+  modelMover.SetTarget(figure.model);
+  auto& realLeader = leaderGo.AddComponent<ClosedSpace::RealLeader>();
+  realLeader._fakeTemplate = Find(Names::LeaderFake);
+  realLeader._root = &leaderGo.transform();
+  leader._crown = &Crown(leaderGo);
+  leader._realLeader = &realLeader;
+  leader._localMover = &leaderMover;
+  leader._modelLocalMover = &modelMover;
+  leader._animator = figure.animator;
+  leader._renderer = figure.renderer;
+
+  tower._tilePlaceDuration = a.tilePlaceDuration;
+  tower._tilesLimit = a.tilesLimit;
+  tower._maxAnimTime = a.maxAnimTime;
+  tower._elevation = a.elevation;
+  tower._upTime = a.upTime;
+  tower._downTime = a.downTime;
+  tower._maxTileIncreaseDeltaTime = a.maxTileIncreaseDeltaTime;
+  tower._realObjectBatch = &batch;
+  tower._leader = &leader;
+  tower._tileTemplate = Find(Names::Tile);
+  tower._bend = &bend;
+  tower._bodyColldder = &bodyCollider;
+  tower._transform = &towerGo.transform();
+  tower._tileHeight = a.tileHeight;
+
+  GameObject& pivot = Child(root, "TrailPivot", Vector3(0.f, 0.05f, -0.5f));
+
+  dasher._initialMass = a.initialMass;
+  dasher._massLimit = a.massLimit;
+  dasher._massRecievedFromOpponents = a.massRecievedFromOpponents;
+  dasher._maxSpeed = a.maxSpeed;
+  dasher._massToSpeed = SpeedCurve(a);
+  dasher._pushAwayFadeSpeed = a.pushAwayFadeSpeed;
+  dasher._minDirInterpolationSpeed = a.minDirInterpolationSpeed;
+  dasher._maxDirInterpolationSpeed = a.maxDirInterpolationSpeed;
+  dasher._maxDasherPursuers = a.maxDasherPursuers;
+  dasher._towerMaxCollapseTime = a.towerMaxCollapseTime;
+  dasher._rigidbody = &body;
+  dasher._transform = &root.transform();
+  dasher._colliders = {&capsule, &sensor};
+  dasher._foodTrigger = &trigger;
+  dasher._teleporterTarget = &teleporterTarget;
+  dasher._realDasher = &realDasher;
+  dasher._tiledTower = &tower;
+  dasher._trailTemplate = Find(Names::TowerTrail);
+  dasher._trailPivot = &pivot.transform();
+  dasher._gunFOVIndicator = &GunIndicator(root);
+  dasher._effects = &effects;
+  dasher._controlledByPlayer = player;
+  dasher._hasAI = !player;
+  if (player) {
+    auto& control = root.AddComponent<PlayerControl::PlayerDasherControl>();
+    control.SetEnabled(false);
+    dasher._selfPlayer = &control;
+  }
+}
+
+void BuildTapPanel(GameObject& root) {
+  root.AddComponent<Platform::Canvas>();
+  GameObject& surface = Child(root, "Surface");
+  auto& rect = surface.AddComponent<Platform::RectTransform>();
+  auto& image = surface.AddComponent<Platform::Image>();
+  image.SetColor(Platform::Colors::clear);
+  rect.SetAnchors(Platform::Vector2(0.f), Platform::Vector2(1.f));
+  rect.SetSizeDelta(Platform::Vector2(0.f));
+  surface.AddComponent<UI::Input::TapPanel>();
+}
+
+void BuildJoystick(GameObject& root) {
+  const DasherAssets& a = CurrentAssets();
+  auto& canvas = root.AddComponent<Platform::Canvas>();
+  canvas.SetSortingOrder(10);
+  GameObject& area = Child(root, "Area");
+  auto& areaRect = area.AddComponent<Platform::RectTransform>();
+  areaRect.SetAnchors(Platform::Vector2(0.f), Platform::Vector2(1.f));
+  areaRect.SetSizeDelta(Platform::Vector2(0.f));
+  GameObject& base = Child(area, "Base");
+  auto& baseRect = base.AddComponent<Platform::RectTransform>();
+  auto& baseImage = base.AddComponent<Platform::Image>();
+  baseImage.SetShape(Platform::Image::Shape::Circle);
+  baseImage.SetColor(Platform::Color(1.f, 1.f, 1.f, 0.25f));
+  baseImage.SetRaycastTarget(false);
+  baseRect.SetSizeDelta(Platform::Vector2(a.joystickBaseSize));
+  GameObject& handle = Child(base, "Handle");
+  auto& handleRect = handle.AddComponent<Platform::RectTransform>();
+  auto& handleImage = handle.AddComponent<Platform::Image>();
+  handleImage.SetShape(Platform::Image::Shape::Circle);
+  handleImage.SetColor(Platform::Color(1.f, 1.f, 1.f, 0.7f));
+  handleImage.SetRaycastTarget(false);
+  handleRect.SetSizeDelta(Platform::Vector2(a.joystickHandleSize));
+  auto& joystick = root.AddComponent<UI::JoystickInputs::JoystickUI>();
+  joystick._maxRadius = a.joystickMaxRadius;
+  joystick._boundToRect = &areaRect;
+  joystick._root = &baseRect;
+  joystick._rootGO = &base;
+  joystick._boundHandleTo = &baseRect;
+  joystick._handleRoot = &handleRect;
+  joystick._rootCanvas = &canvas;
+}
+
+void BuildObstacle(GameObject& root, bool cylinder) {
+  const DasherAssets& a = CurrentAssets();
+  root.SetLayer(Layers::Obstacle);
+  auto& r = root.AddComponent<Platform::MeshRenderer>();
+  r.SetSharedMaterial(Mats().obstacle);
+  if (cylinder) {
+    auto& c = root.AddComponent<Platform::CapsuleCollider>();
+    c.SetRadius(1.f);
+    c.SetHeight(6.f);
+    c.SetCenter(Vector3(0.f, 1.f, 0.f));
+    r.SetMesh(Platform::Mesh::CreateCylinder(1.f, 2.f));
+  } else {
+    auto& b = root.AddComponent<Platform::BoxCollider>();
+    b.SetSize(Vector3(2.f, 2.f, 2.f));
+    b.SetCenter(Vector3(0.f, 1.f, 0.f));
+    r.SetMesh(Platform::Mesh::CreateBox(Vector3(2.f)));
+  }
+  r.SetBlobShadow(1.2f, 0.5f);
+  root.AddComponent<Obstacles::BounceObstacle>()._pushAwayForce = a.obstaclePushAwayForce;
+}
+
+}  // namespace
+
+const DasherAssets& DasherTemplates::Assets() { return CurrentAssets(); }
+
+void DasherTemplates::Register(const std::string& assetPath) { Register(DasherAssets::Load(assetPath)); }
+
+void DasherTemplates::Register(const DasherAssets& assets) {
+  CurrentAssets() = assets;
+  // Copies and parts first: the real objects' builders look them up.
+  TemplateLibrary::Register(Names::TileFake, &BuildTileFake);
+  TemplateLibrary::Register(Names::LeaderFake, &BuildLeaderFake);
+  TemplateLibrary::Register(Names::TowerTrail, &BuildTrail);
+  TemplateLibrary::Register(Names::DasherFake, &BuildDasherFake);
+  TemplateLibrary::Register(Names::Tile, &BuildTile);
+  TemplateLibrary::Register(Names::PlayerDasher, [](GameObject& root) { BuildDasher(root, true); });
+  TemplateLibrary::Register(Names::BotDasher, [](GameObject& root) { BuildDasher(root, false); });
+  TemplateLibrary::Register(Names::TapPanel, &BuildTapPanel);
+  TemplateLibrary::Register(Names::Joystick, &BuildJoystick);
+  TemplateLibrary::Register(Names::ArenaWrap, [](GameObject& root) { BuildArenaWrap(root, 40.f); });
+  TemplateLibrary::Register(Names::BounceBox, [](GameObject& root) { BuildObstacle(root, false); });
+  TemplateLibrary::Register(Names::BounceCylinder, [](GameObject& root) { BuildObstacle(root, true); });
+}
+
+void DasherTemplates::BuildArenaWrap(GameObject& root, float size) {
+  const DasherAssets& a = CurrentAssets();
+  const float half = size * 0.5f;
+  const float margin = a.zoneMargin;
+  Platform::Scene& scene = root.scene();
+
+  // Four quadrant zones; each places its copies across its two nearest edges
+  // and their corner, by the arena's width.
+  for (int q = 0; q < 4; ++q) {
+    float sx = (q & 1) ? -1.f : 1.f;
+    float sz = (q & 2) ? -1.f : 1.f;
+    GameObject& zoneGo = Child(root, "Zone", Vector3(sx * size * 0.25f, 0.f, sz * size * 0.25f));
+    zoneGo.SetLayer(Layers::RealZone);
+    auto& box = zoneGo.AddComponent<Platform::BoxCollider>();
+    box.SetSize(Vector3(half + 2.f * margin, a.zoneHeight, half + 2.f * margin));
+    box.SetIsTrigger(true);
+    auto& zone = zoneGo.AddComponent<ClosedSpace::RealZone>();
+    zone._center = &zoneGo.transform();
+    const Vector3 shifts[3] = {{-sx * size, 0.f, 0.f}, {0.f, 0.f, -sz * size}, {-sx * size, 0.f, -sz * size}};
+    for (const Vector3& shift : shifts) {
+      GameObject& fakeGo = Child(zoneGo, "FakeZone", shift);
+      auto& fakeZone = fakeGo.AddComponent<ClosedSpace::FakeZone>();
+      fakeZone._center = &fakeGo.transform();
+      zone._fakeZones.push_back(&fakeZone);
+    }
+  }
+
+  // Teleporters just outside each edge. Each one's exit point sits a margin
+  // inside the opposite edge, so the mirrored arrival lands clear of the
+  // opposite trigger and is not sent back.
+  struct Edge {
+    Vector3 axis;
+    ClosedSpace::Teleporter::InvertCoordiantes mode;
+  };
+  const Edge edges[4] = {{{1.f, 0.f, 0.f}, ClosedSpace::Teleporter::InvertCoordiantes::OnlyX},
+                         {{-1.f, 0.f, 0.f}, ClosedSpace::Teleporter::InvertCoordiantes::OnlyX},
+                         {{0.f, 0.f, 1.f}, ClosedSpace::Teleporter::InvertCoordiantes::OnlyZ},
+                         {{0.f, 0.f, -1.f}, ClosedSpace::Teleporter::InvertCoordiantes::OnlyZ}};
+  ClosedSpace::Teleporter* teleporters[4] = {};
+  Transform* exits[4] = {};
+  for (int i = 0; i < 4; ++i) {
+    const Edge& e = edges[i];
+    GameObject& go = Child(root, "Teleporter", e.axis * half);
+    go.SetLayer(Layers::Teleporter);
+    auto& box = go.AddComponent<Platform::BoxCollider>();
+    const float depth = a.teleporterDepth;
+    const float span = size + 2.f * margin;
+    box.SetSize(e.axis.x != 0.f ? Vector3(depth, a.zoneHeight, span) : Vector3(span, a.zoneHeight, depth));
+    box.SetCenter(e.axis * (depth * 0.5f));
+    box.SetIsTrigger(true);
+    auto& teleporter = go.AddComponent<ClosedSpace::Teleporter>();
+    teleporter._invertPosition = e.mode;
+    teleporter._transform = &go.transform();
+    teleporters[i] = &teleporter;
+    exits[i] = &Child(go, "Exit", -e.axis * a.teleportExitMargin).transform();
+  }
+  for (int i = 0; i < 4; ++i) teleporters[i]->_oppositeTeleporter = exits[i ^ 1];
+  (void)scene;
+}
+
+void RegisterDasherTemplates(const std::string& assetPath) { DasherTemplates::Register(assetPath); }
+
+}  // namespace Content

@@ -1,0 +1,14 @@
+#pragma once
+
+namespace Data::Contracts {
+
+// Switches the object's own colliders off and on around a physics query, so
+// the query does not find the asker itself.
+class ISelfCollisionPreventer {
+ public:
+  virtual ~ISelfCollisionPreventer() = default;
+  virtual void DisableCollision() = 0;
+  virtual void RestoreCollision() = 0;
+};
+
+}  // namespace Data::Contracts

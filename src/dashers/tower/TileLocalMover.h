@@ -1,0 +1,46 @@
+#pragma once
+#include <functional>
+
+#include "framework/update/IUpdatable.h"
+#include "platform/core/Behaviour.h"
+#include "platform/core/Math.h"
+
+namespace Dashers::Tower {
+
+// Moves a transform in local space to a destination at a constant speed,
+// after an optional delay; used for tiles, the leader and their models.
+class TileLocalMover : public Platform::Behaviour, public UpdateSys::IUpdatable {
+ public:
+  using Callback = std::function<void()>;
+
+  // The resting local position.
+  Platform::Vector3 OriginalPos{0.f};
+
+  void MoveTo(const Platform::Vector3& pos, float duration, float delay = 0.f, Callback callback = {});
+  void MoveToWithSpeed(const Platform::Vector3& pos, float speed, float delay = 0.f, Callback callback = {});
+  void WarpToOriginalPos();
+
+  void OnSystemUpdate(float deltaTime) override;
+
+  bool IsMoving() const { return _updateEnabled; }
+  const Platform::Vector3& Destination() const { return _dest; }
+  void SetTarget(Platform::Transform* target) { _transform = target; }
+
+ protected:
+  void Awake() override;
+  void OnDisable() override;
+
+ private:
+  Platform::Transform& Target() const;
+  void StopUpdates();
+
+  Platform::Transform* _transform = nullptr;
+  Platform::Vector3 _dest{0.f};
+  float _delay = 0.f;
+  float _startMoveTime = 0.f;
+  Callback _callback;
+  float _speed = 0.f;
+  bool _updateEnabled = false;
+};
+
+}  // namespace Dashers::Tower

@@ -1,0 +1,191 @@
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "closed_space/FakeObject.h"
+#include "closed_space/FakeZone.h"
+#include "closed_space/RealObject.h"
+#include "closed_space/RealObjectsBatch.h"
+#include "closed_space/RealZone.h"
+#include "closed_space/Teleporter.h"
+#include "closed_space/TeleporterTarget.h"
+#include "content/DasherTemplates.h"
+#include "dashers/Dasher.h"
+#include "dashers/tower/Tile.h"
+#include "dashers/tower/TiledTower.h"
+#include "closed_space/RealDasher.h"
+#include "platform/core/TemplateLibrary.h"
+#include "platform/core/Transform.h"
+#include "support/DasherWorld.h"
+
+using ClosedSpace::FakeObject;
+using ClosedSpace::FakeZone;
+using ClosedSpace::RealObject;
+using ClosedSpace::RealZone;
+using Platform::Vector3;
+
+namespace {
+
+class ZonesTest : public TestSupport::DasherWorld {
+ protected:
+  // A zone with centre c and fake-zone centres f, without a trigger volume:
+  // tests tell objects about it directly.
+  RealZone& Zone(const Vector3& c, std::vector<Vector3> f) {
+    auto& go = Make("Zone");
+    go.transform().SetPosition(c);
+    auto& zone = go.AddComponent<RealZone>();
+    zone._center = &go.transform();
+    for (const Vector3& p : f) {
+      auto& fz = Make("FakeZone", &go.transform());
+      fz.transform().SetPosition(p);
+      auto& fake = fz.AddComponent<FakeZone>();
+      fake._center = &fz.transform();
+      zone._fakeZones.push_back(&fake);
+    }
+    return zone;
+  }
+  // A real object with tile copies.
+  RealObject& Real(const Vector3& p) {
+    auto& go = Make("Real");
+    go.transform().SetPosition(p);
+    auto& real = go.AddComponent<RealObject>();
+    real._fakeTemplate = Platform::TemplateLibrary::Find(Content::DasherTemplateNames::TileFake);
+    real._root = &go.transform();
+    return real;
+  }
+};
+
+TEST_F(ZonesTest, CreatingCopiesTwiceMakesThreeAndSignalsOnce) {
+  RealObject& real = Real(Vector3(0.f));
+  int signals = 0;
+  real.FakesCreated.Subscribe([&] { ++signals; }).AddTo(real.gameObject());
+  real.CreateAllFakes();
+  real.CreateAllFakes();
+  EXPECT_EQ(real.Fakes().size(), 3u);
+  EXPECT_EQ(signals, 1);
+  EXPECT_TRUE(real.HasFakes);
+  real.DecommissionFakes();
+  EXPECT_TRUE(real.Fakes().empty());
+  EXPECT_FALSE(real.HasFakes);
+  EXPECT_EQ(real.GetNearestFakeFor(Vector3(0.f)), nullptr);
+}
+
+TEST_F(ZonesTest, LastEnteredZoneHandlesAndLeavingHandsBack) {
+  RealObject& real = Real(Vector3(0.f));
+  RealZone& a = Zone(Vector3(0.f), {});
+  RealZone& b = Zone(Vector3(1.f), {});
+  real.OnZoneEnter(&a);
+  real.OnZoneEnter(&b);
+  EXPECT_EQ(real.HandlingZone(), &b);
+  EXPECT_EQ(a.RealObjects().size(), 0u);
+  EXPECT_EQ(b.RealObjects().size(), 1u);
+  real.OnZoneExit(&b);
+  EXPECT_EQ(real.HandlingZone(), &a);
+  EXPECT_EQ(a.RealObjects().size(), 1u);
+  real.OnZoneExit(&a);
+  // Leaving the last zone keeps it handling until another is entered.
+  EXPECT_EQ(real.HandlingZone(), &a);
+  EXPECT_TRUE(real.RealZones().empty());
+  real.OnZoneEnter(&b);
+  EXPECT_EQ(real.HandlingZone(), &b);
+  EXPECT_TRUE(a.RealObjects().empty());
+}
+
+TEST_F(ZonesTest, CopiesSitAtTheOffsetFromEachFakeZoneOnTheSameFrame) {
+  const Vector3 c(10.f, 0.f, 10.f);
+  const std::vector<Vector3> f{{-30.f, 0.f, 10.f}, {10.f, 0.f, -30.f}, {-30.f, 0.f, -30.f}};
+  RealZone& zone = Zone(c, f);
+  RealObject& real = Real(Vector3(17.f, 0.5f, 12.f));
+  real._root->SetRotation(Platform::Euler(0.f, 35.f, 0.f));
+  real._root->SetLocalScale(Vector3(1.f, 2.f, 1.f));
+  real.CreateAllFakes();
+  real.OnZoneEnter(&zone);
+  Frames(1);
+  const Vector3 p = real.Position();
+  for (std::size_t i = 0; i < 3; ++i) {
+    FakeObject* fake = real.Fakes()[i];
+    EXPECT_TRUE(Platform::VectorEquals(fake->Position(), p - c + f[i])) << i;
+    EXPECT_NEAR(Platform::Angle(fake->Transform().rotation(), real.Rotation()), 0.f, 1e-3f);
+    EXPECT_EQ(fake->Transform().localScale(), Vector3(1.f, 2.f, 1.f));
+  }
+  // Moved this frame: the zone's update in the same frame carries the copies.
+  real._root->SetPosition(Vector3(18.f, 0.5f, 13.f));
+  Frames(1);
+  EXPECT_TRUE(Platform::VectorEquals(real.Fakes()[2]->Position(), Vector3(18.f, 0.5f, 13.f) - c + f[2]));
+  // Nearest copy: the one across the corner for a point out there.
+  EXPECT_EQ(real.GetNearestFakeFor(Vector3(-40.f, 0.f, -40.f)), real.Fakes()[2]);
+}
+
+TEST_F(ZonesTest, ZoneWithFewerFakeZonesPlacesOnlyThatMany) {
+  RealZone& zone = Zone(Vector3(0.f), {{40.f, 0.f, 0.f}});
+  RealObject& real = Real(Vector3(1.f, 0.f, 0.f));
+  real.CreateAllFakes();
+  Vector3 untouched = real.Fakes()[1]->Position();
+  real.OnZoneEnter(&zone);
+  Frames(1);
+  EXPECT_TRUE(Platform::VectorEquals(real.Fakes()[0]->Position(), Vector3(41.f, 0.f, 0.f)));
+  EXPECT_TRUE(Platform::VectorEquals(real.Fakes()[1]->Position(), untouched));
+}
+
+TEST_F(ZonesTest, ObjectInNoZoneHasNoHandlerAfterARefind) {
+  Dashers::Dasher& d = Spawn(false, Vector3(500.f, 0.f, 500.f), 2);
+  auto* real = d.RealDasher();
+  Vector3 before = real->Fakes()[0]->Position();
+  real->ForceRefindRealZones();
+  EXPECT_EQ(real->HandlingZone(), nullptr);
+  EXPECT_TRUE(real->RealZones().empty());
+  Frames(1);
+  EXPECT_TRUE(Platform::VectorEquals(real->Fakes()[0]->Position(), before));
+}
+
+TEST_F(ZonesTest, TileAddedToATowerInAZoneIsHandledAtOnceAndLeavesOnRemoval) {
+  Arena(40.f);
+  Dashers::Dasher& d = Spawn(false, Vector3(12.f, 0.f, 12.f), 3);
+  Frames(2);
+  auto* tower = d.TiledTower();
+  auto* batch = tower->_realObjectBatch;
+  ASSERT_FALSE(batch->RealZones().empty());
+  RealZone* zone = batch->RealZones().back();
+  tower->Increase(1);
+  Dashers::Tower::Tile* added = tower->Tiles().back();
+  EXPECT_EQ(added->RealObject()->HandlingZone(), zone);
+  // Its copies are placed across the edges straight away.
+  Frames(1);
+  Vector3 p = added->TileTransform().position();
+  bool copyAcross = false;
+  for (FakeObject* f : added->RealObject()->Fakes())
+    copyAcross = copyAcross || Platform::VectorEquals(f->Position(), p + Vector3(-40.f, 0.f, 0.f));
+  EXPECT_TRUE(copyAcross);
+  tower->Increase(-4);
+  EXPECT_EQ(added->RealObject()->HandlingZone(), nullptr);
+  EXPECT_TRUE(added->RealObject()->RealZones().empty());
+}
+
+TEST_F(ZonesTest, TeleportMovesTheRootAndCopiesAreInPlaceBeforeTheNextUpdate) {
+  Arena(40.f);
+  Dashers::Dasher& d = Spawn(false, Vector3(18.f, 0.f, 5.f), 4);
+  Frames(2);
+  ASSERT_NE(d.RealDasher()->HandlingZone(), nullptr);
+  int before = 0, after = 0;
+  d._teleporterTarget->BeforeTeleportOccured.Subscribe([&] { ++before; }).AddTo(d.gameObject());
+  d._teleporterTarget->AfterTeleportOccured.Subscribe([&] {
+    ++after;
+    // Within the teleport: the copies already moved with the root.
+    Vector3 p = d.Position();
+    for (FakeObject* f : d.RealDasher()->Fakes()) {
+      Vector3 o = f->Position() - p;
+      EXPECT_NEAR(std::fabs(o.x) + std::fabs(o.z), o.x != 0.f && o.z != 0.f ? 80.f : 40.f, 1e-3f);
+    }
+  }).AddTo(d.gameObject());
+  d._teleporterTarget->TeleportTo(Vector3(-18.f, 0.f, 5.f));
+  EXPECT_EQ(before, 1);
+  EXPECT_EQ(after, 1);
+  RealZone* west = d.RealDasher()->HandlingZone();
+  ASSERT_NE(west, nullptr);
+  EXPECT_LT(west->CenterPosition().x, 0.f);
+  EXPECT_GT(west->CenterPosition().z, 0.f);
+  // The tower's tiles moved zones with it.
+  for (auto* tile : d.TiledTower()->Tiles()) EXPECT_EQ(tile->RealObject()->HandlingZone(), west);
+}
+
+}  // namespace

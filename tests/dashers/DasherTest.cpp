@@ -1,0 +1,333 @@
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "closed_space/FakeDasher.h"
+#include "closed_space/RealDasher.h"
+#include "dashers/Dasher.h"
+#include "dashers/control/PlayerDasherControl.h"
+#include "dashers/tower/Tile.h"
+#include "dashers/tower/TiledTower.h"
+#include "framework/signals/Hub.h"
+#include "platform/app/Haptics.h"
+#include "platform/core/Time.h"
+#include "platform/core/Transform.h"
+#include "platform/physics/Collision.h"
+#include "platform/physics/Rigidbody.h"
+#include "settings/SROptions.h"
+#include "support/DasherWorld.h"
+#include "dashers/BounceObstacle.h"
+
+using Dashers::Dasher;
+using Data::Hub;
+using Platform::Vector3;
+
+namespace {
+
+// Food as the eating rule sees it.
+class TestFood : public Platform::Component, public virtual Data::Contracts::IFood {
+ public:
+  int mass = 1;
+  bool commissioned = true;
+  int consumed = 0;
+  bool CanBeConsumed() const override { return commissioned && consumed == 0; }
+  void Consume() override { ++consumed; }
+  bool IsDasher() const override { return false; }
+  int ScoreValue() const override { return mass; }
+  int Mass() const override { return mass; }
+  int MaxDasherPursuers() const override { return 1; }
+  int CurrentDasherPursuers() const override { return 0; }
+  int TargetPriority() const override { return 0; }
+  void AddDasherPursuer(Data::Contracts::IPursuer*) override {}
+  void RemoveDasherPursuer(Data::Contracts::IPursuer*) override {}
+  Data::Contracts::ITargetable* GetRealTarget() override { return this; }
+  Platform::Transform& GetNearestAvatarFor(const Vector3&) override { return transform(); }
+  void DisableCollision() override {}
+  void RestoreCollision() override {}
+  Vector3 Position() const override { return transform().position(); }
+  Platform::Transform& Transform() const override { return transform(); }
+};
+
+class DasherTest : public TestSupport::DasherWorld {
+ protected:
+  TestFood& Food(int mass, const Vector3& pos = Vector3(3.f, 0.f, 3.f)) {
+    auto& go = Make("Food");
+    go.transform().SetPosition(pos);
+    auto& f = go.AddComponent<TestFood>();
+    f.mass = mass;
+    return f;
+  }
+  int removed = 0;
+  void CountRemovals() {
+    Hub::DasherRemoved.Subscribe([this](Dasher*) { ++removed; }).AddTo(Make("Counter"));
+  }
+};
+
+TEST_F(DasherTest, EqualMassesCannotEatEachOther) {
+  Dasher& a = Spawn(false, Vector3(0.f), 10);
+  Dasher& b = Spawn(false, Vector3(5.f, 0.f, 0.f), 10);
+  a.TryToConsumeFood(&b);
+  b.TryToConsumeFood(&a);
+  EXPECT_TRUE(a.CanBeConsumed());
+  EXPECT_TRUE(b.CanBeConsumed());
+  EXPECT_EQ(a.Mass(), 10);
+  EXPECT_EQ(b.Mass(), 10);
+}
+
+TEST_F(DasherTest, GainFromAnEatenDasherFollowsItsTileCount) {
+  struct Case {
+    int eaterMass, limit, victimTiles, expectedMass;
+  };
+  const Case cases[] = {{20, 100, 5, 22}, {20, 100, 7, 24}, {20, 100, 1, 21}, {99, 100, 50, 100}};
+  for (const Case& c : cases) {
+    Dasher& eater = Spawn(false, Vector3(0.f), 1, false);
+    eater._massLimit = c.limit;
+    eater.SetScoreValue(c.eaterMass);
+    Dasher& victim = Spawn(false, Vector3(6.f, 0.f, 0.f), c.victimTiles);
+    ASSERT_EQ(victim.TowerSize(), c.victimTiles);
+    int before = eater.TowerSize();
+    eater.TryToConsumeFood(&victim);
+    EXPECT_EQ(eater.Mass(), c.expectedMass) << c.victimTiles << " tiles";
+    EXPECT_FALSE(victim.CanBeConsumed());
+    // One tile flies over per unit gained.
+    EXPECT_EQ(eater.TowerSize(), before + (c.expectedMass - c.eaterMass)) << c.victimTiles << " tiles";
+    eater.Decommission();
+    Frames(1);
+  }
+}
+
+TEST_F(DasherTest, AlmostFullEaterTakesOnlyTheVictimsLowestTile) {
+  Dasher& eater = Spawn(false, Vector3(0.f), 1, false);
+  eater._massLimit = 100;
+  eater.SetScoreValue(99);
+  Dasher& victim = Spawn(false, Vector3(6.f, 0.f, 0.f), 50);
+  Vector3 lowest = victim.TiledTower()->Tiles().back()->TileTransform().position();
+  eater.TryToConsumeFood(&victim);
+  // The new tile enters at the bottom of the eater's stack and starts its
+  // flight from the victim's lowest tile.
+  const auto& tiles = eater.TiledTower()->Tiles();
+  ASSERT_EQ(tiles.size(), 100u);
+  EXPECT_TRUE(Platform::VectorEquals(tiles.back()->TileTransform().position(), lowest));
+  EXPECT_EQ(eater.Mass(), 100);
+}
+
+TEST_F(DasherTest, FullDasherStillConsumesFoodWithoutGrowing) {
+  Dasher& d = Spawn(false, Vector3(0.f), 1, false);
+  d._massLimit = 12;
+  d.SetScoreValue(12);
+  SettleTowers();
+  TestFood& food = Food(5);
+  d.TryToConsumeFood(&food);
+  EXPECT_EQ(food.consumed, 1);
+  EXPECT_EQ(d.Mass(), 12);
+  SettleTowers();
+  EXPECT_EQ(d.TowerSize(), 12);
+
+  // Below the limit any food gives its mass but flies one tile.
+  d.SetScoreValue(6);
+  SettleTowers();
+  TestFood& big = Food(4);
+  d.TryToConsumeFood(&big);
+  EXPECT_EQ(d.Mass(), 10);
+  EXPECT_EQ(d.TowerSize(), 7);
+}
+
+TEST_F(DasherTest, EatingACopyEatsTheRealDasher) {
+  CountRemovals();
+  Dasher& big = Spawn(false, Vector3(0.f), 20);
+  Dasher& small = Spawn(false, Vector3(10.f, 0.f, 0.f), 6);
+  ASSERT_EQ(small.RealDasher()->Fakes().size(), 3u);
+  auto* copy = dynamic_cast<ClosedSpace::FakeDasher*>(small.RealDasher()->Fakes()[1]);
+  ASSERT_NE(copy, nullptr);
+  EXPECT_EQ(copy->Mass(), 6);
+  EXPECT_EQ(copy->GetRealTarget(), &small);
+  big.TryToConsumeFood(copy);
+  EXPECT_EQ(big.Mass(), 23);
+  EXPECT_FALSE(small.CanBeConsumed());
+  EXPECT_FALSE(copy->CanBeConsumed());
+  EXPECT_EQ(removed, 1);
+  big.TryToConsumeFood(copy);
+  EXPECT_EQ(removed, 1);
+  EXPECT_EQ(big.Mass(), 23);
+}
+
+TEST_F(DasherTest, WithoutDasherConsumptionOnlyFoodIsEaten) {
+  Dasher& big = Spawn(false, Vector3(0.f), 20);
+  Dasher& small = Spawn(false, Vector3(10.f, 0.f, 0.f), 3);
+  big.CanConsumeDashers = false;
+  big.TryToConsumeFood(&small);
+  EXPECT_TRUE(small.CanBeConsumed());
+  TestFood& food = Food(1);
+  big.TryToConsumeFood(&food);
+  EXPECT_EQ(food.consumed, 1);
+  EXPECT_EQ(big.Mass(), 21);
+}
+
+TEST_F(DasherTest, DamagePastZeroConsumesOnce) {
+  CountRemovals();
+  int consumedSignals = 0;
+  Hub::CurrentPlayerConsumed.Subscribe([&] { ++consumedSignals; }).AddTo(Make("Counter2"));
+  Dasher& d = Spawn(true, Vector3(0.f), 4);
+  d.TakeDamage(10);
+  EXPECT_EQ(d.Mass(), 0);
+  EXPECT_FALSE(d.CanBeConsumed());
+  EXPECT_FALSE(d.gameObject().activeSelf());
+  d.TakeDamage(3);
+  d.Consume();
+  EXPECT_EQ(removed, 1);
+  EXPECT_GE(consumedSignals, 1);
+}
+
+TEST_F(DasherTest, MassStaysWithinLimits) {
+  Dasher& d = Spawn(false, Vector3(0.f), 5);
+  d.IncreaseMass(-100);
+  EXPECT_EQ(d.Mass(), 0);
+  d.IncreaseMass(100000);
+  EXPECT_EQ(d.Mass(), d._massLimit);
+}
+
+TEST_F(DasherTest, PushAwayFadesToZeroWithinTwoSecondsOfMovement) {
+  Dasher& d = Spawn(false, Vector3(0.f), 1);
+  d._pushAwayFadeSpeed = 5.f;
+  d.SetPushAwayForce(Vector3(1.f, 0.f, 0.f), 10.f);
+  d.StartMovement();
+  Seconds(1.f);
+  EXPECT_NEAR(d.PushAwayForce(), 5.f, 0.11f);
+  Seconds(1.05f);
+  EXPECT_EQ(d.PushAwayForce(), 0.f);
+  Seconds(0.5f);
+  EXPECT_EQ(d.PushAwayForce(), 0.f);
+}
+
+TEST_F(DasherTest, VelocityIsRunDirectionTimesSpeedPlusPush) {
+  Dasher& d = Spawn(false, Vector3(0.f), 1);
+  d._interpolateDirection = false;
+  d.SetMovementDirection(Vector3(0.f, 5.f, -2.f));
+  EXPECT_TRUE(Platform::VectorEquals(d.MovementDirection(), Vector3(0.f, 0.f, -1.f)));
+  d.StartMovement();
+  Frames(3);
+  // The run direction follows at once, the facing turns by at most rate x dt per step.
+  EXPECT_TRUE(Platform::VectorEquals(d.CurrentDirection(), Vector3(0.f, 0.f, -1.f)));
+  Vector3 v = d._rigidbody->velocity();
+  EXPECT_TRUE(Platform::VectorEquals(v, Vector3(0.f, 0.f, -d.CurrentSpeed())));
+  EXPECT_GT(d.CurrentSpeed(), 0.f);
+  d.StopMovement();
+  EXPECT_EQ(d._rigidbody->velocity(), Vector3(0.f));
+}
+
+TEST_F(DasherTest, FacingTurnsByAtMostRateTimesStep) {
+  Dasher& d = Spawn(false, Vector3(0.f), 1);
+  d._interpolateDirection = false;
+  d.ForceSetMoveDirection(Vector3(0.f, 0.f, 1.f));
+  d.transform().SetForward(Vector3(0.f, 0.f, 1.f));
+  d.SetMovementDirection(Vector3(1.f, 0.f, 0.f));
+  d.StartMovement();
+  Vector3 before = d.transform().forward();
+  d.OnSystemFixedUpdate(0.02f);
+  Vector3 after = d.transform().forward();
+  // The step is along the chord: at most rate x dt, then normalised by the rotation.
+  EXPECT_LE(glm::length(after - before), d.MoveDirInterpolationSpeed() * 0.02f + 1e-4f);
+  EXPECT_GT(glm::length(after - before), 0.f);
+}
+
+TEST_F(DasherTest, BounceSendsAlongLeftAtMinusTenAndReflectsAtForty) {
+  Dasher& d = Spawn(false, Vector3(0.f), 1);
+  auto& obstacleGo = Make("Obstacle");
+  auto& bounce = obstacleGo.AddComponent<Obstacles::BounceObstacle>();
+  struct Case {
+    float angle;
+    bool sideways;
+  };
+  for (const Case& c : {Case{-10.f, true}, Case{40.f, false}}) {
+    d.transform().SetRotation(Platform::Euler(0.f, c.angle, 0.f));
+    Platform::Collision collision;
+    collision.collider = d._colliders[0];
+    collision.rigidbody = d._rigidbody;
+    collision.contactCount = 1;
+    collision.contacts[0].normal = Vector3(0.f, 0.f, 1.f);  // into the obstacle ahead
+    bounce.OnCollisionEnter(collision);
+    Vector3 f = d.transform().forward(), r = d.transform().right();
+    Vector3 expected = c.sideways ? glm::normalize(Vector3(-r.x, 0.f, -r.z)) : glm::normalize(Vector3(f.x, 0.f, -f.z));
+    EXPECT_TRUE(Platform::VectorEquals(d.MovementDirection(), expected)) << c.angle;
+    EXPECT_TRUE(Platform::VectorEquals(d.CurrentDirection(), expected)) << c.angle;
+    EXPECT_TRUE(Platform::VectorEquals(d.PushAwayForceDir(), expected)) << c.angle;
+    EXPECT_FLOAT_EQ(d.PushAwayForce(), 5.f);
+  }
+}
+
+TEST_F(DasherTest, PlayerPulsesOnFoodAndAtMostOncePerDelayOnDamage) {
+  Dasher& d = Spawn(true, Vector3(0.f), 30);
+  int start = Platform::Haptics::pulseCount();
+  TestFood& a = Food(1);
+  TestFood& b = Food(1);
+  d.TryToConsumeFood(&a);
+  d.TryToConsumeFood(&b);
+  EXPECT_EQ(Platform::Haptics::pulseCount(), start + 2);
+  // Ten tiles leave over a few frames: the removals pulse at most every 0.1 s.
+  int beforeDamage = Platform::Haptics::pulseCount();
+  d.TakeDamage(10);
+  float t0 = Platform::Time::time();
+  SettleTowers();
+  float elapsed = Platform::Time::time() - t0;
+  int pulses = Platform::Haptics::pulseCount() - beforeDamage;
+  EXPECT_GE(pulses, 1);
+  EXPECT_LE(pulses, static_cast<int>(elapsed / Dasher::_vibroDelay) + 1);
+
+  Dasher& bot = Spawn(false, Vector3(9.f, 0.f, 0.f), 10);
+  int botStart = Platform::Haptics::pulseCount();
+  TestFood& c = Food(1);
+  bot.TryToConsumeFood(&c);
+  bot.TakeDamage(5);
+  SettleTowers();
+  EXPECT_EQ(Platform::Haptics::pulseCount(), botStart);
+}
+
+TEST_F(DasherTest, ControlWaitsForGameStartAndLevelWinStopsEveryone) {
+  Dasher& player = Spawn(true, Vector3(0.f), 5);
+  EXPECT_FALSE(player._selfPlayer->enabled());
+  Hub::GameStarted.Fire();
+  EXPECT_TRUE(player._selfPlayer->enabled());
+  player.StartMovement();
+  Frames(2);
+  Hub::LevelWin.Fire(Data::Gameplay::WinLevelData{});
+  EXPECT_FALSE(player.IsMovementStarted());
+  EXPECT_FALSE(player._selfPlayer->enabled());
+  EXPECT_TRUE(Platform::VectorEquals(player.transform().forward(), Vector3(0.f, 0.f, -1.f)));
+  // The tower collapses after a second; the mass stays.
+  Seconds(0.9f);
+  EXPECT_EQ(player.TowerSize(), 5);
+  Seconds(1.5f);
+  EXPECT_EQ(player.TowerSize(), 0);
+  EXPECT_EQ(player.Mass(), 5);
+}
+
+TEST_F(DasherTest, TuningPanelOverridesSpeedAndFollowsChanges) {
+  SROptions::SetPanelEnabled(true);
+  SROptions::Current().SetMaxMoveSpeed(4.f);
+  SROptions::Current().SetDirInterpolationSpeed(7.f);
+  SROptions::Current().SetInterpolatePlayerDir(true);
+  Dasher& player = Spawn(true, Vector3(0.f), 1);
+  Dasher& bot = Spawn(false, Vector3(5.f, 0.f, 0.f), 1);
+  EXPECT_FLOAT_EQ(player._maxSpeed, 4.f);
+  EXPECT_FLOAT_EQ(bot._maxSpeed, 4.f);
+  EXPECT_FLOAT_EQ(player._minDirInterpolationSpeed, 7.f);
+  EXPECT_FLOAT_EQ(player.MoveDirInterpolationSpeed(), 7.f);
+  EXPECT_NE(bot._minDirInterpolationSpeed, 7.f);
+  SROptions::Current().SetMaxMoveSpeed(6.f);
+  EXPECT_FLOAT_EQ(player._maxSpeed, 6.f);
+  EXPECT_FLOAT_EQ(bot._maxSpeed, 6.f);
+  SROptions::Current().SetInterpolatePlayerDir(false);
+  EXPECT_FALSE(player._interpolateDirection);
+  EXPECT_TRUE(bot._interpolateDirection);
+}
+
+TEST_F(DasherTest, WithThePanelOffTemplateValuesStay) {
+  SROptions::Current().SetMaxMoveSpeed(4.f);
+  Dasher& bot = Spawn(false, Vector3(0.f), 1);
+  float templateSpeed = bot._maxSpeed;
+  EXPECT_NE(templateSpeed, 4.f);
+  SROptions::Current().SetMaxMoveSpeed(2.f);
+  EXPECT_EQ(bot._maxSpeed, templateSpeed);
+}
+
+}  // namespace

@@ -1,0 +1,75 @@
+#include <gtest/gtest.h>
+
+#include "dashers/tower/TileLocalMover.h"
+#include "platform/core/Time.h"
+#include "platform/core/Transform.h"
+#include "support/EngineFixture.h"
+
+using Dashers::Tower::TileLocalMover;
+using Platform::Vector3;
+
+namespace {
+
+class TileLocalMoverTest : public TestSupport::EngineFixture {
+ protected:
+  TileLocalMover& MakeMover() {
+    auto& go = Make("mover");
+    return go.AddComponent<TileLocalMover>();
+  }
+};
+
+TEST_F(TileLocalMoverTest, ArrivesAtConstantSpeedThenCallsBackOnce) {
+  TileLocalMover& mover = MakeMover();
+  int calls = 0;
+  // 1 unit over 0.5 s: 2 units per second.
+  mover.MoveTo(Vector3(0.f, 1.f, 0.f), 0.5f, 0.f, [&] { ++calls; });
+  Frames(1);
+  float y1 = mover.transform().localPosition().y;
+  EXPECT_GT(y1, 0.f);
+  EXPECT_LE(y1, 2.f / 60.f + 1e-5f);
+  Seconds(0.6f);
+  EXPECT_TRUE(Platform::VectorEquals(mover.transform().localPosition(), Vector3(0.f, 1.f, 0.f)));
+  EXPECT_EQ(calls, 1);
+  EXPECT_FALSE(mover.IsMoving());
+  Frames(5);
+  EXPECT_EQ(calls, 1);
+}
+
+TEST_F(TileLocalMoverTest, WaitsForItsDelayAndANewOrderReplacesTheOld) {
+  TileLocalMover& mover = MakeMover();
+  int first = 0, second = 0;
+  mover.MoveTo(Vector3(1.f, 0.f, 0.f), 0.1f, 0.5f, [&] { ++first; });
+  Seconds(0.3f);
+  EXPECT_EQ(mover.transform().localPosition(), Vector3(0.f));
+  mover.MoveTo(Vector3(0.f, 0.f, 2.f), 0.1f, 0.f, [&] { ++second; });
+  Seconds(0.5f);
+  EXPECT_TRUE(Platform::VectorEquals(mover.transform().localPosition(), Vector3(0.f, 0.f, 2.f)));
+  EXPECT_EQ(first, 0);
+  EXPECT_EQ(second, 1);
+}
+
+TEST_F(TileLocalMoverTest, CallbackMayOrderTheNextMove) {
+  TileLocalMover& mover = MakeMover();
+  bool back = false;
+  mover.MoveTo(Vector3(0.f, 1.f, 0.f), 0.1f, 0.f, [&] { mover.MoveTo(Vector3(0.f), 0.1f, 0.f, [&] { back = true; }); });
+  Seconds(0.5f);
+  EXPECT_TRUE(back);
+  EXPECT_TRUE(Platform::VectorEquals(mover.transform().localPosition(), Vector3(0.f)));
+}
+
+TEST_F(TileLocalMoverTest, WarpStopsTheMoveAndDisablingStopsUpdates) {
+  TileLocalMover& mover = MakeMover();
+  mover.OriginalPos = Vector3(0.f, 0.4f, 0.f);
+  mover.MoveTo(Vector3(5.f, 0.f, 0.f), 1.f);
+  Frames(2);
+  mover.WarpToOriginalPos();
+  Frames(10);
+  EXPECT_EQ(mover.transform().localPosition(), Vector3(0.f, 0.4f, 0.f));
+
+  mover.MoveTo(Vector3(5.f, 0.f, 0.f), 1.f);
+  mover.SetEnabled(false);
+  Frames(10);
+  EXPECT_EQ(mover.transform().localPosition(), Vector3(0.f, 0.4f, 0.f));
+}
+
+}  // namespace

@@ -1,0 +1,142 @@
+// Draws a dasher with a 30-tile tower by the east edge of a 40-unit arena in
+// a hidden window (a private Xvfb when no display is around), saves the
+// picture, and checks that the tower and its copy across the west edge show.
+#include <gtest/gtest.h>
+
+#include <dlfcn.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "closed_space/Layers.h"
+#include "closed_space/RealDasher.h"
+#include "content/DasherTemplates.h"
+#include "dashers/Dasher.h"
+#include "dashers/tower/TiledTower.h"
+#include "framework/pooling/GenericPooler.h"
+#include "framework/pooling/PoolingExt.h"
+#include "looks/Skin.h"
+#include "platform/app/Screen.h"
+#include "platform/core/Scene.h"
+#include "platform/core/TemplateLibrary.h"
+#include "platform/core/Transform.h"
+#include "platform/host/Engine.h"
+#include "platform/host/SdlHost.h"
+#include "platform/host/VirtualDisplay.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Material.h"
+#include "platform/render/Mesh.h"
+#include "platform/render/MeshRenderer.h"
+
+using Platform::Vector3;
+
+namespace {
+
+struct Rgb {
+  int r, g, b;
+};
+
+class TowerRender : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    // Keep the software GL driver mapped so the leak checker can name what it never frees.
+    dlopen("/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so", RTLD_NOW | RTLD_NODELETE);
+    if (!s_display) s_display = Platform::VirtualDisplay::Acquire(&s_reason);
+  }
+  static void TearDownTestSuite() { s_display.reset(); }
+
+  void SetUp() override {
+    if (!s_display) GTEST_SKIP() << "no display for the window tests: " << s_reason;
+    engine = std::make_unique<Platform::Engine>();
+    engine->Boot();
+    Platform::SdlHostOptions o;
+    o.hidden = true;
+    o.msaaSamples = 0;
+    o.width = 960;  // wide enough for both edges
+    o.height = 540;
+    host = std::make_unique<Platform::SdlHost>(*engine, o);
+    if (!host->ok()) GTEST_SKIP() << "no OpenGL 3.3 window: " << host->error();
+  }
+  void TearDown() override {
+    host.reset();
+    engine.reset();
+  }
+
+  static std::string AssetPath() {
+    return std::string(DASHERS_SOURCE_DIR) + "/assets/dashers/dasher.json";
+  }
+
+  Rgb PixelAt(const Vector3& world) {
+    const Vector3 s = camera->WorldToScreenPoint(world);
+    const int w = host->capturedWidth(), h = host->capturedHeight();
+    int x = std::clamp(static_cast<int>(s.x), 0, w - 1), y = std::clamp(static_cast<int>(s.y), 0, h - 1);
+    EXPECT_TRUE(s.x >= 0 && s.x < w && s.y >= 0 && s.y < h) << "off screen " << s.x << "," << s.y;
+    const auto& px = host->capturedPixels();
+    const std::size_t i = (static_cast<std::size_t>(y) * static_cast<std::size_t>(w) + static_cast<std::size_t>(x)) * 4;
+    return {px[i], px[i + 1], px[i + 2]};
+  }
+
+  static inline std::unique_ptr<Platform::VirtualDisplay> s_display;
+  static inline std::string s_reason;
+  std::unique_ptr<Platform::Engine> engine;
+  std::unique_ptr<Platform::SdlHost> host;
+  Platform::Camera* camera = nullptr;
+};
+
+::testing::AssertionResult Reddish(const Rgb& p) {
+  if (p.r > p.g + 40 && p.r > p.b + 40) return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure() << "pixel (" << p.r << "," << p.g << "," << p.b << ") is not the tower's red";
+}
+
+}  // namespace
+
+TEST_F(TowerRender, ThirtyTileTowerByTheEdgeAndItsCopyAcrossIt) {
+  Platform::Scene& scene = engine->scene();
+  Content::DasherTemplates::Register(AssetPath());
+  scene.CreateGameObject("Pooler").AddComponent<Pooling::GenericPooler>();
+  ClosedSpace::Layers::ApplyCollisionMatrix();
+  const float size = 40.f;
+  Content::DasherTemplates::BuildArenaWrap(scene.CreateGameObject("Arena"), size);
+
+  // The arena's floor, and a darker floor beyond its edges.
+  auto& outer = scene.CreateGameObject("Outside").AddComponent<Platform::MeshRenderer>();
+  outer.SetMesh(Platform::Mesh::CreatePlane(160.f, 40));
+  outer.SetSharedMaterial(Platform::Material::CreateGround({0.30f, 0.36f, 0.42f, 1.f}, {0.28f, 0.34f, 0.40f, 1.f}));
+  outer.transform().SetPosition(Vector3(0.f, -0.02f, 0.f));
+  auto& floor = scene.CreateGameObject("Floor").AddComponent<Platform::MeshRenderer>();
+  floor.SetMesh(Platform::Mesh::CreatePlane(size, 20));
+  floor.SetSharedMaterial(Platform::Material::CreateGround());
+
+  auto& camGo = scene.CreateGameObject("Camera");
+  camGo.SetTag("MainCamera");
+  camera = &camGo.AddComponent<Platform::Camera>();
+  camera->SetFieldOfView(62.f);
+  camGo.transform().SetPosition({0.f, 20.f, -17.f});
+  camGo.transform().LookAt({0.f, 0.f, 6.f});
+
+  Skins::Data::Skin skin("tower", Platform::Color(0.92f, 0.18f, 0.16f, 1.f));
+  const Platform::Template* t = Platform::TemplateLibrary::Find(Content::DasherTemplateNames::BotDasher);
+  auto* dasher = Pooling::PoolingExt::Pool<Dashers::Dasher>(t, Vector3(18.f, 0.f, 4.f));
+  dasher->Init(1, t, "Tower", &skin);
+  dasher->SetScoreValue(30);
+  dasher->transform().SetForward(Vector3(1.f, 0.f, 0.f));
+  dasher->ToggleCrown(true);
+  host->RunFrames(90);
+  ASSERT_EQ(dasher->TowerSize(), 30);
+
+  const std::string path = std::string(DASHERS_BINARY_DIR) + "/artifacts/dasher_tower_edge.png";
+  host->CaptureNextFrame(path);
+  host->RunFrame(1.f / 60.f);
+  ASSERT_EQ(host->capturedWidth(), Platform::Screen::width());
+  EXPECT_TRUE(std::filesystem::exists(path)) << path;
+
+  const float h = dasher->TiledTower()->_tileHeight;
+  const Vector3 mid(18.f, 15.f * h, 4.f);
+  EXPECT_TRUE(Reddish(PixelAt(mid)));
+  // The copy across the west edge, where a dasher there would see it.
+  EXPECT_TRUE(Reddish(PixelAt(mid - Vector3(size, 0.f, 0.f))));
+  // And the open floor between them is not the tower's colour.
+  EXPECT_FALSE(Reddish(PixelAt(Vector3(0.f, 0.f, 4.f))));
+}
