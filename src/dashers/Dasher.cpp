@@ -100,7 +100,7 @@ void Dasher::Init(int id, const Platform::Template* prototype, std::string name,
 void Dasher::SetSkin(const Skins::Data::Skin* skin) {
   Skin = skin;
   _colorProp = Platform::MaterialPropertyBlock{};
-  _colorProp.SetColor(ColorId(), skin ? skin->Color : Platform::Colors::white);
+  _colorProp.SetColor(ColorId(), skin ? skin->Color() : Platform::Colors::white);
   if (_tiledTower) _tiledTower->SetProperties(_colorProp);
 }
 

@@ -28,8 +28,7 @@ DasherWorld::DasherWorld() {
   Content::DasherTemplates::Register(AssetPath());
   Make("Pooler").AddComponent<Pooling::GenericPooler>();
   ClosedSpace::Layers::ApplyCollisionMatrix();
-  skin.Id = "test";
-  skin.Color = Platform::Color(0.9f, 0.3f, 0.25f, 1.f);
+  skin = Skins::Data::Skin("test", Platform::Color(0.9f, 0.3f, 0.25f, 1.f));
 }
 
 Dashers::Dasher& DasherWorld::Spawn(bool player, const Platform::Vector3& pos, int mass, bool settle) {

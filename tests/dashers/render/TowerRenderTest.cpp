@@ -116,8 +116,7 @@ TEST_F(TowerRender, ThirtyTileTowerByTheEdgeAndItsCopyAcrossIt) {
   camGo.transform().SetPosition({0.f, 20.f, -17.f});
   camGo.transform().LookAt({0.f, 0.f, 6.f});
 
-  Skins::Data::Skin skin;
-  skin.Color = Platform::Color(0.92f, 0.18f, 0.16f, 1.f);
+  Skins::Data::Skin skin("tower", Platform::Color(0.92f, 0.18f, 0.16f, 1.f));
   const Platform::Template* t = Platform::TemplateLibrary::Find(Content::DasherTemplateNames::BotDasher);
   auto* dasher = Pooling::PoolingExt::Pool<Dashers::Dasher>(t, Vector3(18.f, 0.f, 4.f));
   dasher->Init(1, t, "Tower", &skin);

@@ -1,0 +1,30 @@
+#include "content/GameData.h"
+
+#include "content/LevelTemplates.h"
+#include "levels/LevelAssets.h"
+#include "levels/LevelList.h"
+#include "looks/SkinAssets.h"
+#include "looks/SkinsList.h"
+#include "looks/ThemeAssets.h"
+#include "looks/ThemeList.h"
+#include "platform/app/AssetLocator.h"
+
+namespace Content {
+
+GameData::GameData() = default;
+GameData::~GameData() = default;
+
+std::unique_ptr<GameData> LoadGameData() {
+  auto data = std::make_unique<GameData>();
+  RegisterLevelElementTemplates();
+  data->themes = Data::ThemeAssets::Load(Platform::AssetLocator::Resolve("themes.json"));
+  data->skins = Skins::Data::SkinAssets::Load(Platform::AssetLocator::Resolve("skins.json"));
+  RegisterArenaTemplates(*data->themes);
+  data->levels = Data::Levels::LevelAssets::LoadList(
+      Platform::AssetLocator::Resolve("level_list.json"), [](const std::string& stem, const char* extension) {
+        return Platform::AssetLocator::Resolve("levels/" + stem + extension);
+      });
+  return data;
+}
+
+}  // namespace Content

@@ -1,0 +1,12 @@
+#pragma once
+#include "spawners/SpawnBounds.h"
+
+namespace Spawners {
+
+// A food area: announced with Hub.FoodBoundsAdded.
+class FoodBounds : public SpawnBounds {
+ protected:
+  void AfterInitialization(const Platform::Bounds& box) override;
+};
+
+}  // namespace Spawners
