@@ -24,10 +24,7 @@ const Platform::Color kColors[] = {
 
 void SandboxStart::Start() {
   for (std::size_t i = 0; i < std::size(kColors); ++i) {
-    Skins::Data::Skin s;
-    s.Id = "sandbox-" + std::to_string(i);
-    s.Color = kColors[i];
-    _skins.push_back(s);
+    _skins.emplace_back("sandbox-" + std::to_string(i), kColors[i]);
   }
   StartRoutine(Begin());
 }
