@@ -65,6 +65,8 @@ int GameSession::Run(const CommandLine& options) {
   if (!options.trace.empty() && !trace.Open(options.trace))
     std::fprintf(stderr, "Cannot write the trace file %s; running without a trace.\n", options.trace.c_str());
 
+  // The display outlives the window, the window its engine's last frame.
+  std::unique_ptr<Platform::VirtualDisplay> offscreen;
   Platform::Engine engine;
   if (options.seed) Platform::Random::InitState(*options.seed);
   SROptions::SetPanelEnabled(options.optionsPanel);
@@ -72,7 +74,6 @@ int GameSession::Run(const CommandLine& options) {
 
   // A window when one is asked for and a display is there; else headless.
   std::unique_ptr<Platform::SdlHost> window;
-  std::unique_ptr<Platform::VirtualDisplay> offscreen;
   bool headless = options.headless;
   if (headless && !options.screenshot.empty()) {
     std::string why;
@@ -122,7 +123,7 @@ int GameSession::Run(const CommandLine& options) {
   engine.NotifyFocus(false);
   engine.NotifyPause(true);
   if (headless && session.summary) std::printf("%s", session.summary->Describe().c_str());
-  if (window) engine.RemoveService(window->render());
+  window.reset();
   if (headlessRender) engine.RemoveService(headlessRender.get());
   return 0;
 }

@@ -3,7 +3,13 @@
 #include <string>
 
 #include "content/DasherTemplates.h"
+#include <algorithm>
+#include <array>
+
+#include "closed_space/Layers.h"
 #include "dashers/Dasher.h"
+#include "levels/LevelCenter.h"
+#include "platform/physics/Physics.h"
 #include "framework/pooling/PoolingExt.h"
 #include "framework/signals/Hub.h"
 #include "platform/core/GameObject.h"
@@ -22,6 +28,13 @@ const Platform::Color kColors[] = {
 };
 }  // namespace
 
+void SandboxStart::Awake() {
+  auto& go = gameObject();
+  Data::Hub::Cleanup.Subscribe([this] { _spawnAreas.clear(); }).AddTo(go);
+  Data::Hub::DasherSpawnBoundsAdded.Subscribe([this](const Platform::Bounds& b) { _spawnAreas.push_back(b); }).AddTo(go);
+  Data::Hub::PostLevelGen.Subscribe([this] { _levelReady = true; }).AddTo(go);
+}
+
 void SandboxStart::Start() {
   for (std::size_t i = 0; i < std::size(kColors); ++i) {
     _skins.emplace_back("sandbox-" + std::to_string(i), kColors[i]);
@@ -29,9 +42,24 @@ void SandboxStart::Start() {
   StartRoutine(Begin());
 }
 
-Platform::Vector3 SandboxStart::FreePoint(float margin) const {
-  const float half = arenaSize * 0.5f - margin;
-  return {Platform::Random::Range(-half, half), 0.f, Platform::Random::Range(-half, half)};
+Platform::Vector3 SandboxStart::FreePoint() {
+  std::array<Platform::Collider*, 8> hits{};
+  Platform::Vector3 at{0.f};
+  for (int attempt = 0; attempt < 40; ++attempt) {
+    if (!_spawnAreas.empty()) {
+      const Platform::Bounds& b = _spawnAreas[static_cast<std::size_t>(Platform::Random::Range(0, int(_spawnAreas.size())))];
+      at = {Platform::Random::Range(b.min().x, b.max().x), 0.f, Platform::Random::Range(b.min().z, b.max().z)};
+    } else {
+      const float half = std::max(5.f, Levels::LevelCenter::LevelSize() * 0.5f - 3.f);
+      at = Levels::LevelCenter::Pos() + Platform::Vector3(Platform::Random::Range(-half, half), 0.f,
+                                                           Platform::Random::Range(-half, half));
+    }
+    Platform::Physics::SyncTransforms();
+    if (Platform::Physics::OverlapSphereNonAlloc(at + Platform::Vector3(0.f, 1.f, 0.f), 2.5f, hits,
+                                                 ClosedSpace::Layers::DasherSpawnTestMask) == 0)
+      break;
+  }
+  return at;
 }
 
 Dashers::Dasher* SandboxStart::Spawn(bool isPlayer, int id, const Platform::Vector3& at, int mass) {
@@ -48,11 +76,10 @@ Dashers::Dasher* SandboxStart::Spawn(bool isPlayer, int id, const Platform::Vect
 }
 
 Platform::Routine SandboxStart::Begin() {
-  co_await Platform::NextFrame{};  // the level is built in the first frame
-  _player = Spawn(true, 0, {0.f, 0.f, 0.f}, playerStartMass);
+  co_await Platform::WaitUntil{[this] { return _levelReady; }};
+  _player = Spawn(true, 0, FreePoint(), playerStartMass);
   for (int i = 0; i < sandboxDashers; ++i) {
-    Platform::Vector3 at = FreePoint(3.f);
-    if (glm::length(at) < 8.f) at = glm::normalize(at + Platform::Vector3(0.01f, 0.f, 0.01f)) * 8.f;
+    const Platform::Vector3 at = FreePoint();
     Dashers::Dasher* bot = Spawn(false, i + 1, at, Platform::Random::Range(botMassMin, botMassMax));
     if (!bot) continue;
     const float a = Platform::Random::Range(0.f, 2.f * Platform::Mathf::PI);

@@ -3,6 +3,7 @@
 
 #include "looks/Skin.h"
 #include "platform/core/Behaviour.h"
+#include "platform/core/Bounds.h"
 
 namespace Dashers {
 class Dasher;
@@ -18,20 +19,23 @@ class SandboxStart : public Platform::Behaviour {
   int sandboxDashers = 0;
   int playerStartMass = 5;
   int botMassMin = 2, botMassMax = 12;
-  float arenaSize = 60.f;
 
   Dashers::Dasher* player() const { return _player; }
   const std::vector<Dashers::Dasher*>& bots() const { return _bots; }
 
  protected:
+  void Awake() override;
   void Start() override;
 
  private:
   Platform::Routine Begin();
-  Platform::Vector3 FreePoint(float margin) const;
+  // A random point of a dasher spawn area where no dasher or obstacle stands.
+  Platform::Vector3 FreePoint();
   Dashers::Dasher* Spawn(bool player, int id, const Platform::Vector3& at, int mass);
 
   std::vector<Skins::Data::Skin> _skins;
+  std::vector<Platform::Bounds> _spawnAreas;
+  bool _levelReady = false;
   Dashers::Dasher* _player = nullptr;
   std::vector<Dashers::Dasher*> _bots;
 };

@@ -3,10 +3,20 @@
 #include "closed_space/Layers.h"
 #include "content/DasherTemplates.h"
 #include "content/EffectTemplates.h"
+#include "content/GameData.h"
 #include "content/PresentationAssets.h"
 #include "framework/pooling/AutoPooler.h"
 #include "framework/pooling/GenericPooler.h"
 #include "framework/pooling/PoolingGameLogic.h"
+#include "levels/CollisionSystem.h"
+#include "levels/LevelList.h"
+#include "levels/LevelSpawner.h"
+#include "looks/BackgroundSpawner.h"
+#include "looks/SkinSystem.h"
+#include "looks/SkinsList.h"
+#include "looks/ThemeList.h"
+#include "looks/ThemeManager.h"
+#include "spawners/CellSpawner.h"
 #include "platform/app/AssetLocator.h"
 #include "platform/bend/WorldBendController.h"
 #include "platform/camera/CameraTransposer.h"
@@ -29,6 +39,12 @@ namespace {
 using Platform::GameObject;
 
 constexpr const char* kSceneTemplate = "GameScene";
+
+// The data assets live as long as the process, like the editor's assets.
+std::unique_ptr<GameData>& Data() {
+  static std::unique_ptr<GameData> data;
+  return data;
+}
 
 GameObject& Child(GameObject& parent, const char* name) {
   return parent.scene().CreateGameObject(name, &parent.transform());
@@ -83,6 +99,30 @@ void BuildInput(GameObject& root) {
   scene.Instantiate(Platform::TemplateLibrary::Get(DasherTemplateNames::Joystick), &root.transform());
 }
 
+void BuildLevel(GameObject& root) {
+  GameData& data = *Data();
+  auto& collisions = Child(root, "CollisionSystem").AddComponent<MaskUtil::CollisionSystem>();
+  collisions.DasherOnly = ClosedSpace::Layers::DasherOnly;
+  collisions.Consumable = ClosedSpace::Layers::Consumable;
+  collisions.RealZones = ClosedSpace::Layers::RealZones;
+  collisions.DasherSpawnTestMask = ClosedSpace::Layers::DasherSpawnTestMask;
+  collisions.Obstacles = ClosedSpace::Layers::Obstacles;
+  collisions.Teleporters = ClosedSpace::Layers::Teleporters;
+
+  Child(root, "SkinSystem").AddComponent<Skins::SkinSystem>()._skins = data.skins.get();
+  Child(root, "ThemeManager").AddComponent<Themes::ThemeManager>()._themeList = data.themes.get();
+  auto& background = Child(root, "Background").AddComponent<Themes::Background::BackgroundSpawner>();
+  background._themeList = data.themes.get();
+  background._pivot = &root.transform();
+  Child(root, "FoodCells").AddComponent<Spawners::CellSpawner>()._fitToLevel = true;
+
+  GameObject& levelRoot = Child(root, "Level");
+  auto& spawner = Child(root, "LevelSpawner").AddComponent<Levels::LevelSpawner>();
+  spawner._root = &levelRoot.transform();
+  spawner._levelList = data.levels.get();
+  spawner._themeList = data.themes.get();
+}
+
 void BuildScene(GameObject& root) {
   ClosedSpace::Layers::ApplyCollisionMatrix();
   Platform::RenderSettings::SetSkybox(Platform::Material::CreateSky());
@@ -90,7 +130,8 @@ void BuildScene(GameObject& root) {
   BuildPooling(root);
   BuildCameraAndWorld(root, PresentationAssets::Load(Platform::AssetLocator::Resolve("presentation/camera.json")));
   BuildInput(root);
-  // The level (loaded by the level spawner) and the match components join here.
+  BuildLevel(root);
+  // The match components (lobby, matchmaker, bots, screens) join here.
 }
 
 }  // namespace
@@ -98,6 +139,7 @@ void BuildScene(GameObject& root) {
 void GameScene::RegisterTemplates() {
   RegisterEffectTemplates();
   RegisterDasherTemplates(Platform::AssetLocator::Resolve("dashers/dasher.json"));
+  Data() = LoadGameData();
   Platform::TemplateLibrary::Register(kSceneTemplate, &BuildScene);
 }
 
