@@ -1,5 +1,6 @@
 #include "content/GameData.h"
 
+#include "content/FoodTemplates.h"
 #include "content/LevelTemplates.h"
 #include "levels/LevelAssets.h"
 #include "levels/LevelList.h"
@@ -17,6 +18,7 @@ GameData::~GameData() = default;
 std::unique_ptr<GameData> LoadGameData() {
   auto data = std::make_unique<GameData>();
   RegisterLevelElementTemplates();
+  RegisterFoodTemplates();
   data->themes = Data::ThemeAssets::Load(Platform::AssetLocator::Resolve("themes.json"));
   data->skins = Skins::Data::SkinAssets::Load(Platform::AssetLocator::Resolve("skins.json"));
   RegisterArenaTemplates(*data->themes);

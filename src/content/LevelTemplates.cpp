@@ -3,8 +3,14 @@
 #include <glm/gtc/matrix_transform.hpp>
 #include <memory>
 
+#include "closed_space/FakeObject.h"
+#include "closed_space/Layers.h"
+#include "closed_space/RealObject.h"
+#include "content/DasherTemplates.h"
+#include "dashers/BounceObstacle.h"
 #include "levels/LevelCenter.h"
 #include "levels/LevelElement.h"
+#include "levels/LevelElementWithFakes.h"
 #include "looks/BackgroundObject.h"
 #include "looks/GroundThemeSetter.h"
 #include "looks/ThemeData.h"
@@ -33,7 +39,7 @@ using Platform::MeshRenderer;
 using Platform::PrimitiveType;
 using Platform::Vector3;
 
-constexpr int kObstacleLayer = 14;  // the arena's obstacle layer
+constexpr float kPushAwayForce = 5.f;
 
 // Ground beyond each wrap edge, where the mirrored copies are seen.
 constexpr float kGroundBeyondEdge = 60.f;
@@ -49,18 +55,18 @@ MeshRenderer& Render(GameObject& go, const std::shared_ptr<Mesh>& mesh, const st
 struct ObstacleLook {
   std::shared_ptr<Mesh> mesh;
   std::shared_ptr<Material> material;
-  std::shared_ptr<Material> trim;  // the darker band at the foot
+  Color trim;  // the darker band at the foot
 };
 
-// An obstacle is the unit shape: the level's scale makes it a wall, a crate
-// or a pillar of any size.
-void BuildObstacle(GameObject& root, const ObstacleLook& look, bool cylinder) {
-  root.SetLayer(kObstacleLayer);
-  root.AddComponent<Levels::LevelElement>();
+// The unit shape, solid and bouncing: the level's scale makes it a wall, a
+// crate or a pillar of any size. Copies across an edge are solid too, so a
+// dasher about to wrap meets the obstacle it will find on the other side.
+void BuildSolid(GameObject& root, const ObstacleLook& look, bool cylinder) {
+  root.SetLayer(ClosedSpace::Layers::Obstacle);
   auto& r = Render(root, look.mesh, look.material);
-  r.AddPart(root.transform(), look.mesh, glm::translate(glm::mat4(1.f), {0.f, -0.46f, 0.f}) *
-                                             glm::scale(glm::mat4(1.f), {1.04f, 0.08f, 1.04f}),
-            look.trim->color(), true);
+  r.AddPart(root.transform(), look.mesh,
+            glm::translate(glm::mat4(1.f), {0.f, -0.46f, 0.f}) * glm::scale(glm::mat4(1.f), {1.04f, 0.08f, 1.04f}),
+            look.trim, true);
   if (cylinder) {
     auto& c = root.AddComponent<Platform::CapsuleCollider>();
     c.SetRadius(0.5f);
@@ -68,12 +74,27 @@ void BuildObstacle(GameObject& root, const ObstacleLook& look, bool cylinder) {
   } else {
     root.AddComponent<Platform::BoxCollider>().SetSize(Vector3(1.f));
   }
+  root.AddComponent<Obstacles::BounceObstacle>()._pushAwayForce = kPushAwayForce;
 }
 
 void RegisterObstacle(const char* name, const ObstacleLook& look, bool cylinder) {
-  Platform::TemplateLibrary::Register(name, [look, cylinder](GameObject& root) { BuildObstacle(root, look, cylinder); });
-  Platform::TemplateLibrary::Register(std::string(name) + LevelNames::WrappedSuffix,
-                                      [look, cylinder](GameObject& root) { BuildObstacle(root, look, cylinder); });
+  Platform::TemplateLibrary::Register(name, [look, cylinder](GameObject& root) {
+    BuildSolid(root, look, cylinder);
+    root.AddComponent<Levels::LevelElement>();
+  });
+  const std::string wrapped = std::string(name) + LevelNames::WrappedSuffix;
+  const Platform::Template& fake = Platform::TemplateLibrary::Register(
+      wrapped + "/Fake", [look, cylinder](GameObject& root) {
+        BuildSolid(root, look, cylinder);
+        root.AddComponent<ClosedSpace::FakeObject>();
+      });
+  Platform::TemplateLibrary::Register(wrapped, [look, cylinder, fake = &fake](GameObject& root) {
+    BuildSolid(root, look, cylinder);
+    auto& real = root.AddComponent<ClosedSpace::RealObject>();
+    real._fakeTemplate = fake;
+    real._root = &root.transform();
+    root.AddComponent<Levels::LevelElementWithFakes>()._realObject = &real;
+  });
 }
 
 template <class Area>
@@ -214,12 +235,12 @@ std::string ArenaTemplateName(int size) { return LevelNames::ArenaPrefix + std::
 void RegisterLevelElementTemplates() {
   auto box = Mesh::Primitive(PrimitiveType::Box);
   auto cylinder = Mesh::Primitive(PrimitiveType::Cylinder);
-  auto trim = Material::Create(Platform::ShaderKind::Lit, {0.35f, 0.32f, 0.30f, 1.f});
+  const Color trim{0.35f, 0.32f, 0.30f, 1.f};
   RegisterObstacle(LevelNames::Wall, {box, Material::Create(Platform::ShaderKind::Lit, {0.93f, 0.88f, 0.80f, 1.f}), trim},
                    false);
   RegisterObstacle(LevelNames::Crate,
                    {box, Material::Create(Platform::ShaderKind::Lit, {0.84f, 0.56f, 0.28f, 1.f}),
-                    Material::Create(Platform::ShaderKind::Lit, {0.55f, 0.33f, 0.15f, 1.f})},
+                    {0.55f, 0.33f, 0.15f, 1.f}},
                    false);
   RegisterObstacle(LevelNames::Pillar,
                    {cylinder, Material::Create(Platform::ShaderKind::Lit, {0.97f, 0.97f, 0.99f, 1.f}), trim}, true);
@@ -243,6 +264,8 @@ void RegisterArenaTemplates(const Data::ThemeList& themes) {
       auto& setter = floor.AddComponent<Themes::GroundThemeSetter>();
       setter._themeList = list;
       setter._renderer = &r;
+      // Zones and teleporters that make this square wrap around.
+      DasherTemplates::BuildArenaWrap(root, static_cast<float>(size));
     });
   }
 }

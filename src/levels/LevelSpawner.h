@@ -31,6 +31,9 @@ class LevelSpawner : public Platform::Behaviour {
   void LoadCurrentLevel();
   void LoadRandomLevel();
   void RestartLevel();
+  // Tears the loaded level down (Hub.Cleanup fires); nothing when none is
+  // loaded. For shutting the game scene down and for tests.
+  void UnloadLevel() { TearDownLevel(); }
 
  protected:
   void Awake() override;

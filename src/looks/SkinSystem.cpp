@@ -1,5 +1,6 @@
 #include "looks/SkinSystem.h"
 
+#include "dashers/Dasher.h"
 #include "framework/signals/Hub.h"
 #include "looks/Skin.h"
 #include "looks/SkinsList.h"
@@ -23,6 +24,8 @@ void SkinSystem::Awake() {
   }
   _skinsList = _skins;
   for (const Data::Skin* skin : _skinsList->AllSkins()) _availableSkins.push_back(skin);
+  gameObject().TieSubscription(
+      ::Data::Hub::DasherRemoved.Subscribe([](Dashers::Dasher* dasher) { OnSkinReleased(dasher ? dasher->Skin : nullptr); }));
   gameObject().TieSubscription(::Data::Hub::Cleanup.Subscribe([] { _initialized = false; }));
 }
 
