@@ -1,5 +1,6 @@
 #include "content/GameScene.h"
 
+#include "ai/GraphLoader.h"
 #include "closed_space/Layers.h"
 #include "content/DasherTemplates.h"
 #include "content/EffectTemplates.h"
@@ -17,6 +18,8 @@
 #include "looks/ThemeList.h"
 #include "looks/ThemeManager.h"
 #include "spawners/CellSpawner.h"
+#include "food/Food.h"
+#include "spawners/FoodSpawner.h"
 #include "platform/app/AssetLocator.h"
 #include "platform/bend/WorldBendController.h"
 #include "platform/camera/CameraTransposer.h"
@@ -114,7 +117,12 @@ void BuildLevel(GameObject& root) {
   auto& background = Child(root, "Background").AddComponent<Themes::Background::BackgroundSpawner>();
   background._themeList = data.themes.get();
   background._pivot = &root.transform();
-  Child(root, "FoodCells").AddComponent<Spawners::CellSpawner>()._fitToLevel = true;
+  GameObject& food = Child(root, "Food");
+  auto& cells = food.AddComponent<Spawners::CellSpawner>();
+  cells._cellSize = 2.5f;
+  cells._fitToLevel = true;
+  food.AddComponent<Spawners::FoodSpawner>()._cellSpawner = &cells;
+  Child(root, "Navigation").AddComponent<AI::GraphLoader>();
 
   GameObject& levelRoot = Child(root, "Level");
   auto& spawner = Child(root, "LevelSpawner").AddComponent<Levels::LevelSpawner>();
