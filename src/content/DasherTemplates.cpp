@@ -91,9 +91,21 @@ GameObject& Child(GameObject& parent, const char* name, const Vector3& localPosi
 const Template* Find(const char* name) { return TemplateLibrary::Find(name); }
 
 // The flat slab of a tile, under a model object the sway offsets.
+// One mesh for every tile (and its copies), so they share an instanced draw.
+const std::shared_ptr<Platform::Mesh>& TileMesh(const DasherAssets& a) {
+  static std::shared_ptr<Platform::Mesh> mesh;
+  static Vector3 size{0.f};
+  const Vector3 wanted(a.tileSize, a.tileHeight * 0.92f, a.tileSize);
+  if (!mesh || size != wanted) {
+    mesh = Platform::Mesh::CreateBox(wanted);
+    size = wanted;
+  }
+  return mesh;
+}
+
 Platform::MeshRenderer& TileSlab(GameObject& model, const DasherAssets& a) {
   auto& r = model.AddComponent<Platform::MeshRenderer>();
-  r.SetMesh(Platform::Mesh::CreateBox(Vector3(a.tileSize, a.tileHeight * 0.92f, a.tileSize)));
+  r.SetMesh(TileMesh(a));
   r.SetSharedMaterial(Mats().tile);
   model.transform().SetLocalPosition(Vector3(0.f));
   return r;
@@ -367,12 +379,14 @@ void BuildObstacle(GameObject& root, bool cylinder) {
     c.SetRadius(1.f);
     c.SetHeight(6.f);
     c.SetCenter(Vector3(0.f, 1.f, 0.f));
-    r.SetMesh(Platform::Mesh::CreateCylinder(1.f, 2.f));
+    static const auto pillar = Platform::Mesh::CreateCylinder(1.f, 2.f);
+    r.SetMesh(pillar);
   } else {
     auto& b = root.AddComponent<Platform::BoxCollider>();
     b.SetSize(Vector3(2.f, 2.f, 2.f));
     b.SetCenter(Vector3(0.f, 1.f, 0.f));
-    r.SetMesh(Platform::Mesh::CreateBox(Vector3(2.f)));
+    static const auto block = Platform::Mesh::CreateBox(Vector3(2.f));
+    r.SetMesh(block);
   }
   r.SetBlobShadow(1.2f, 0.5f);
   root.AddComponent<Obstacles::BounceObstacle>()._pushAwayForce = a.obstaclePushAwayForce;

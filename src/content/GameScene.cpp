@@ -6,9 +6,11 @@
 #include "content/EffectTemplates.h"
 #include "content/GameData.h"
 #include "content/PresentationAssets.h"
+#include "content/PrewarmList.h"
 #include "framework/pooling/AutoPooler.h"
 #include "framework/pooling/GenericPooler.h"
 #include "framework/pooling/PoolingGameLogic.h"
+#include "framework/pooling/PoolingPreWarmer.h"
 #include "levels/CollisionSystem.h"
 #include "levels/LevelList.h"
 #include "levels/LevelSpawner.h"
@@ -67,6 +69,8 @@ void BuildSettings(GameObject& root) {
 void BuildPooling(GameObject& root) {
   GameObject& pools = Child(root, "Pools");
   pools.AddComponent<Pooling::GenericPooler>();
+  pools.AddComponent<Pooling::PoolingPreWarmer>().SetCookObjects(
+      LoadPrewarmList(Platform::AssetLocator::Resolve("prewarm.json")));
   Child(pools, "AutoPools").AddComponent<Pooling::AutoPooler>();
   pools.AddComponent<Pooling::PoolingGameLogic>();
 }

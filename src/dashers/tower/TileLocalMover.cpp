@@ -26,6 +26,7 @@ void TileLocalMover::MoveTo(const Vector3& pos, float duration, float delay, Cal
 }
 
 void TileLocalMover::MoveToWithSpeed(const Vector3& pos, float speed, float delay, Callback callback) {
+  _returnPending = false;  // a new order replaces a pending return leg
   _dest = pos;
   _speed = speed;
   _delay = delay;
@@ -37,8 +38,18 @@ void TileLocalMover::MoveToWithSpeed(const Vector3& pos, float speed, float dela
   }
 }
 
+void TileLocalMover::MoveThereAndBack(const Vector3& there, float duration, const Vector3& back, float backDuration,
+                                      float backDelay) {
+  MoveTo(there, duration);
+  _returnPending = true;
+  _returnPos = back;
+  _returnDuration = backDuration;
+  _returnDelay = backDelay;
+}
+
 void TileLocalMover::WarpToOriginalPos() {
   StopUpdates();
+  _returnPending = false;
   Target().SetLocalPosition(OriginalPos);
 }
 
@@ -47,6 +58,11 @@ void TileLocalMover::OnSystemUpdate(float deltaTime) {
   Platform::Transform& t = Target();
   if (Platform::VectorEquals(t.localPosition(), _dest)) {
     StopUpdates();
+    if (_returnPending) {
+      _returnPending = false;
+      MoveTo(_returnPos, _returnDuration, _returnDelay);
+      return;
+    }
     // The callback may order the next move, so it is taken out first.
     Callback done = std::move(_callback);
     _callback = nullptr;
@@ -56,7 +72,10 @@ void TileLocalMover::OnSystemUpdate(float deltaTime) {
   t.SetLocalPosition(Platform::MoveTowards(t.localPosition(), _dest, _speed * deltaTime));
 }
 
-void TileLocalMover::OnDisable() { StopUpdates(); }
+void TileLocalMover::OnDisable() {
+  StopUpdates();
+  _returnPending = false;
+}
 
 void TileLocalMover::StopUpdates() {
   if (!_updateEnabled) return;

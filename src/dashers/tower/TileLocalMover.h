@@ -18,6 +18,10 @@ class TileLocalMover : public Platform::Behaviour, public UpdateSys::IUpdatable 
 
   void MoveTo(const Platform::Vector3& pos, float duration, float delay = 0.f, Callback callback = {});
   void MoveToWithSpeed(const Platform::Vector3& pos, float speed, float delay = 0.f, Callback callback = {});
+  // Up to `there`, then back to `back` after `backDelay`: the wave's two legs
+  // without a callback, so a wave allocates nothing.
+  void MoveThereAndBack(const Platform::Vector3& there, float duration, const Platform::Vector3& back,
+                        float backDuration, float backDelay);
   void WarpToOriginalPos();
 
   void OnSystemUpdate(float deltaTime) override;
@@ -39,6 +43,10 @@ class TileLocalMover : public Platform::Behaviour, public UpdateSys::IUpdatable 
   float _delay = 0.f;
   float _startMoveTime = 0.f;
   Callback _callback;
+  bool _returnPending = false;
+  Platform::Vector3 _returnPos{0.f};
+  float _returnDuration = 0.f;
+  float _returnDelay = 0.f;
   float _speed = 0.f;
   bool _updateEnabled = false;
 };

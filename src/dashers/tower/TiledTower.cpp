@@ -269,8 +269,7 @@ void TiledTower::AnimateTile(TileLocalMover* mover, float rise, float upTime, fl
   Vector3 resting = mover->OriginalPos;
   if (!IsFull()) resting.y += _tileHeight;
   mover->OriginalPos = resting;
-  mover->MoveTo(resting + Vector3(0.f, rise, 0.f), upTime, 0.f,
-                [mover, resting, downTime, delay] { mover->MoveTo(resting, downTime, delay); });
+  mover->MoveThereAndBack(resting + Vector3(0.f, rise, 0.f), upTime, resting, downTime, delay);
 }
 
 }  // namespace Dashers::Tower
