@@ -1,5 +1,7 @@
 #include "content/EffectSettings.h"
 
+#include "platform/app/AssetLocator.h"
+
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -84,16 +86,6 @@ EffectSettings EffectSettings::Load(const std::string& path) {
   return Parse(text.str(), path);
 }
 
-std::string EffectSettings::DefaultPath() {
-  namespace fs = std::filesystem;
-  std::error_code ec;
-  fs::path candidates[2];
-  candidates[0] = fs::current_path(ec) / "assets" / "effects.json";
-  fs::path exe = fs::read_symlink("/proc/self/exe", ec);
-  if (!ec) candidates[1] = exe.parent_path() / "assets" / "effects.json";
-  for (const fs::path& p : candidates)
-    if (!p.empty() && fs::exists(p, ec)) return p.string();
-  return candidates[0].string();
-}
+std::string EffectSettings::DefaultPath() { return Platform::AssetLocator::Resolve("effects.json"); }
 
 }  // namespace Content

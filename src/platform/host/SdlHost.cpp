@@ -3,6 +3,10 @@
 #include "platform/ui/UiFonts.h"
 
 #include <SDL.h>
+#include <dlfcn.h>
+#include <link.h>
+
+#include <cstring>
 #include <backends/imgui_impl_opengl3.h>
 #include <backends/imgui_impl_sdl.h>
 #include <imgui.h>
@@ -19,6 +23,20 @@
 
 namespace Platform {
 namespace {
+
+// The GL driver is unloaded at exit before the leak checker runs, which then
+// cannot name (nor its suppressions skip) what the driver never freed. Keeping
+// the loaded driver mapped costs nothing and keeps those reports readable.
+void KeepGlDriverLoaded() {
+  dl_iterate_phdr(
+      [](dl_phdr_info* info, std::size_t, void*) {
+        const char* name = info->dlpi_name;
+        if (name && std::strstr(name, "_dri.so")) dlopen(name, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+        return 0;
+      },
+      nullptr);
+}
+
 
 std::vector<std::function<void()>>& ImGuiSetups() {
   static std::vector<std::function<void()>> setups;
@@ -102,6 +120,7 @@ bool SdlHost::Init(const SdlHostOptions& o) {
 
   std::string why;
   auto backend = GlRenderBackend::Create(&GetProc, &why);
+  KeepGlDriverLoaded();
   if (!backend) {
     _error = why;
     return false;

@@ -1,0 +1,89 @@
+// The simulation cost of a frame: the sandbox match headless with the null
+// renderer, the player and N brainless dashers with 64-tile towers, the level
+// filled with food. Reports the median and the 99th percentile of the frame
+// time after a warm-up, and the heap allocations per frame.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <memory>
+#include <new>
+#include <vector>
+
+#include "app/Autopilot.h"
+#include "app/SandboxStart.h"
+#include "content/GameScene.h"
+#include "platform/app/Application.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Random.h"
+#include "platform/core/Scene.h"
+#include "platform/host/Engine.h"
+#include "platform/log/Log.h"
+#include "platform/render/RenderBackend.h"
+#include "platform/render/RenderService.h"
+
+namespace {
+std::size_t g_allocations = 0;
+bool g_counting = false;
+}  // namespace
+
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+void* operator new(std::size_t n) {
+  if (g_counting) ++g_allocations;
+  if (void* p = std::malloc(n ? n : 1)) return p;
+  throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+#pragma GCC diagnostic pop
+
+namespace {
+
+void SandboxFrame(benchmark::State& state) {
+  const int dashers = static_cast<int>(state.range(0));
+  Platform::Log::SetConsoleEnabled(false);
+  Platform::Application::SetPersistentDataPath("/tmp/dashers-bench");
+  Platform::Engine engine;
+  Platform::Random::InitState(1234);
+  Content::GameScene::RegisterTemplates();
+  engine.Boot([&](Platform::Scene& scene) {
+    auto& root = Content::GameScene::Build(scene);
+    auto& app = scene.CreateGameObject("App", &root.transform());
+    auto& sandbox = app.AddComponent<App::SandboxStart>();
+    sandbox.sandboxDashers = dashers;
+    sandbox.playerStartMass = 64;
+    sandbox.botMassMin = 64;
+    sandbox.botMassMax = 65;
+    app.AddComponent<App::Autopilot>();
+  });
+  Platform::RenderService render(std::make_unique<Platform::NullRenderBackend>());
+  engine.AddService(&render);
+  const float dt = 1.f / 60.f;
+  for (int i = 0; i < 600; ++i) engine.Frame(dt);  // level, spawns, towers built, food filled
+
+  std::vector<double> micros;
+  std::size_t allocations = 0, frames = 0;
+  for (auto _ : state) {
+    g_allocations = 0;
+    g_counting = true;
+    auto t0 = std::chrono::steady_clock::now();
+    engine.Frame(dt);
+    auto t1 = std::chrono::steady_clock::now();
+    g_counting = false;
+    allocations += g_allocations;
+    ++frames;
+    micros.push_back(std::chrono::duration<double, std::micro>(t1 - t0).count());
+  }
+  std::sort(micros.begin(), micros.end());
+  state.counters["median_us"] = micros[micros.size() / 2];
+  state.counters["p99_us"] = micros[std::min(micros.size() - 1, micros.size() * 99 / 100)];
+  state.counters["allocs_per_frame"] = static_cast<double>(allocations) / static_cast<double>(frames);
+  engine.RemoveService(&render);
+}
+
+}  // namespace
+
+BENCHMARK(SandboxFrame)->Arg(12)->Arg(48)->Iterations(1200)->Unit(benchmark::kMicrosecond);
+BENCHMARK_MAIN();

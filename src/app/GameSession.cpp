@@ -1,0 +1,131 @@
+#include "app/GameSession.h"
+
+#include <cstdio>
+#include <memory>
+
+#include "app/Autopilot.h"
+#include "app/DataDirectory.h"
+#include "app/MatchSummary.h"
+#include "app/SandboxStart.h"
+#include "app/TraceWriter.h"
+#include "content/GameScene.h"
+#include "platform/app/Application.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Random.h"
+#include "platform/core/Scene.h"
+#include "platform/core/Time.h"
+#include "platform/host/Engine.h"
+#include "platform/host/HeadlessHost.h"
+#include "platform/host/SdlHost.h"
+#include "platform/host/VirtualDisplay.h"
+#include "platform/log/Log.h"
+#include "platform/render/RenderBackend.h"
+#include "platform/render/RenderService.h"
+#include "settings/SROptions.h"
+
+namespace App {
+namespace {
+
+struct Session {
+  MatchSummary* summary = nullptr;
+};
+
+void BuildScene(Platform::Scene& scene, const CommandLine& options, bool autopilot, Session& session) {
+  Platform::GameObject& root = Content::GameScene::Build(scene);
+  // Stand-ins for the lobby and the matchmaker, and the app's own helpers.
+  Platform::GameObject& app = scene.CreateGameObject("App", &root.transform());
+  auto& sandbox = app.AddComponent<SandboxStart>();
+  sandbox.sandboxDashers = options.sandboxDashers;
+  session.summary = &app.AddComponent<MatchSummary>();
+  if (autopilot) app.AddComponent<Autopilot>();
+}
+
+// Runs frames until the game time is reached (or the window closes), taking
+// the screenshot when its time comes.
+template <class Step>
+void RunFor(float seconds, const CommandLine& options, Step&& step, Platform::SdlHost* window) {
+  bool shotTaken = options.screenshot.empty();
+  while (Platform::Time::time() < seconds) {
+    if (!shotTaken && window && Platform::Time::time() >= options.screenshotAt) {
+      window->CaptureNextFrame(options.screenshot);
+      shotTaken = true;
+    }
+    if (!step()) break;
+  }
+}
+
+}  // namespace
+
+int GameSession::Run(const CommandLine& options) {
+  std::string message;
+  Platform::Application::SetPersistentDataPath(DataDirectory::Prepare(options.dataDir, message));
+  if (!message.empty()) std::fprintf(stderr, "%s\n", message.c_str());
+
+  TraceWriter trace;
+  if (!options.trace.empty() && !trace.Open(options.trace))
+    std::fprintf(stderr, "Cannot write the trace file %s; running without a trace.\n", options.trace.c_str());
+
+  // The display outlives the window, the window its engine's last frame.
+  std::unique_ptr<Platform::VirtualDisplay> offscreen;
+  Platform::Engine engine;
+  if (options.seed) Platform::Random::InitState(*options.seed);
+  SROptions::SetPanelEnabled(options.optionsPanel);
+  Content::GameScene::RegisterTemplates();
+
+  // A window when one is asked for and a display is there; else headless.
+  std::unique_ptr<Platform::SdlHost> window;
+  bool headless = options.headless;
+  if (headless && !options.screenshot.empty()) {
+    std::string why;
+    offscreen = Platform::VirtualDisplay::Acquire(&why);
+    if (!offscreen) std::fprintf(stderr, "No display for the screenshot (%s); running without it.\n", why.c_str());
+  }
+  if (!headless || offscreen) {
+    Platform::SdlHostOptions hostOptions;
+    hostOptions.hidden = headless;
+    window = std::make_unique<Platform::SdlHost>(engine, hostOptions);
+    if (!window->ok()) {
+      if (!headless)
+        std::printf("No display available (%s): running headless with the autopilot instead.\n",
+                    window->error().c_str());
+      window.reset();
+      headless = true;
+    }
+  }
+  const bool autopilot = options.autoplay || (headless && !options.headless) || options.headless;
+
+  Session session;
+  engine.Boot([&](Platform::Scene& scene) { BuildScene(scene, options, autopilot, session); });
+
+  std::unique_ptr<Platform::RenderService> headlessRender;
+  if (!window) {
+    // Animation, particles and visibility still step without a picture.
+    headlessRender = std::make_unique<Platform::RenderService>(std::make_unique<Platform::NullRenderBackend>());
+    engine.AddService(headlessRender.get());
+  }
+
+  if (window && !headless) {
+    if (options.seconds)
+      RunFor(*options.seconds, options, [&] { return window->RunFrame(1.f / 60.f); }, window.get());
+    else
+      window->Run();
+  } else if (window) {
+    RunFor(options.seconds.value_or(30.f), options, [&] { return window->RunFrame(1.f / 60.f); }, window.get());
+  } else {
+    Platform::HeadlessHost host(engine);
+    RunFor(options.seconds.value_or(30.f), options, [&] {
+      host.RunFrames(1);
+      return !engine.quitRequested();
+    }, nullptr);
+  }
+
+  // Leaving counts as a pause: that is when the profile is saved.
+  engine.NotifyFocus(false);
+  engine.NotifyPause(true);
+  if (headless && session.summary) std::printf("%s", session.summary->Describe().c_str());
+  window.reset();
+  if (headlessRender) engine.RemoveService(headlessRender.get());
+  return 0;
+}
+
+}  // namespace App

@@ -1,0 +1,158 @@
+#include "content/GameScene.h"
+
+#include "ai/GraphLoader.h"
+#include "closed_space/Layers.h"
+#include "content/DasherTemplates.h"
+#include "content/EffectTemplates.h"
+#include "content/GameData.h"
+#include "content/PresentationAssets.h"
+#include "framework/pooling/AutoPooler.h"
+#include "framework/pooling/GenericPooler.h"
+#include "framework/pooling/PoolingGameLogic.h"
+#include "levels/CollisionSystem.h"
+#include "levels/LevelList.h"
+#include "levels/LevelSpawner.h"
+#include "looks/BackgroundSpawner.h"
+#include "looks/SkinSystem.h"
+#include "looks/SkinsList.h"
+#include "looks/ThemeList.h"
+#include "looks/ThemeManager.h"
+#include "spawners/CellSpawner.h"
+#include "food/Food.h"
+#include "spawners/FoodSpawner.h"
+#include "platform/app/AssetLocator.h"
+#include "platform/bend/WorldBendController.h"
+#include "platform/camera/CameraTransposer.h"
+#include "platform/camera/VirtualCamera.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Scene.h"
+#include "platform/core/TemplateLibrary.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Material.h"
+#include "platform/render/RenderSettings.h"
+#include "presentation/CurvedWorldSetup.h"
+#include "presentation/PlayerCameraFollow.h"
+#include "settings/DebugPanelDefaults.h"
+#include "settings/DebugPanelInitializer.h"
+#include "settings/GameSettings.h"
+#include "settings/SettingsManager.h"
+
+namespace Content {
+namespace {
+using Platform::GameObject;
+
+constexpr const char* kSceneTemplate = "GameScene";
+
+// The data assets live as long as the process, like the editor's assets.
+std::unique_ptr<GameData>& Data() {
+  static std::unique_ptr<GameData> data;
+  return data;
+}
+
+GameObject& Child(GameObject& parent, const char* name) {
+  return parent.scene().CreateGameObject(name, &parent.transform());
+}
+
+void BuildSettings(GameObject& root) {
+  // First among the readers of settings: it must be awake before them.
+  auto& manager = Child(root, "SettingsManager").AddComponent<RuntimeSettings::SettingsManager>();
+  auto settings = std::make_shared<RuntimeSettings::RemoteAdapter::GameSettings>();
+  settings->LoadLocalProperties(Platform::AssetLocator::Resolve("settings/GameSettings.json"));
+  manager.GameSettings = std::move(settings);
+  auto& panel = Child(root, "DebugPanel").AddComponent<RuntimeSettings::DebugPanelInitializer>();
+  panel._defaultOptions = std::make_shared<const RuntimeSettings::DebugPanelDefaults>(
+      RuntimeSettings::DebugPanelDefaults::LoadFromFile(Platform::AssetLocator::Resolve("settings/DebugPanelDefaults.json")));
+}
+
+void BuildPooling(GameObject& root) {
+  GameObject& pools = Child(root, "Pools");
+  pools.AddComponent<Pooling::GenericPooler>();
+  Child(pools, "AutoPools").AddComponent<Pooling::AutoPooler>();
+  pools.AddComponent<Pooling::PoolingGameLogic>();
+}
+
+void BuildCameraAndWorld(GameObject& root, const PresentationAssets& look) {
+  GameObject& cameraObject = Child(root, "Main Camera");
+  cameraObject.SetTag("MainCamera");
+  auto& camera = cameraObject.AddComponent<Platform::Camera>();
+  camera.SetFieldOfView(look.fieldOfView);
+  camera.SetClipPlanes(0.3f, 400.f);
+  cameraObject.transform().SetRotation(Platform::Euler(look.pitchDegrees, 0.f, 0.f));
+  auto& transposer = cameraObject.AddComponent<Platform::CameraTransposer>();
+  transposer.followOffset = look.distanceInLobby;
+  transposer.damping = {0.15f, 0.25f, 0.15f};
+  auto& vcam = cameraObject.AddComponent<Platform::VirtualCamera>();
+
+  GameObject& world = Child(root, "CurvedWorld");
+  auto& bend = world.AddComponent<Platform::WorldBendController>();
+  bend.strength = look.bendStrength;
+  world.AddComponent<Presentation::CurvedWorldSetup>()._worldController = &bend;
+
+  auto& follow = world.AddComponent<Presentation::PlayerCameraFollow>();
+  follow._vcam = &vcam;
+  follow._vcamTransporter = &transposer;
+  follow._distanceInLobby = look.distanceInLobby;
+  follow._normalYToTargetsMass = look.heightByTowerSize;
+  follow._normalZToTargetsMass = look.depthByTowerSize;
+}
+
+void BuildInput(GameObject& root) {
+  auto& scene = root.scene();
+  scene.Instantiate(Platform::TemplateLibrary::Get(DasherTemplateNames::TapPanel), &root.transform());
+  scene.Instantiate(Platform::TemplateLibrary::Get(DasherTemplateNames::Joystick), &root.transform());
+}
+
+void BuildLevel(GameObject& root) {
+  GameData& data = *Data();
+  auto& collisions = Child(root, "CollisionSystem").AddComponent<MaskUtil::CollisionSystem>();
+  collisions.DasherOnly = ClosedSpace::Layers::DasherOnly;
+  collisions.Consumable = ClosedSpace::Layers::Consumable;
+  collisions.RealZones = ClosedSpace::Layers::RealZones;
+  collisions.DasherSpawnTestMask = ClosedSpace::Layers::DasherSpawnTestMask;
+  collisions.Obstacles = ClosedSpace::Layers::Obstacles;
+  collisions.Teleporters = ClosedSpace::Layers::Teleporters;
+
+  Child(root, "SkinSystem").AddComponent<Skins::SkinSystem>()._skins = data.skins.get();
+  Child(root, "ThemeManager").AddComponent<Themes::ThemeManager>()._themeList = data.themes.get();
+  auto& background = Child(root, "Background").AddComponent<Themes::Background::BackgroundSpawner>();
+  background._themeList = data.themes.get();
+  background._pivot = &root.transform();
+  GameObject& food = Child(root, "Food");
+  auto& cells = food.AddComponent<Spawners::CellSpawner>();
+  cells._cellSize = 2.5f;
+  cells._fitToLevel = true;
+  food.AddComponent<Spawners::FoodSpawner>()._cellSpawner = &cells;
+  Child(root, "Navigation").AddComponent<AI::GraphLoader>();
+
+  GameObject& levelRoot = Child(root, "Level");
+  auto& spawner = Child(root, "LevelSpawner").AddComponent<Levels::LevelSpawner>();
+  spawner._root = &levelRoot.transform();
+  spawner._levelList = data.levels.get();
+  spawner._themeList = data.themes.get();
+}
+
+void BuildScene(GameObject& root) {
+  ClosedSpace::Layers::ApplyCollisionMatrix();
+  Platform::RenderSettings::SetSkybox(Platform::Material::CreateSky());
+  BuildSettings(root);
+  BuildPooling(root);
+  BuildCameraAndWorld(root, PresentationAssets::Load(Platform::AssetLocator::Resolve("presentation/camera.json")));
+  BuildInput(root);
+  BuildLevel(root);
+  // The match components (lobby, matchmaker, bots, screens) join here.
+}
+
+}  // namespace
+
+void GameScene::RegisterTemplates() {
+  RegisterEffectTemplates();
+  RegisterDasherTemplates(Platform::AssetLocator::Resolve("dashers/dasher.json"));
+  Data() = LoadGameData();
+  Platform::TemplateLibrary::Register(kSceneTemplate, &BuildScene);
+}
+
+GameObject& GameScene::Build(Platform::Scene& scene) {
+  return scene.Instantiate(Platform::TemplateLibrary::Get(kSceneTemplate));
+}
+
+}  // namespace Content
