@@ -1,6 +1,5 @@
 #include "spawners/SpawnBounds.h"
 
-#include "framework/signals/Hub.h"
 #include "platform/render/Renderer.h"
 
 namespace Spawners {

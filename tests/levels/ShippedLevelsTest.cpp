@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
+#include <cmath>
 #include <memory>
 #include <set>
 #include <string>
@@ -9,11 +11,14 @@
 #include "closed_space/Layers.h"
 #include "content/DasherTemplates.h"
 #include "content/GameData.h"
+#include "closed_space/FakeObject.h"
+#include "closed_space/RealObject.h"
 #include "food/Food.h"
 #include "framework/pooling/GenericPool.h"
 #include "framework/pooling/GenericPooler.h"
 #include "framework/signals/Hub.h"
 #include "levels/CollisionSystem.h"
+#include "levels/LevelCenter.h"
 #include "levels/LevelData.h"
 #include "levels/LevelElement.h"
 #include "levels/LevelList.h"
@@ -25,6 +30,7 @@
 #include "platform/log/LogCapture.h"
 #include "platform/nav/PathFinder.h"
 #include "platform/physics/Collider.h"
+#include "platform/physics/Physics.h"
 #include "platform/render/Material.h"
 #include "profile/PlayerProfile.h"
 #include "settings/GameSettings.h"
@@ -119,7 +125,9 @@ class ShippedLevelsTest : public TestSupport::EngineFixture {
     subs.push_back(Data::Hub::GenerateLevel.Subscribe([this](const Data::Levels::LevelData* level) {
       graphs = Platform::PathFinder::AddGraphs(level->Graph());
     }));
+    subs.push_back(Data::Hub::DasherSpawnBoundsAdded.Subscribe([this](const Platform::Bounds& b) { spawnAreas.push_back(b); }));
     subs.push_back(Data::Hub::Cleanup.Subscribe([this] {
+      spawnAreas.clear();
       for (auto g : graphs) Platform::PathFinder::RemoveGraph(g);
       graphs.clear();
     }));
@@ -137,6 +145,7 @@ class ShippedLevelsTest : public TestSupport::EngineFixture {
   Spawners::FoodSpawner* food = nullptr;
   Levels::LevelSpawner* levels = nullptr;
   std::vector<Platform::GraphHandle> graphs;
+  std::vector<Platform::Bounds> spawnAreas;
   std::vector<Platform::Subscription> subs;
 };
 
@@ -181,6 +190,33 @@ TEST_F(ShippedLevelsTest, EveryLevelBuildsCleanlyFillsWithFoodAndGoesBackToThePo
     const std::size_t expected = std::min<std::size_t>(static_cast<std::size_t>(initial), cellCount);
     EXPECT_EQ(food->SpawnedEntities.size(), expected);
     EXPECT_EQ(cells->BusyCells().size(), expected);
+
+    // Obstacles near an edge show their three copies across it, a level's
+    // width away on one axis or both.
+    const float size = Levels::LevelCenter::LevelSize();
+    EXPECT_FLOAT_EQ(size, static_cast<float>(std::stoi(
+                              levels->CurrentLevelObject()->LevelElementRecords().front().Template->name().substr(6))));
+    levels->CurrentLevelObject()->SpawnedLevelElements().ForEach([&](Levels::LevelElement* e) {
+      auto* real = e->GetComponent<ClosedSpace::RealObject>();
+      if (!real) return;
+      EXPECT_NE(real->HandlingZone(), nullptr);
+      ASSERT_EQ(real->Fakes().size(), 3u);
+      for (auto* fake : real->Fakes()) {
+        const Platform::Vector3 d = fake->Position() - real->Position();
+        for (float axis : {d.x, d.z}) EXPECT_TRUE(std::abs(axis) < 1e-3f || std::abs(std::abs(axis) - size) < 1e-3f);
+        EXPECT_TRUE(Platform::VectorEquals(fake->transform().localScale(), real->Scale()));
+      }
+    });
+    // Spawn areas for the dashers, clear of obstacles.
+    EXPECT_GE(spawnAreas.size(), 4u);
+    for (const Platform::Bounds& area : spawnAreas) {
+      std::array<Platform::Collider*, 4> hits{};
+      EXPECT_EQ(Platform::Physics::OverlapBoxNonAlloc(area.center, area.extents, hits, Platform::Identity(),
+                                                      ClosedSpace::Layers::Obstacles),
+                0);
+      EXPECT_LT(std::abs(area.max().x), size * 0.5f);
+      EXPECT_LT(std::abs(area.min().z), size * 0.5f);
+    }
 
     // Tearing it down hands every element, food item and copy back.
     levels->UnloadLevel();

@@ -1,0 +1,172 @@
+// Draws shipped levels in two themes in a hidden window (a private Xvfb when
+// no display is around), saves the pictures, and checks that the theme's
+// sky and ground and the level's obstacles show.
+#include <gtest/gtest.h>
+#include <dlfcn.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "content/DasherTemplates.h"
+#include "content/GameData.h"
+#include "closed_space/Layers.h"
+#include "framework/pooling/GenericPooler.h"
+#include "framework/signals/Hub.h"
+#include "platform/core/Template.h"
+#include "levels/CollisionSystem.h"
+#include "levels/LevelData.h"
+#include "levels/LevelList.h"
+#include "levels/LevelSpawner.h"
+#include "looks/BackgroundSpawner.h"
+#include "looks/ThemeData.h"
+#include "looks/ThemeList.h"
+#include "platform/core/Scene.h"
+#include "platform/core/Transform.h"
+#include "platform/host/Engine.h"
+#include "platform/host/SdlHost.h"
+#include "platform/host/VirtualDisplay.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Material.h"
+#include "platform/render/RenderSettings.h"
+#include "profile/PlayerProfile.h"
+
+using Platform::Vector3;
+
+namespace {
+
+struct Rgb {
+  int r, g, b;
+};
+
+class LevelRender : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    dlopen("/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so", RTLD_NOW | RTLD_NODELETE);
+    if (!s_display) s_display = Platform::VirtualDisplay::Acquire(&s_reason);
+  }
+  static void TearDownTestSuite() { s_display.reset(); }
+
+  void SetUp() override {
+    if (!s_display) GTEST_SKIP() << "no display for the window tests: " << s_reason;
+    engine = std::make_unique<Platform::Engine>();
+    engine->Boot();
+    Platform::SdlHostOptions o;
+    o.hidden = true;
+    o.msaaSamples = 0;
+    o.width = 540;
+    o.height = 720;
+    host = std::make_unique<Platform::SdlHost>(*engine, o);
+    if (!host->ok()) GTEST_SKIP() << "no OpenGL 3.3 window: " << host->error();
+  }
+  void TearDown() override {
+    host.reset();
+    engine.reset();
+  }
+
+  Rgb PixelAt(int x, int y) const {
+    const auto& px = host->capturedPixels();
+    const std::size_t i = (static_cast<std::size_t>(y) * static_cast<std::size_t>(host->capturedWidth()) +
+                           static_cast<std::size_t>(x)) *
+                          4;
+    return {px[i], px[i + 1], px[i + 2]};
+  }
+  Rgb PixelAt(const Vector3& world) const {
+    const Vector3 s = camera->WorldToScreenPoint(world);
+    return PixelAt(std::clamp(static_cast<int>(s.x), 0, host->capturedWidth() - 1),
+                   std::clamp(static_cast<int>(s.y), 0, host->capturedHeight() - 1));
+  }
+
+  // The game's level side: pools, masks, level spawner, background.
+  void Assemble() {
+    Platform::Scene& scene = engine->scene();
+    Content::RegisterDasherTemplates(std::string(DASHERS_SOURCE_DIR) + "/assets/dashers/dasher.json");
+    ClosedSpace::Layers::ApplyCollisionMatrix();
+    auto& systems = scene.CreateGameObject("Systems");
+    systems.SetActive(false);
+    auto& masks = systems.AddComponent<MaskUtil::CollisionSystem>();
+    masks.RealZones = ClosedSpace::Layers::RealZones;
+    masks.Obstacles = ClosedSpace::Layers::Obstacles;
+    systems.AddComponent<Pooling::GenericPooler>();
+    systems.SetActive(true);
+    data = Content::LoadGameData();
+    auto& pivot = scene.CreateGameObject("Background Pivot");
+    auto& go = scene.CreateGameObject("Level");
+    go.SetActive(false);
+    auto& background = go.AddComponent<Themes::Background::BackgroundSpawner>();
+    background._themeList = data->themes.get();
+    background._pivot = &pivot.transform();
+    levels = &go.AddComponent<Levels::LevelSpawner>();
+    levels->_root = &scene.CreateGameObject("Level Root").transform();
+    levels->_levelList = data->levels.get();
+    levels->_themeList = data->themes.get();
+    go.SetActive(true);
+    auto& camGo = scene.CreateGameObject("Camera");
+    camGo.SetTag("MainCamera");
+    camera = &camGo.AddComponent<Platform::Camera>();
+    camera->SetFieldOfView(60.f);
+    camera->SetClipPlanes(0.3f, 400.f);
+    // The game follows a dasher from close by; this view is far back.
+    Platform::RenderSettings::SetFogDistances(120.f, 320.f);
+  }
+
+  static inline std::unique_ptr<Platform::VirtualDisplay> s_display;
+  static inline std::string s_reason;
+  std::unique_ptr<Platform::Engine> engine;
+  std::unique_ptr<Platform::SdlHost> host;
+  std::unique_ptr<Content::GameData> data;
+  Levels::LevelSpawner* levels = nullptr;
+  Platform::Camera* camera = nullptr;
+};
+
+::testing::AssertionResult Near(const Rgb& p, const Platform::Color& c, int tolerance) {
+  const int r = static_cast<int>(c.r * 255.f), g = static_cast<int>(c.g * 255.f), b = static_cast<int>(c.b * 255.f);
+  if (std::abs(p.r - r) <= tolerance && std::abs(p.g - g) <= tolerance && std::abs(p.b - b) <= tolerance)
+    return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure() << "pixel (" << p.r << "," << p.g << "," << p.b << ") is far from (" << r << ","
+                                       << g << "," << b << ")";
+}
+
+}  // namespace
+
+TEST_F(LevelRender, TwoLevelsInTwoThemesShowTheirSkyGroundAndObstacles) {
+  Assemble();
+  struct Shot {
+    int level;
+    const char* theme;
+  };
+  for (const Shot& shot : {Shot{3, "meadow"}, Shot{10, "dusk"}}) {
+    SCOPED_TRACE(shot.theme);
+    Profile::PlayerProfile::SetCurrentThemeId(shot.theme);
+    Profile::PlayerProfile::SetCurrentLevelIndex(shot.level);
+    if (levels->CurrentLevelData() == nullptr)
+      host->RunFrames(1);
+    else
+      Data::Hub::LoadCurrentLevel.Fire();
+    const auto* theme = data->themes->GetById(shot.theme);
+    ASSERT_EQ(theme->Id(), shot.theme);
+    // High over the south edge, looking across the arena.
+    camera->transform().SetPosition({0.f, 55.f, -62.f});
+    camera->transform().LookAt({0.f, 0.f, 2.f});
+    host->RunFrames(3);
+    const std::string path = std::string(DASHERS_BINARY_DIR) + "/artifacts/level_" + shot.theme + ".png";
+    host->CaptureNextFrame(path);
+    host->RunFrame(1.f / 60.f);
+    EXPECT_TRUE(std::filesystem::exists(path)) << path;
+
+    // The top corner of the picture (rows count from the bottom) is sky near
+    // the horizon, as this view looks down.
+    EXPECT_TRUE(Near(PixelAt(4, host->capturedHeight() - 3), theme->Skybox()->GetColor("_HorizonColor"), 90));
+    // Open ground near the centre is the theme's ground (lit, so loosely).
+    const Rgb ground = PixelAt(Vector3(5.f, 0.f, -24.f));
+    EXPECT_TRUE(Near(ground, theme->GroundMaterial()->color(), 80));
+    // A wall of the level stands out from the ground.
+    const auto& records = levels->CurrentLevelData()->ElementRecords();
+    auto wall = std::find_if(records.begin(), records.end(),
+                             [](const Levels::LevelElementData& r) { return r.Template && r.Template->name().rfind("Wall", 0) == 0; });
+    ASSERT_NE(wall, records.end());
+    const Rgb w = PixelAt(wall->Position + Vector3(0.f, 0.6f, 0.f));
+    EXPECT_GT(std::abs(w.r - ground.r) + std::abs(w.g - ground.g) + std::abs(w.b - ground.b), 60);
+  }
+}
