@@ -17,6 +17,9 @@ using Platform::Vector3;
 
 void RealObject::Awake() {
   if (!_root) _root = &transform();
+  // Sized once, so entering zones and making copies never allocates in play.
+  _realZones.reserve(8);
+  _fakes.reserve(_countOfFakes);
 }
 
 Vector3 RealObject::Position() const { return _root->position(); }

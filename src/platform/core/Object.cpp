@@ -5,7 +5,9 @@ namespace {
 int g_nextInstanceId = 0;
 }
 
-Object::Object() : _instanceId(++g_nextInstanceId) {}
+// The token is made with the object (not on first use) so that weak handles
+// taken during play allocate nothing.
+Object::Object() : _token(std::make_shared<LifeToken>()), _instanceId(++g_nextInstanceId) {}
 
 Object::~Object() { MarkDead(); }
 

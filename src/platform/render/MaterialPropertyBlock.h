@@ -22,6 +22,7 @@ class MaterialPropertyBlock {
   bool HasProperty(int id) const;
   bool isEmpty() const { return _entries.empty(); }
   void Clear() { _entries.clear(); }
+  void Reserve(std::size_t properties) { _entries.reserve(properties); }
   std::size_t Count() const { return _entries.size(); }
 
  private:

@@ -16,6 +16,8 @@ struct RenderContext;
 // enabled, for the render service.
 class Renderer : public Behaviour {
  public:
+  // Room for the usual overrides up front: applying a block then never allocates.
+  Renderer() { _block.Reserve(6); }
   ~Renderer() override;
 
   void SetPropertyBlock(const MaterialPropertyBlock& block) {
