@@ -1,6 +1,8 @@
 #include "app/GameSession.h"
 
+#include <chrono>
 #include <cstdio>
+#include <thread>
 #include <memory>
 
 #include "app/Autopilot.h"
@@ -83,6 +85,7 @@ int GameSession::Run(const CommandLine& options) {
   if (!headless || offscreen) {
     Platform::SdlHostOptions hostOptions;
     hostOptions.hidden = headless;
+    hostOptions.msaaSamples = options.msaa;
     window = std::make_unique<Platform::SdlHost>(engine, hostOptions);
     if (!window->ok()) {
       if (!headless)
@@ -104,9 +107,20 @@ int GameSession::Run(const CommandLine& options) {
     engine.AddService(headlessRender.get());
   }
 
+  const auto wallStart = std::chrono::steady_clock::now();
+  const int frameStart = Platform::Time::frameCount();
   if (window && !headless) {
-    if (options.seconds)
-      RunFor(*options.seconds, options, [&] { return window->RunFrame(1.f / 60.f); }, window.get());
+    if (options.seconds) {
+      // A window is watched: keep to the target frame rate, as Run() does.
+      const auto period = std::chrono::duration<double>(1.0 / Platform::Application::targetFrameRate());
+      auto next = std::chrono::steady_clock::now();
+      RunFor(*options.seconds, options, [&] {
+        next += std::chrono::duration_cast<std::chrono::steady_clock::duration>(period);
+        const bool running = window->RunFrame(1.f / 60.f);
+        std::this_thread::sleep_until(next);
+        return running;
+      }, window.get());
+    }
     else
       window->Run();
   } else if (window) {
@@ -119,6 +133,11 @@ int GameSession::Run(const CommandLine& options) {
     }, nullptr);
   }
 
+  if (window && !headless) {
+    const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
+    const int frames = Platform::Time::frameCount() - frameStart;
+    if (wall > 0.5) std::printf("Drew %d frames in %.1f s: %.1f frames per second.\n", frames, wall, frames / wall);
+  }
   // Leaving counts as a pause: that is when the profile is saved.
   engine.NotifyFocus(false);
   engine.NotifyPause(true);
