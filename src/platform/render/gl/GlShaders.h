@@ -95,12 +95,12 @@ vec3 Shade(vec3 albedo, vec3 n, vec3 world) {
   float diffuse = clamp((ndl + 0.3) / 1.3, 0.0, 1.0);
   vec3 ambient = mix(uGroundAmbient.rgb, uSkyAmbient.rgb, n.y * 0.5 + 0.5);
   vec3 H = normalize(L + V);
-  float spec = pow(max(dot(n, H), 0.0), 48.0) * 0.10 * step(0.0, ndl);
+  float specular = pow(max(dot(n, H), 0.0), 48.0) * 0.10 * step(0.0, ndl);
   float r = 1.0 - max(dot(n, V), 0.0);
   r *= r;
   float rim = r * r * 0.20;
   vec3 light = uLightColor.rgb;
-  return albedo * (ambient * 0.6 + light * diffuse * 0.85 + uSkyAmbient.rgb * rim) + light * spec;
+  return albedo * (ambient * 0.6 + light * diffuse * 0.85 + uSkyAmbient.rgb * rim) + light * specular;
 }
 )";
 
