@@ -27,6 +27,7 @@ using UpdateSys::UpdateSystemExt;
 
 void TiledTower::Awake() {
   if (!_transform) _transform = &transform();
+  _tiles.reserve(static_cast<std::size_t>(_tilesLimit > 0 ? _tilesLimit + 1 : 1));
   Platform::GameObject& self = gameObject();
   self.TieSubscription(Hub::BattleStarted.Subscribe([this] { _battleStarted = true; }));
   self.TieSubscription(Hub::LevelWin.Subscribe([this](const Data::Gameplay::WinLevelData&) {

@@ -14,6 +14,12 @@ class OrderedPtrSet {
  public:
   OrderedPtrSet() { Rehash(16); }
 
+  // Room for `n` members without growing (holes count until compacted).
+  void Reserve(std::size_t n) {
+    _items.reserve(n);
+    if ((n + _tombstones) * 10 > _table.size() * 7) Rehash(n * 2);
+  }
+
   bool Contains(const T* p) const { return p && FindSlot(p) != kNone; }
   std::size_t size() const { return _count; }
   bool empty() const { return _count == 0; }
