@@ -45,6 +45,9 @@ int ColorId() {
 
 void Dasher::Awake() {
   if (!_transform) _transform = &transform();
+  // An eaten tower hands over at most the mass limit's worth of tiles.
+  _posBuffer.reserve(static_cast<std::size_t>(_massLimit > 0 ? _massLimit : 1));
+  _rotationBuffer.reserve(static_cast<std::size_t>(_massLimit > 0 ? _massLimit : 1));
   Platform::GameObject& self = gameObject();
   if (_tiledTower) self.TieSubscription(_tiledTower->OnTileRemoved.Subscribe([this] { PulseDamage(); }));
   if (_foodTrigger)
