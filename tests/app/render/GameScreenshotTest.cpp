@@ -2,8 +2,6 @@
 // tower and the ground must be where the camera (and the world bend) put them.
 #include <gtest/gtest.h>
 
-#include <dlfcn.h>
-
 #include <filesystem>
 #include <memory>
 #include <string>

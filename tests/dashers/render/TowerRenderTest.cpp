@@ -3,8 +3,6 @@
 // picture, and checks that the tower and its copy across the west edge show.
 #include <gtest/gtest.h>
 
-#include <dlfcn.h>
-
 #include <algorithm>
 #include <filesystem>
 #include <memory>
@@ -41,8 +39,6 @@ struct Rgb {
 class TowerRender : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    // Keep the software GL driver mapped so the leak checker can name what it never frees.
-    dlopen("/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so", RTLD_NOW | RTLD_NODELETE);
     if (!s_display) s_display = Platform::VirtualDisplay::Acquire(&s_reason);
   }
   static void TearDownTestSuite() { s_display.reset(); }

@@ -2,8 +2,6 @@
 // no display is around), saves the pictures, and checks that the theme's
 // sky and ground and the level's obstacles show.
 #include <gtest/gtest.h>
-#include <dlfcn.h>
-
 #include <algorithm>
 #include <filesystem>
 #include <memory>
@@ -43,7 +41,6 @@ struct Rgb {
 class LevelRender : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    dlopen("/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so", RTLD_NOW | RTLD_NODELETE);
     if (!s_display) s_display = Platform::VirtualDisplay::Acquire(&s_reason);
   }
   static void TearDownTestSuite() { s_display.reset(); }
