@@ -11,7 +11,7 @@
 #include <new>
 #include <vector>
 
-#include "app/Autopilot.h"
+#include "app/SandboxScene.h"
 #include "app/SandboxStart.h"
 #include "content/GameScene.h"
 #include "platform/app/Application.h"
@@ -49,14 +49,10 @@ void SandboxFrame(benchmark::State& state) {
   Platform::Random::InitState(1234);
   Content::GameScene::RegisterTemplates();
   engine.Boot([&](Platform::Scene& scene) {
-    auto& root = Content::GameScene::Build(scene);
-    auto& app = scene.CreateGameObject("App", &root.transform());
-    auto& sandbox = app.AddComponent<App::SandboxStart>();
-    sandbox.sandboxDashers = dashers;
+    App::SandboxStart& sandbox = App::BuildSandboxScene(scene, dashers, true);
     sandbox.playerStartMass = 64;
     sandbox.botMassMin = 64;
     sandbox.botMassMax = 65;
-    app.AddComponent<App::Autopilot>();
   });
   Platform::RenderService render(std::make_unique<Platform::NullRenderBackend>());
   engine.AddService(&render);

@@ -2,12 +2,12 @@
 
 #include <chrono>
 #include <cstdio>
-#include <thread>
 #include <memory>
+#include <thread>
 
-#include "app/Autopilot.h"
 #include "app/DataDirectory.h"
 #include "app/MatchSummary.h"
+#include "app/SandboxScene.h"
 #include "app/SandboxStart.h"
 #include "app/TraceWriter.h"
 #include "content/GameScene.h"
@@ -33,13 +33,8 @@ struct Session {
 };
 
 void BuildScene(Platform::Scene& scene, const CommandLine& options, bool autopilot, Session& session) {
-  Platform::GameObject& root = Content::GameScene::Build(scene);
-  // Stand-ins for the lobby and the matchmaker, and the app's own helpers.
-  Platform::GameObject& app = scene.CreateGameObject("App", &root.transform());
-  auto& sandbox = app.AddComponent<SandboxStart>();
-  sandbox.sandboxDashers = options.sandboxDashers;
-  session.summary = &app.AddComponent<MatchSummary>();
-  if (autopilot) app.AddComponent<Autopilot>();
+  SandboxStart& sandbox = BuildSandboxScene(scene, options.sandboxDashers, autopilot);
+  session.summary = &sandbox.gameObject().AddComponent<MatchSummary>();
 }
 
 // Runs frames until the game time is reached (or the window closes), taking

@@ -22,6 +22,7 @@ void EraseFirst(std::vector<T*>& list, const T* item) {
 
 void RealObjectsBatch::Awake() {
   if (!_transform) _transform = &transform();
+  _realZones.reserve(8);
   if (_teleporterTarget)
     gameObject().TieSubscription(_teleporterTarget->AfterTeleportOccured.Subscribe([this] { ForceRefindRealZones(); }));
 }

@@ -23,6 +23,8 @@ class RealObjectsBatch : public Platform::Behaviour {
   Platform::Collider* _collider = nullptr;
   Platform::Transform* _transform = nullptr;
 
+  // Room for `count` elements so a growing tower never reallocates mid-match.
+  void ReserveElements(std::size_t count) { _realElements.reserve(count); }
   void AddElement(RealObject* object);
   void RemoveElement(RealObject* object);
   void ForceRefindRealZones();

@@ -40,6 +40,9 @@ void RealZone::TranslateFakes() {
 
 void RealZone::OnSystemUpdate(float) { TranslateFakes(); }
 
+// Room for every tile, figure and food of a crowded arena.
+void RealZone::Awake() { _realObjects.reserve(2048); }
+
 void RealZone::OnEnable() { UpdateSys::UpdateSystemExt::StartUpdate(this); }
 void RealZone::OnDisable() { UpdateSys::UpdateSystemExt::StopUpdate(this); }
 

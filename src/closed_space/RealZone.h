@@ -30,6 +30,7 @@ class RealZone : public Platform::Behaviour, public UpdateSys::IUpdatable {
   void OnSystemUpdate(float deltaTime) override;
 
  protected:
+  void Awake() override;
   void OnEnable() override;
   void OnDisable() override;
 

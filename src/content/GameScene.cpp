@@ -11,6 +11,7 @@
 #include "framework/pooling/GenericPooler.h"
 #include "framework/pooling/PoolingGameLogic.h"
 #include "framework/pooling/PoolingPreWarmer.h"
+#include "framework/update/UpdateSystem.h"
 #include "levels/CollisionSystem.h"
 #include "levels/LevelList.h"
 #include "levels/LevelSpawner.h"
@@ -32,6 +33,7 @@
 #include "platform/render/Camera.h"
 #include "platform/render/Material.h"
 #include "platform/render/RenderSettings.h"
+#include "platform/tween/Tweens.h"
 #include "presentation/CurvedWorldSetup.h"
 #include "presentation/PlayerCameraFollow.h"
 #include "settings/DebugPanelDefaults.h"
@@ -66,7 +68,15 @@ void BuildSettings(GameObject& root) {
       RuntimeSettings::DebugPanelDefaults::LoadFromFile(Platform::AssetLocator::Resolve("settings/DebugPanelDefaults.json")));
 }
 
+// Room sized for a crowded match, so play never grows these registries: each
+// tile a tower gains runs two tweens, and moving tiles update every frame.
+constexpr std::size_t kTweensAliveAtOnce = 1024;
+constexpr std::size_t kFrameUpdatables = 2048;
+constexpr std::size_t kOtherUpdatables = 512;
+
 void BuildPooling(GameObject& root) {
+  Platform::Tweens::Reserve(kTweensAliveAtOnce);
+  UpdateSys::UpdateSystem::Reserve(kFrameUpdatables, kOtherUpdatables);
   GameObject& pools = Child(root, "Pools");
   pools.AddComponent<Pooling::GenericPooler>();
   pools.AddComponent<Pooling::PoolingPreWarmer>().SetCookObjects(

@@ -23,6 +23,9 @@ void SkinSystem::Awake() {
     return;
   }
   _skinsList = _skins;
+  // Released skins come back even when they were handed out twice (more
+  // dashers than skins): room for every skin and a crowded arena's repeats.
+  _availableSkins.reserve(_skinsList->AllSkins().size() + 64);
   for (const Data::Skin* skin : _skinsList->AllSkins()) _availableSkins.push_back(skin);
   gameObject().TieSubscription(
       ::Data::Hub::DasherRemoved.Subscribe([](Dashers::Dasher* dasher) { OnSkinReleased(dasher ? dasher->Skin : nullptr); }));

@@ -27,7 +27,12 @@ using UpdateSys::UpdateSystemExt;
 
 void TiledTower::Awake() {
   if (!_transform) _transform = &transform();
-  _tiles.reserve(static_cast<std::size_t>(_tilesLimit > 0 ? _tilesLimit + 1 : 1));
+  // Every list a tile joins is sized for a full tower plus its figure.
+  const auto capacity = static_cast<std::size_t>(_tilesLimit > 0 ? _tilesLimit + 1 : 1);
+  _tiles.reserve(capacity);
+  _transform->ReserveChildren(capacity + 1);
+  if (_bend) _bend->ReserveMovers(capacity + 1);
+  if (_realObjectBatch) _realObjectBatch->ReserveElements(capacity + 1);
   Platform::GameObject& self = gameObject();
   self.TieSubscription(Hub::BattleStarted.Subscribe([this] { _battleStarted = true; }));
   self.TieSubscription(Hub::LevelWin.Subscribe([this](const Data::Gameplay::WinLevelData&) {

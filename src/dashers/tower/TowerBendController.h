@@ -26,6 +26,7 @@ class TowerBendController : public Platform::Behaviour {
   TowerBendController() { UseEngineFixedUpdate(); }
 
   void ResetToInitialState();
+  void ReserveMovers(std::size_t count) { _movers.reserve(count); }
   void AddMover(TileLocalMover* mover);
   void RemoveMover(TileLocalMover* mover);
   const std::vector<TileLocalMover*>& Movers() const { return _movers; }

@@ -2,6 +2,7 @@
 
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
+#include "platform/core/Transform.h"
 #include "platform/host/Engine.h"
 
 namespace Pooling {
@@ -15,11 +16,24 @@ void GenericPool::ResetIdentities() { g_nextIdentity = 1; }
 GenericPool::GenericPool(const Platform::Template* poolTemplate, Platform::Transform* parent)
     : Parent(parent), Template(poolTemplate), _identity(g_nextIdentity++) {}
 
+namespace {
+// Removals leave holes; they are closed once they outnumber the elements, so
+// the item list stays bounded and walking it stays cheap.
+std::size_t ItemRoomFor(std::size_t elements) { return elements * 2 + 16; }
+}  // namespace
+
 void GenericPool::Insert(ElementSet& set, IGenericPoolElement* element) {
-  // Removals leave holes; close them once they outnumber the elements, so the
-  // item list stays bounded and walking it stays cheap.
-  if (set.items().size() >= set.size() * 2 + 16) set.Compact();
+  if (set.items().size() >= ItemRoomFor(set.size())) set.Compact();
   set.Insert(element);
+}
+
+void GenericPool::Reserve(std::size_t elements) {
+  // Either set may come to hold every element, holes included.
+  if (elements <= _reserved) return;
+  _reserved = elements;
+  InUseElements.Reserve(ItemRoomFor(elements) + 1);
+  AvailableElements.Reserve(ItemRoomFor(elements) + 1);
+  if (Parent) Parent->ReserveChildren(elements);
 }
 
 IGenericPoolElement* GenericPool::PoolFirst() {
@@ -50,6 +64,10 @@ void GenericPool::TrimTo(int count) {
 
 void GenericPool::AddToPool(IGenericPoolElement* element) {
   if (!element) return;
+  // A pool that outgrows its room grows it ahead, together with the new
+  // element, so handing out and taking back never allocate.
+  const auto total = static_cast<std::size_t>(GetTotalObjectCount()) + 1;
+  if (total > _reserved) Reserve(total * 2);
   element->SetPoolRef(_identity);
   Insert(InUseElements, element);
 }

@@ -52,6 +52,8 @@ class GenericPool {
   virtual void TrimTo(int count);
   // Tracks a freshly made element as in use.
   void AddToPool(IGenericPoolElement* element);
+  // Room in both sets for `elements` without growing.
+  void Reserve(std::size_t elements);
   void ReturnToPool(IGenericPoolElement* element);
   void RemoveFromPool(IGenericPoolElement* element);
   // Decommissions every in-use element; those that do not come back are forgotten.
@@ -63,6 +65,7 @@ class GenericPool {
   static void Insert(ElementSet& set, IGenericPoolElement* element);
 
   std::vector<IGenericPoolElement*> _elementBuffer;
+  std::size_t _reserved = 0;
   int _identity;
 };
 

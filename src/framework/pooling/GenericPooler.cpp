@@ -93,10 +93,8 @@ void GenericPooler::InitializeObjects(const Platform::Template* poolTemplate, in
   GenericPool* pool = FindPool(poolTemplate);
   if (!pool) pool = &InstantiatePool(poolTemplate);
   const int identity = pool->Identity();
-  // Either set may come to hold every element: size both once, here.
   const std::size_t total = static_cast<std::size_t>(pool->GetTotalObjectCount() + (count > 0 ? count : 0));
-  pool->InUseElements.Reserve(total);
-  pool->AvailableElements.Reserve(total);
+  pool->Reserve(total);
   Platform::Scene& scene = gameObject().scene();
   for (int i = 0; i < count; ++i) {
     Platform::GameObject& made = scene.Instantiate(*poolTemplate);

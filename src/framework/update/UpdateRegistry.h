@@ -29,6 +29,11 @@ struct UpdateRegistry {
     insertBuffer.Clear();
     active.Compact();
   }
+  void Reserve(std::size_t count) {
+    active.Reserve(count);
+    insertBuffer.Reserve(count);
+    removeBuffer.Reserve(count);
+  }
   void Clear() {
     active.Clear();
     insertBuffer.Clear();

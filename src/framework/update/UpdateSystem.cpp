@@ -75,6 +75,14 @@ void UpdateSystem::SetTimeScale(float scale) { S().timeScale = scale; }
 float UpdateSystem::TimeTotal() { return S().timeTotal; }
 std::size_t UpdateSystem::UpdateCount() { return S().updates.active.size(); }
 
+void UpdateSystem::Reserve(std::size_t frameUpdates, std::size_t otherUpdates) {
+  State& s = S();
+  s.updates.Reserve(frameUpdates);
+  s.secondUpdates.Reserve(otherUpdates);
+  s.fixedUpdates.Reserve(otherUpdates);
+  s.lateUpdates.Reserve(otherUpdates);
+}
+
 void UpdateSystem::Init() {
   Platform::RoutineRunner::Run(FrameRoutine(), Platform::RoutinePhase::Frame);
   Platform::RoutineRunner::Run(FixedRoutine(), Platform::RoutinePhase::Fixed);

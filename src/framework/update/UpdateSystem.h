@@ -33,6 +33,9 @@ class UpdateSystem {
 
   // Number of active objects of the frame registry (diagnostics and tests).
   static std::size_t UpdateCount();
+  // Room for this many registered elements (frame updates, and each other
+  // kind), so registering and unregistering during play allocates nothing.
+  static void Reserve(std::size_t frameUpdates, std::size_t otherUpdates);
 
  private:
   friend struct UpdateSystemStartup;

@@ -46,6 +46,7 @@ class OrderedPtrSet {
   }
 
   void Clear() {
+    if (_items.empty()) return;  // nothing placed since the last clear: the table is blank
     _items.clear();
     for (auto& e : _table) e = Entry{};
     _count = _tombstones = _holes = 0;
@@ -110,8 +111,11 @@ class OrderedPtrSet {
   void Rehash(std::size_t capacity) {
     std::size_t cap = 16;
     while (cap < capacity) cap <<= 1;
-    _spare.assign(cap, Entry{});  // reuses the spare buffer's capacity when it can
+    _spare.assign(cap, Entry{});
     _table.swap(_spare);
+    // Same-size rehashes (clearing tombstones, compacting) then reuse the
+    // spare buffer instead of allocating.
+    _spare.reserve(cap);
     _tombstones = 0;
     for (std::size_t i = 0; i < _items.size(); ++i)
       if (_items[i]) Place(_items[i], static_cast<std::uint32_t>(i));

@@ -40,6 +40,7 @@ class Transform final : public Component {
   int childCount() const { return static_cast<int>(_children.size()); }
   Transform* GetChild(int index) const { return _children[static_cast<std::size_t>(index)]; }
   const std::vector<Transform*>& children() const { return _children; }
+  void ReserveChildren(std::size_t count) { _children.reserve(count); }
   Transform& root();
   bool IsChildOf(const Transform& ancestor) const;
   int GetSiblingIndex() const;

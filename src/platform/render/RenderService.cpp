@@ -71,18 +71,18 @@ void RenderService::Cull() {
     _masks.push_back(cams[c]->cullingMask());
   }
   const auto& all = Renderer::All();
-  _seenByMain.assign(all.size(), 0);
   _visibleCount = 0;
   for (std::size_t i = 0; i < all.size(); ++i) {
     Renderer* r = all[i];
     bool visible = false;
+    r->_seenByMainCamera = false;
     if (!_frustums.empty()) {
       const Bounds b = BendBounds(r->worldBounds());
       const std::uint32_t layerBit = 1u << static_cast<unsigned>(r->gameObject().layer() & 31);
       for (std::size_t c = 0; c < _frustums.size(); ++c) {
         if (!(_masks[c] & layerBit) || !_frustums[c].Intersects(b)) continue;
         visible = true;
-        if (static_cast<int>(c) == mainIndex) _seenByMain[i] = 1;
+        if (static_cast<int>(c) == mainIndex) r->_seenByMainCamera = true;
       }
     }
     r->SetVisible(visible);
@@ -124,7 +124,7 @@ void RenderService::Draw() {
     ctx.shadowMesh = _shadowMesh.get();
     const auto& all = Renderer::All();
     for (std::size_t i = 0; i < all.size(); ++i)
-      if (_seenByMain[i]) all[i]->CollectDraws(_queue, ctx);
+      if (all[i]->_seenByMainCamera) all[i]->CollectDraws(_queue, ctx);
     _queue.Sort(frame.cameraPosition, cam->transform().forward());
   }
   frame.queue = &_queue;

@@ -52,7 +52,6 @@ class RenderService final : public EngineService {
   RenderQueue _queue;
   std::vector<Camera::Frustum> _frustums;
   std::vector<std::uint32_t> _masks;
-  std::vector<std::uint8_t> _seenByMain;
   std::shared_ptr<Material> _shadowMaterial;
   std::shared_ptr<Mesh> _shadowMesh;
   int _visibleCount = 0;

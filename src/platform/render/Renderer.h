@@ -66,6 +66,7 @@ class Renderer : public Behaviour {
   MaterialPropertyBlock _block;
   bool _hasBlock = false;
   bool _isVisible = false;
+  bool _seenByMainCamera = false;  // set by the cull, read by the draw
   bool _simulated = false;
   int _listIndex = -1;
 };

@@ -444,6 +444,16 @@ void Tweens::Step(float scaledDelta, float unscaledDelta) {
   st.running.resize(w);
 }
 
+void Tweens::Reserve(std::size_t count) {
+  State& s = S();
+  s.running.reserve(count);
+  s.freeSlots.reserve(count);
+  while (s.slots.size() < count) {
+    s.slots.push_back(std::make_unique<Slot>());
+    s.freeSlots.push_back(static_cast<std::uint32_t>(s.slots.size() - 1));
+  }
+}
+
 void Tweens::Reset() {
   State& s = S();
   for (std::uint32_t i = 0; i < s.slots.size(); ++i) Free(i);

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <functional>
 
 #include "platform/core/Math.h"
@@ -38,6 +39,9 @@ class Tweens {
 
   // Running top-level tweens (sequences count once).
   static int ActiveCount();
+  // Makes room for `count` tweens alive at once, so starting them later
+  // allocates nothing.
+  static void Reserve(std::size_t count);
   // Frame loop (the driving routine calls it); exposed for tools and tests.
   static void Step(float scaledDelta, float unscaledDelta);
   static void Reset();

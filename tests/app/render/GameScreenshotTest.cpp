@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "app/Autopilot.h"
+#include "app/SandboxScene.h"
 #include "app/SandboxStart.h"
 #include "content/DasherTemplates.h"
 #include "content/GameScene.h"
@@ -46,11 +46,7 @@ TEST(GameScreenshotTest, PlayersTowerAndGroundAreWhereTheCameraPutsThem) {
   if (!host.ok()) GTEST_SKIP() << "no OpenGL 3.3 window: " << host.error();
   App::SandboxStart* sandbox = nullptr;
   engine.Boot([&](Platform::Scene& scene) {
-    auto& root = Content::GameScene::Build(scene);
-    auto& app = scene.CreateGameObject("App", &root.transform());
-    sandbox = &app.AddComponent<App::SandboxStart>();
-    sandbox->sandboxDashers = 4;
-    app.AddComponent<App::Autopilot>();
+    sandbox = &App::BuildSandboxScene(scene, 4, true);
   });
   host.RunFrames(300);  // 5 s
   const std::string path = std::string(DASHERS_BINARY_DIR) + "/artifacts/game_autoplay_5s.png";

@@ -326,5 +326,26 @@ TEST_F(GenericPoolerTest, HandingOutAndReturningAllocatesNothing) {
   EXPECT_EQ(PoolOf(probe).AvailableElementsCount(), 8);
 }
 
+TEST_F(GenericPoolerTest, PoolGrowingOnDemandTakesElementsBackWithoutAllocating) {
+  // No pre-warm: every round needs one element more than the pool has, so it
+  // grows while handing out; taking the elements back must never allocate.
+  Probe::decommissionLog.reserve(4096);
+  std::vector<Probe*> held;
+  held.reserve(64);
+  for (std::size_t round = 1; round <= 64; ++round) {
+    held.clear();
+    for (std::size_t i = 0; i < round; ++i) held.push_back(PoolingExt::Pool<Probe>(probe, Vector3(1.f, 2.f, 3.f)));
+    std::size_t allocations = 0;
+    {
+      TestSupport::AllocationCounter counter;
+      for (Probe* p : held) p->Decommission();
+      allocations = counter.count();
+    }
+    ASSERT_EQ(allocations, 0u) << "round " << round;
+  }
+  EXPECT_EQ(Probe::built, 64);
+  EXPECT_EQ(PoolOf(probe).AvailableElementsCount(), 64);
+}
+
 }  // namespace
 }  // namespace PoolingTests

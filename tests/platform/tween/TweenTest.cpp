@@ -228,4 +228,27 @@ TEST_F(TweenTest, RunningTweensAllocateNothingPerFrame) {
   EXPECT_EQ(Tweens::ActiveCount(), 40);
 }
 
+TEST_F(TweenTest, ReservedRoomStartsTweensWithoutAllocating) {
+  // More tweens at once than any other case here has run, so the slots can
+  // only come from the reservation.
+  constexpr int kTargets = 300;
+  std::vector<Transform*> targets;
+  for (int i = 0; i < kTargets; ++i) targets.push_back(&Object("t"));
+  Tweens::Reserve(2 * kTargets);
+  Tweens::Scale(*targets.front(), 1.f, 0.f);  // the first tween starts the driving routine
+  Frames(2);
+  {
+    TestSupport::AllocationCounter allocations;
+    for (Transform* t : targets) {
+      Tweens::Scale(*t, 2.f, 1.f);
+      Tweens::LocalRotate(*t, {0, 0, 90}, 1.f);
+    }
+    EXPECT_EQ(allocations.count(), 0u);
+  }
+  EXPECT_EQ(Tweens::ActiveCount(), 2 * kTargets);
+  Seconds(1.1f);
+  EXPECT_EQ(Tweens::ActiveCount(), 0);
+  EXPECT_EQ(targets.back()->localScale(), Vector3(2.f));
+}
+
 }  // namespace
