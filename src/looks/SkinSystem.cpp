@@ -5,6 +5,7 @@
 #include "looks/Skin.h"
 #include "looks/SkinsList.h"
 #include "platform/core/Random.h"
+#include "platform/host/Engine.h"
 #include "utility/SceneExt.h"
 
 namespace Skins {
