@@ -3,9 +3,7 @@
 // and the time per path.
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
 #include <fstream>
-#include <new>
 #include <iterator>
 #include <memory>
 #include <string>
@@ -19,21 +17,9 @@
 #include "platform/nav/Path.h"
 #include "platform/nav/PathFinder.h"
 #include "platform/nav/Seeker.h"
+#include "support/AllocationCounter.h"
 
 using namespace Platform;
-
-// Counts heap allocations, to show a warm round of requests allocates nothing.
-static long g_allocations = 0;
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t size) {
-  ++g_allocations;
-  if (void* p = std::malloc(size ? size : 1)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-#pragma GCC diagnostic pop
 
 namespace {
 
@@ -84,9 +70,10 @@ void BM_200Paths(benchmark::State& state) {
 
   int frames = 0;
   std::uint64_t iterations = 0;
-  long allocations = 0;
+  // Counted, to show a warm round of requests allocates nothing.
+  std::size_t allocations = 0;
   for (auto _ : state) {
-    const long allocationsBefore = g_allocations;
+    TestSupport::AllocationCounter counter;
     answered = errors = partial = 0;
     corners = 0;
     const std::uint64_t before = PathFinder::TotalIterations();
@@ -97,7 +84,7 @@ void BM_200Paths(benchmark::State& state) {
       ++frames;
     }
     iterations = PathFinder::TotalIterations() - before;
-    allocations = g_allocations - allocationsBefore;
+    allocations = counter.count();
   }
   state.counters["frames"] = frames;
   state.counters["errors"] = errors;

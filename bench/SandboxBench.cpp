@@ -6,9 +6,7 @@
 
 #include <algorithm>
 #include <chrono>
-#include <cstdlib>
 #include <memory>
-#include <new>
 #include <vector>
 
 #include "app/SandboxScene.h"
@@ -22,22 +20,7 @@
 #include "platform/log/Log.h"
 #include "platform/render/RenderBackend.h"
 #include "platform/render/RenderService.h"
-
-namespace {
-std::size_t g_allocations = 0;
-bool g_counting = false;
-}  // namespace
-
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t n) {
-  if (g_counting) ++g_allocations;
-  if (void* p = std::malloc(n ? n : 1)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-#pragma GCC diagnostic pop
+#include "support/AllocationCounter.h"
 
 namespace {
 
@@ -60,15 +43,17 @@ void SandboxFrame(benchmark::State& state) {
   for (int i = 0; i < 600; ++i) engine.Frame(dt);  // level, spawns, towers built, food filled
 
   std::vector<double> micros;
+  micros.reserve(static_cast<std::size_t>(state.max_iterations));
   std::size_t allocations = 0, frames = 0;
   for (auto _ : state) {
-    g_allocations = 0;
-    g_counting = true;
-    auto t0 = std::chrono::steady_clock::now();
-    engine.Frame(dt);
-    auto t1 = std::chrono::steady_clock::now();
-    g_counting = false;
-    allocations += g_allocations;
+    std::chrono::steady_clock::time_point t0, t1;
+    {
+      TestSupport::AllocationCounter counter;
+      t0 = std::chrono::steady_clock::now();
+      engine.Frame(dt);
+      t1 = std::chrono::steady_clock::now();
+      allocations += counter.count();
+    }
     ++frames;
     micros.push_back(std::chrono::duration<double, std::micro>(t1 - t0).count());
   }

@@ -69,6 +69,9 @@ class Component : public Object {
 #include "platform/core/GameObject.h"
 
 namespace Platform {
+// Inline: every system reaches positions through it, many times a frame.
+inline Transform& Component::transform() const { return _gameObject->transform(); }
+
 template <class T>
 T* Component::GetComponent() const {
   return _gameObject->GetComponent<T>();

@@ -21,12 +21,11 @@
 #include "platform/host/SdlHost.h"
 #include "platform/host/VirtualDisplay.h"
 #include "platform/render/Camera.h"
+#include "support/WindowFixture.h"
 
 namespace {
 
-struct Rgb {
-  int r, g, b;
-};
+using TestSupport::Rgb;
 
 TEST(GameScreenshotTest, PlayersTowerAndGroundAreWhereTheCameraPutsThem) {
   std::string why;
@@ -60,15 +59,9 @@ TEST(GameScreenshotTest, PlayersTowerAndGroundAreWhereTheCameraPutsThem) {
   ASSERT_NE(camera, nullptr);
   auto* bend = engine.scene().FindObjectOfType<Platform::WorldBendController>();
   ASSERT_NE(bend, nullptr);
+  // Where the camera shows a point of the bent world.
   auto pixelAt = [&](const Platform::Vector3& world) {
-    const Platform::Vector3 s = camera->WorldToScreenPoint(bend->TransformPosition(world));
-    const int w = host.capturedWidth(), h = host.capturedHeight();
-    const int x = static_cast<int>(s.x), y = static_cast<int>(s.y);
-    EXPECT_TRUE(x >= 0 && x < w && y >= 0 && y < h) << "off screen " << x << "," << y;
-    const std::size_t i = (static_cast<std::size_t>(std::clamp(y, 0, h - 1)) * static_cast<std::size_t>(w) +
-                           static_cast<std::size_t>(std::clamp(x, 0, w - 1))) * 4;
-    const auto& px = host.capturedPixels();
-    return Rgb{px[i], px[i + 1], px[i + 2]};
+    return TestSupport::CapturedPixelAt(host, *camera, bend->TransformPosition(world));
   };
 
   // The tower is the player's red: its middle tile, seen from the camera.

@@ -20,65 +20,28 @@
 #include "platform/core/Scene.h"
 #include "platform/core/TemplateLibrary.h"
 #include "platform/core/Transform.h"
-#include "platform/host/Engine.h"
-#include "platform/host/SdlHost.h"
-#include "platform/host/VirtualDisplay.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Material.h"
 #include "platform/render/Mesh.h"
 #include "platform/render/MeshRenderer.h"
+#include "support/WindowFixture.h"
 
 using Platform::Vector3;
+using TestSupport::Rgb;
 
 namespace {
 
-struct Rgb {
-  int r, g, b;
-};
-
-class TowerRender : public ::testing::Test {
+class TowerRender : public TestSupport::WindowFixture {
  protected:
-  static void SetUpTestSuite() {
-    if (!s_display) s_display = Platform::VirtualDisplay::Acquire(&s_reason);
-  }
-  static void TearDownTestSuite() { s_display.reset(); }
-
-  void SetUp() override {
-    if (!s_display) GTEST_SKIP() << "no display for the window tests: " << s_reason;
-    engine = std::make_unique<Platform::Engine>();
-    engine->Boot();
-    Platform::SdlHostOptions o;
-    o.hidden = true;
-    o.msaaSamples = 0;
+  void ConfigureWindow(Platform::SdlHostOptions& o) override {
     o.width = 960;  // wide enough for both edges
     o.height = 540;
-    host = std::make_unique<Platform::SdlHost>(*engine, o);
-    if (!host->ok()) GTEST_SKIP() << "no OpenGL 3.3 window: " << host->error();
-  }
-  void TearDown() override {
-    host.reset();
-    engine.reset();
   }
 
   static std::string AssetPath() {
     return std::string(DASHERS_SOURCE_DIR) + "/assets/dashers/dasher.json";
   }
 
-  Rgb PixelAt(const Vector3& world) {
-    const Vector3 s = camera->WorldToScreenPoint(world);
-    const int w = host->capturedWidth(), h = host->capturedHeight();
-    int x = std::clamp(static_cast<int>(s.x), 0, w - 1), y = std::clamp(static_cast<int>(s.y), 0, h - 1);
-    EXPECT_TRUE(s.x >= 0 && s.x < w && s.y >= 0 && s.y < h) << "off screen " << s.x << "," << s.y;
-    const auto& px = host->capturedPixels();
-    const std::size_t i = (static_cast<std::size_t>(y) * static_cast<std::size_t>(w) + static_cast<std::size_t>(x)) * 4;
-    return {px[i], px[i + 1], px[i + 2]};
-  }
-
-  static inline std::unique_ptr<Platform::VirtualDisplay> s_display;
-  static inline std::string s_reason;
-  std::unique_ptr<Platform::Engine> engine;
-  std::unique_ptr<Platform::SdlHost> host;
-  Platform::Camera* camera = nullptr;
 };
 
 ::testing::AssertionResult Reddish(const Rgb& p) {

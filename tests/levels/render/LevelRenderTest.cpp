@@ -22,57 +22,22 @@
 #include "looks/ThemeList.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Transform.h"
-#include "platform/host/Engine.h"
-#include "platform/host/SdlHost.h"
-#include "platform/host/VirtualDisplay.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Material.h"
 #include "platform/render/RenderSettings.h"
 #include "profile/PlayerProfile.h"
+#include "support/WindowFixture.h"
 
 using Platform::Vector3;
+using TestSupport::Rgb;
 
 namespace {
 
-struct Rgb {
-  int r, g, b;
-};
-
-class LevelRender : public ::testing::Test {
+class LevelRender : public TestSupport::WindowFixture {
  protected:
-  static void SetUpTestSuite() {
-    if (!s_display) s_display = Platform::VirtualDisplay::Acquire(&s_reason);
-  }
-  static void TearDownTestSuite() { s_display.reset(); }
-
-  void SetUp() override {
-    if (!s_display) GTEST_SKIP() << "no display for the window tests: " << s_reason;
-    engine = std::make_unique<Platform::Engine>();
-    engine->Boot();
-    Platform::SdlHostOptions o;
-    o.hidden = true;
-    o.msaaSamples = 0;
+  void ConfigureWindow(Platform::SdlHostOptions& o) override {
     o.width = 540;
     o.height = 720;
-    host = std::make_unique<Platform::SdlHost>(*engine, o);
-    if (!host->ok()) GTEST_SKIP() << "no OpenGL 3.3 window: " << host->error();
-  }
-  void TearDown() override {
-    host.reset();
-    engine.reset();
-  }
-
-  Rgb PixelAt(int x, int y) const {
-    const auto& px = host->capturedPixels();
-    const std::size_t i = (static_cast<std::size_t>(y) * static_cast<std::size_t>(host->capturedWidth()) +
-                           static_cast<std::size_t>(x)) *
-                          4;
-    return {px[i], px[i + 1], px[i + 2]};
-  }
-  Rgb PixelAt(const Vector3& world) const {
-    const Vector3 s = camera->WorldToScreenPoint(world);
-    return PixelAt(std::clamp(static_cast<int>(s.x), 0, host->capturedWidth() - 1),
-                   std::clamp(static_cast<int>(s.y), 0, host->capturedHeight() - 1));
   }
 
   // The game's level side: pools, masks, level spawner, background.
@@ -108,13 +73,8 @@ class LevelRender : public ::testing::Test {
     Platform::RenderSettings::SetFogDistances(120.f, 320.f);
   }
 
-  static inline std::unique_ptr<Platform::VirtualDisplay> s_display;
-  static inline std::string s_reason;
-  std::unique_ptr<Platform::Engine> engine;
-  std::unique_ptr<Platform::SdlHost> host;
   std::unique_ptr<Content::GameData> data;
   Levels::LevelSpawner* levels = nullptr;
-  Platform::Camera* camera = nullptr;
 };
 
 ::testing::AssertionResult Near(const Rgb& p, const Platform::Color& c, int tolerance) {
@@ -154,7 +114,7 @@ TEST_F(LevelRender, TwoLevelsInTwoThemesShowTheirSkyGroundAndObstacles) {
 
     // The top corner of the picture (rows count from the bottom) is sky near
     // the horizon, as this view looks down.
-    EXPECT_TRUE(Near(PixelAt(4, host->capturedHeight() - 3), theme->Skybox()->GetColor("_HorizonColor"), 90));
+    EXPECT_TRUE(Near(Pixel(4, host->capturedHeight() - 3), theme->Skybox()->GetColor("_HorizonColor"), 90));
     // Open ground near the centre is the theme's ground (lit, so loosely).
     const Rgb ground = PixelAt(Vector3(5.f, 0.f, -24.f));
     EXPECT_TRUE(Near(ground, theme->GroundMaterial()->color(), 80));

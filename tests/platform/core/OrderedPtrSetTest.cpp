@@ -49,6 +49,19 @@ TEST(OrderedPtrSetTest, FindsEveryMemberAfterGrowingPastItsTable) {
   EXPECT_FALSE(set.Contains(&v[1]));
 }
 
+TEST(OrderedPtrSetTest, GrowingPastItsRoomAllocates) {
+  // The other side of the case below, and proof that the counter counts.
+  std::vector<int> v(100);
+  OrderedPtrSet<int> set;
+  std::size_t allocations = 0;
+  {
+    TestSupport::AllocationCounter counter;
+    for (int& x : v) set.Insert(&x);
+    allocations = counter.count();
+  }
+  EXPECT_GT(allocations, 0u);
+}
+
 TEST(OrderedPtrSetTest, ReservedSetChurnsWithoutAllocating) {
   // Compaction rehashes the table at its size: that must reuse the spare
   // table rather than allocate once the set has its room.

@@ -5,12 +5,12 @@
 
 #include <vector>
 
-#include "HostFixture.h"
 #include "platform/app/Input.h"
 #include "platform/app/Screen.h"
 #include "platform/core/Component.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
+#include "support/WindowFixture.h"
 
 using namespace Platform;
 
@@ -22,7 +22,7 @@ struct FocusLog : Component {
   void OnApplicationPause(bool p) override { calls.push_back(p ? "pause" : "resume"); }
 };
 
-class SdlHostInput : public HostFixture {
+class SdlHostInput : public TestSupport::WindowFixture {
  protected:
   void Push(SDL_Event e) { ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError(); }
   void Mouse(Uint32 type, int x, int y, Uint8 button = SDL_BUTTON_LEFT) {

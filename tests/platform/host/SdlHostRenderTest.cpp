@@ -2,8 +2,6 @@
 // display is around) and checks the picture's pixels.
 #include <gtest/gtest.h>
 
-#include "HostFixture.h"
-
 #include <filesystem>
 
 #include "platform/app/Screen.h"
@@ -12,7 +10,6 @@
 #include "platform/core/Transform.h"
 #include "platform/host/Engine.h"
 #include "platform/host/SdlHost.h"
-#include "platform/host/VirtualDisplay.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Figure.h"
 #include "platform/render/Material.h"
@@ -27,19 +24,15 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
+#include "support/WindowFixture.h"
 
 using namespace Platform;
-
+using TestSupport::Rgb;
 
 namespace {
 
-struct Rgb {
-  int r, g, b;
-};
-
-class SdlHostRender : public HostFixture {
+class SdlHostRender : public TestSupport::WindowFixture {
  protected:
-
   GameObject& Box(const char* name, const Vector3& pos, const Vector3& size, const Color& c) {
     static auto lit = Material::Create(ShaderKind::Lit);
     GameObject& go = engine->scene().CreateGameObject(name);
@@ -81,19 +74,6 @@ class SdlHostRender : public HostFixture {
     parts.renderer->SetBlobShadow(0.35f);
   }
 
-  Rgb PixelAt(const Vector3& world) {
-    const Vector3 s = camera->WorldToScreenPoint(world);
-    return PixelAtScreen(static_cast<int>(s.x), static_cast<int>(s.y));
-  }
-  Rgb PixelAtScreen(int x, int y) {
-    const int w = host->capturedWidth(), h = host->capturedHeight();
-    EXPECT_TRUE(x >= 0 && x < w && y >= 0 && y < h) << "off screen " << x << "," << y;
-    x = std::clamp(x, 0, w - 1);
-    y = std::clamp(y, 0, h - 1);
-    const auto& px = host->capturedPixels();
-    const std::size_t i = (static_cast<std::size_t>(y) * static_cast<std::size_t>(w) + static_cast<std::size_t>(x)) * 4;
-    return {px[i], px[i + 1], px[i + 2]};
-  }
   void Draw(const std::string& artifact) {
     const std::string path = std::string(DASHERS_BINARY_DIR) + "/artifacts/" + artifact;
     host->CaptureNextFrame(path);
@@ -102,8 +82,6 @@ class SdlHostRender : public HostFixture {
     ASSERT_EQ(host->capturedHeight(), Screen::height());
     EXPECT_TRUE(std::filesystem::exists(path)) << path;
   }
-
-  Camera* camera = nullptr;
 };
 
 ::testing::AssertionResult Dominant(const Rgb& p, char channel, int margin) {
@@ -132,7 +110,7 @@ TEST_F(SdlHostRender, BoxColoursAppearWhereTheCameraProjectsThem) {
   const Rgb far = PixelAt({0.f, 1.f, 22.f});
   EXPECT_GT(far.r, far.g + 25);
   EXPECT_GT(far.b, far.g + 25);
-  const Rgb sky = PixelAtScreen(Screen::width() / 2, Screen::height() - 3);
+  const Rgb sky = Pixel(Screen::width() / 2, Screen::height() - 3);
   EXPECT_GT(sky.b, sky.r);
 }
 
@@ -143,7 +121,7 @@ TEST_F(SdlHostRender, TheBendLowersFarObjects) {
   const Vector3 flat = camera->WorldToScreenPoint(farTop);
   host->RunFrames(1);
   Draw("render_scene_flat.png");
-  const Rgb before = PixelAtScreen(static_cast<int>(flat.x), static_cast<int>(flat.y) - 4);
+  const Rgb before = Pixel(static_cast<int>(flat.x), static_cast<int>(flat.y) - 4);
   ASSERT_TRUE(magenta(before)) << "(" << before.r << "," << before.g << "," << before.b << ")";
 
   WorldBendParams bend;
@@ -153,9 +131,9 @@ TEST_F(SdlHostRender, TheBendLowersFarObjects) {
   Draw("render_scene_bent.png");
   const Vector3 bent = camera->WorldToScreenPoint(WorldBend::BendPoint(bend, farTop));
   ASSERT_LT(bent.y, flat.y - 20.f) << "the bend should move the far box down the screen";
-  const Rgb atBent = PixelAtScreen(static_cast<int>(bent.x), static_cast<int>(bent.y) - 4);
+  const Rgb atBent = Pixel(static_cast<int>(bent.x), static_cast<int>(bent.y) - 4);
   EXPECT_TRUE(magenta(atBent)) << "(" << atBent.r << "," << atBent.g << "," << atBent.b << ")";
-  const Rgb atFlat = PixelAtScreen(static_cast<int>(flat.x), static_cast<int>(flat.y) - 4);
+  const Rgb atFlat = Pixel(static_cast<int>(flat.x), static_cast<int>(flat.y) - 4);
   EXPECT_FALSE(magenta(atFlat)) << "still at the unbent place: (" << atFlat.r << "," << atFlat.g << "," << atFlat.b << ")";
   // The near boxes barely move: the drop grows with the squared distance.
   EXPECT_TRUE(Dominant(PixelAt(WorldBend::BendPoint(bend, {-2.5f, 1.f, 2.f})), 'r', 60));
@@ -196,7 +174,7 @@ TEST_F(SdlHostRender, TextAndButtonDrawOverTheScene) {
     int bright = 0, dark = 0;
     for (int y = static_cast<int>(r.y) + 2; y < static_cast<int>(r.y + r.height) - 2; y += 2)
       for (int x = static_cast<int>(r.x) + 2; x < static_cast<int>(r.x + r.width) - 2; x += 2) {
-        Rgb p = PixelAtScreen(x, y);
+        Rgb p = Pixel(x, y);
         if (p.r > 200 && p.g > 200 && p.b > 200) ++bright;
         if (p.r < 40 && p.g < 40 && p.b < 50) ++dark;
       }
@@ -207,7 +185,7 @@ TEST_F(SdlHostRender, TextAndButtonDrawOverTheScene) {
   EXPECT_GT(bright, 300) << "text pixels";
   EXPECT_GT(dark, 300) << "panel pixels around the glyphs";
   const Rect b = buttonRect.WorldRect();
-  EXPECT_TRUE(Dominant(PixelAtScreen(static_cast<int>(b.center().x), static_cast<int>(b.center().y)), 'g', 60));
+  EXPECT_TRUE(Dominant(Pixel(static_cast<int>(b.center().x), static_cast<int>(b.center().y)), 'g', 60));
 
   label.SetText("");
   Draw("render_ui_empty.png");

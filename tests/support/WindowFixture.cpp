@@ -1,0 +1,59 @@
+#include "support/WindowFixture.h"
+
+#include <algorithm>
+
+#include "platform/render/Camera.h"
+
+namespace TestSupport {
+
+Rgb CapturedPixel(const Platform::SdlHost& host, int x, int y) {
+  const int w = host.capturedWidth(), h = host.capturedHeight();
+  if (w <= 0 || h <= 0) {
+    ADD_FAILURE() << "no frame was captured";
+    return {0, 0, 0};
+  }
+  EXPECT_TRUE(x >= 0 && x < w && y >= 0 && y < h) << "off screen " << x << "," << y;
+  x = std::clamp(x, 0, w - 1);
+  y = std::clamp(y, 0, h - 1);
+  const auto& px = host.capturedPixels();
+  const std::size_t i = (static_cast<std::size_t>(y) * static_cast<std::size_t>(w) + static_cast<std::size_t>(x)) * 4;
+  return {px[i], px[i + 1], px[i + 2]};
+}
+
+Rgb CapturedPixelAt(const Platform::SdlHost& host, const Platform::Camera& camera, const Platform::Vector3& world) {
+  const Platform::Vector3 s = camera.WorldToScreenPoint(world);
+  return CapturedPixel(host, static_cast<int>(s.x), static_cast<int>(s.y));
+}
+
+void WindowFixture::SetUpTestSuite() {
+  if (!s_display) s_display = Platform::VirtualDisplay::Acquire(&s_reason);
+}
+
+void WindowFixture::TearDownTestSuite() { s_display.reset(); }
+
+void WindowFixture::SetUp() {
+  if (!s_display) GTEST_SKIP() << "no display for the window tests: " << s_reason;
+  engine = std::make_unique<Platform::Engine>();
+  engine->Boot();
+  Platform::SdlHostOptions options;
+  ConfigureWindow(options);
+  options.hidden = true;
+  options.msaaSamples = 0;
+  host = std::make_unique<Platform::SdlHost>(*engine, options);
+  if (!host->ok()) GTEST_SKIP() << "no OpenGL 3.3 window: " << host->error();
+}
+
+void WindowFixture::TearDown() {
+  host.reset();
+  engine.reset();
+}
+
+Rgb WindowFixture::PixelAt(const Platform::Vector3& world) const {
+  if (!camera) {
+    ADD_FAILURE() << "the test set no camera";
+    return {0, 0, 0};
+  }
+  return CapturedPixelAt(*host, *camera, world);
+}
+
+}  // namespace TestSupport

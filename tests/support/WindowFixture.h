@@ -1,0 +1,55 @@
+#pragma once
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "platform/core/Math.h"
+#include "platform/host/Engine.h"
+#include "platform/host/SdlHost.h"
+#include "platform/host/VirtualDisplay.h"
+
+namespace Platform {
+class Camera;
+}
+
+namespace TestSupport {
+
+struct Rgb {
+  int r, g, b;
+};
+
+// A pixel of the host's last captured frame, rows counted from the bottom. A
+// point outside the picture fails the test and reads the nearest edge pixel.
+Rgb CapturedPixel(const Platform::SdlHost& host, int x, int y);
+// The captured pixel where the camera shows a world point.
+Rgb CapturedPixelAt(const Platform::SdlHost& host, const Platform::Camera& camera, const Platform::Vector3& world);
+
+// A hidden window on a display (a private Xvfb when none is around) over a
+// booted engine; every test skips with the reason when no display or GL
+// context is to be had.
+class WindowFixture : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite();
+  static void TearDownTestSuite();
+
+  // A suite's window choices (size); hidden and without multisampling always.
+  virtual void ConfigureWindow(Platform::SdlHostOptions& options) { (void)options; }
+
+  void SetUp() override;
+  void TearDown() override;
+
+  Rgb Pixel(int x, int y) const { return CapturedPixel(*host, x, y); }
+  // Through the fixture's camera, which the test sets.
+  Rgb PixelAt(const Platform::Vector3& world) const;
+
+  std::unique_ptr<Platform::Engine> engine;
+  std::unique_ptr<Platform::SdlHost> host;
+  Platform::Camera* camera = nullptr;
+
+ private:
+  static inline std::unique_ptr<Platform::VirtualDisplay> s_display;
+  static inline std::string s_reason;
+};
+
+}  // namespace TestSupport
