@@ -34,13 +34,13 @@ void WindowFixture::TearDownTestSuite() { s_display.reset(); }
 void WindowFixture::SetUp() {
   if (!s_display) GTEST_SKIP() << "no display for the window tests: " << s_reason;
   engine = std::make_unique<Platform::Engine>();
-  engine->Boot();
   Platform::SdlHostOptions options;
   ConfigureWindow(options);
   options.hidden = true;
   options.msaaSamples = 0;
   host = std::make_unique<Platform::SdlHost>(*engine, options);
   if (!host->ok()) GTEST_SKIP() << "no OpenGL 3.3 window: " << host->error();
+  engine->Boot([this](Platform::Scene& scene) { BuildFirstScene(scene); });
 }
 
 void WindowFixture::TearDown() {

@@ -11,6 +11,7 @@
 
 namespace Platform {
 class Camera;
+class Scene;
 }
 
 namespace TestSupport {
@@ -25,9 +26,9 @@ Rgb CapturedPixel(const Platform::SdlHost& host, int x, int y);
 // The captured pixel where the camera shows a world point.
 Rgb CapturedPixelAt(const Platform::SdlHost& host, const Platform::Camera& camera, const Platform::Vector3& world);
 
-// A hidden window on a display (a private Xvfb when none is around) over a
-// booted engine; every test skips with the reason when no display or GL
-// context is to be had.
+// A hidden window on a display (a private Xvfb when none is around) over an
+// engine booted after it; every test skips with the reason when no display or
+// GL context is to be had.
 class WindowFixture : public ::testing::Test {
  protected:
   static void SetUpTestSuite();
@@ -35,6 +36,8 @@ class WindowFixture : public ::testing::Test {
 
   // A suite's window choices (size); hidden and without multisampling always.
   virtual void ConfigureWindow(Platform::SdlHostOptions& options) { (void)options; }
+  // The first scene, built at boot once the window exists (empty by default).
+  virtual void BuildFirstScene(Platform::Scene& scene) { (void)scene; }
 
   void SetUp() override;
   void TearDown() override;

@@ -1,4 +1,5 @@
 #pragma once
+#include <algorithm>
 #include <glm/mat4x4.hpp>
 #include <vector>
 
@@ -25,7 +26,14 @@ struct DrawItem {
 // The frame's draw list, filled by renderers and sorted once.
 class RenderQueue {
  public:
-  void Clear() { _items.clear(); }
+  // Keeps room for `minimum` items and for half again as many as the last
+  // frame drew, so the queue settles at its size instead of growing in play.
+  void Clear(std::size_t minimum = 0) {
+    const std::size_t want = std::max(minimum, _items.size() + _items.size() / 2);
+    if (want > _items.capacity()) _items.reserve(want * 2);
+    _items.clear();
+  }
+  std::size_t capacity() const { return _items.capacity(); }
   void Add(const Mesh& mesh, const Material& material, const glm::mat4& model, const Color& color,
            const Vector4& params = Vector4(0.f)) {
     _items.push_back({&mesh, &material, model, color, params, static_cast<std::uint32_t>(_items.size()), 0.f});

@@ -106,7 +106,8 @@ void RenderService::Draw() {
   const WorldBendParams& bend = WorldBend::Current();
   frame.bendPivot = bend.pivot;
   frame.bendStrength = bend.strength;
-  _queue.Clear();
+  // A renderer draws itself and its shadow at least.
+  _queue.Clear(2 * Renderer::All().size());
   if (const Camera* cam = Camera::main()) {
     frame.hasCamera = true;
     frame.view = cam->worldToCameraMatrix();

@@ -1,9 +1,10 @@
-// Five seconds of autoplay in a hidden window, then the picture: the player's
-// tower and the ground must be where the camera (and the world bend) put them.
+// The game scene with the autopiloted player and four sandbox dashers in a
+// hidden window: the picture after five seconds shows the player's tower and
+// the ground where the camera (and the world bend) put them, and once warm a
+// drawn frame allocates nothing.
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <memory>
 #include <string>
 
 #include "app/SandboxScene.h"
@@ -12,57 +13,50 @@
 #include "content/GameScene.h"
 #include "dashers/Dasher.h"
 #include "platform/app/Application.h"
-#include "platform/app/Screen.h"
 #include "platform/bend/WorldBendController.h"
-#include "platform/core/GameObject.h"
 #include "platform/core/Random.h"
 #include "platform/core/Scene.h"
-#include "platform/host/Engine.h"
-#include "platform/host/SdlHost.h"
-#include "platform/host/VirtualDisplay.h"
+#include "platform/core/Transform.h"
 #include "platform/render/Camera.h"
+#include "platform/render/RenderBackend.h"
+#include "platform/render/RenderService.h"
+#include "support/AllocationCounter.h"
 #include "support/WindowFixture.h"
 
 namespace {
 
 using TestSupport::Rgb;
 
-TEST(GameScreenshotTest, PlayersTowerAndGroundAreWhereTheCameraPutsThem) {
-  std::string why;
-  auto display = Platform::VirtualDisplay::Acquire(&why);
-  if (!display) GTEST_SKIP() << "no display: " << why;
-  const auto dataDir = std::filesystem::temp_directory_path() / "dashers-screenshot-test";
-  std::filesystem::remove_all(dataDir);
-  Platform::Application::SetPersistentDataPath(dataDir.string());
+class GameWindow : public TestSupport::WindowFixture {
+ protected:
+  void SetUp() override {
+    const auto dataDir = std::filesystem::path(DASHERS_BINARY_DIR) / "artifacts" / "game-window-data";
+    std::filesystem::remove_all(dataDir);
+    Platform::Application::SetPersistentDataPath(dataDir.string());
+    Platform::Random::InitState(5);
+    Content::GameScene::RegisterTemplates();
+    WindowFixture::SetUp();
+  }
+  void BuildFirstScene(Platform::Scene& scene) override { sandbox = &App::BuildSandboxScene(scene, 4, true); }
 
-  Platform::Engine engine;
-  Platform::Random::InitState(5);
-  Content::GameScene::RegisterTemplates();
-  Platform::SdlHostOptions options;
-  options.hidden = true;
-  options.msaaSamples = 0;
-  Platform::SdlHost host(engine, options);
-  if (!host.ok()) GTEST_SKIP() << "no OpenGL 3.3 window: " << host.error();
   App::SandboxStart* sandbox = nullptr;
-  engine.Boot([&](Platform::Scene& scene) {
-    sandbox = &App::BuildSandboxScene(scene, 4, true);
-  });
-  host.RunFrames(300);  // 5 s
+};
+
+TEST_F(GameWindow, PlayersTowerAndGroundAreWhereTheCameraPutsThem) {
+  host->RunFrames(300);  // 5 s
   const std::string path = std::string(DASHERS_BINARY_DIR) + "/artifacts/game_autoplay_5s.png";
-  host.CaptureNextFrame(path);
-  host.RunFrame(1.f / 60.f);
+  host->CaptureNextFrame(path);
+  host->RunFrame(1.f / 60.f);
   ASSERT_TRUE(std::filesystem::exists(path));
 
   Dashers::Dasher* player = sandbox->player();
   ASSERT_NE(player, nullptr);
-  auto* camera = Platform::Camera::main();
+  camera = Platform::Camera::main();
   ASSERT_NE(camera, nullptr);
-  auto* bend = engine.scene().FindObjectOfType<Platform::WorldBendController>();
+  auto* bend = engine->scene().FindObjectOfType<Platform::WorldBendController>();
   ASSERT_NE(bend, nullptr);
   // Where the camera shows a point of the bent world.
-  auto pixelAt = [&](const Platform::Vector3& world) {
-    return TestSupport::CapturedPixelAt(host, *camera, bend->TransformPosition(world));
-  };
+  auto pixelAt = [&](const Platform::Vector3& world) { return PixelAt(bend->TransformPosition(world)); };
 
   // The tower is the player's red: its middle tile, seen from the camera.
   const float towerHeight = static_cast<float>(player->TowerSize()) * Content::DasherTemplates::Assets().tileHeight;
@@ -80,6 +74,22 @@ TEST(GameScreenshotTest, PlayersTowerAndGroundAreWhereTheCameraPutsThem) {
       green += (g.g > g.r + 15 && g.g > g.b + 15) ? 1 : 0;
     }
   EXPECT_GE(green, 4) << "the ground should show around the player";
+}
+
+TEST_F(GameWindow, AWarmFrameDrawnInTheWindowAllocatesNothing) {
+  // Counts what the game and the engine allocate; the GL driver's own heap is not ours.
+  host->RunFrames(420);
+  ASSERT_NE(sandbox->player(), nullptr);
+  std::size_t allocations = 0;
+  {
+    TestSupport::AllocationCounter counter;
+    host->RunFrames(240);
+    allocations = counter.count();
+  }
+  EXPECT_EQ(allocations, 0u);
+  // And the frames did draw the match.
+  EXPECT_GT(host->render()->backend().lastDrawCalls(), 10);
+  EXPECT_GT(host->render()->visibleRenderers(), 20);
 }
 
 }  // namespace

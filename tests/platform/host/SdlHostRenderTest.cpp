@@ -19,6 +19,7 @@
 #include "platform/render/RenderService.h"
 #include "platform/render/ShaderProperty.h"
 #include "platform/render/WorldBend.h"
+#include "platform/render/gl/GlRenderBackend.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
@@ -112,6 +113,31 @@ TEST_F(SdlHostRender, BoxColoursAppearWhereTheCameraProjectsThem) {
   EXPECT_GT(far.b, far.g + 25);
   const Rgb sky = Pixel(Screen::width() / 2, Screen::height() - 3);
   EXPECT_GT(sky.b, sky.r);
+}
+
+TEST_F(SdlHostRender, AMeshLeftUndrawnUntilItsCopyIsDroppedDrawsAgain) {
+  BuildScene();
+  // Its own mesh, so nothing else keeps the GPU copy in use while it is hidden.
+  GameObject& own = Box("Own", {-2.5f, 0.5f, 7.f}, Vec3::one, {0.90f, 0.22f, 0.20f, 1.f});
+  own.GetComponent<MeshRenderer>()->SetMesh(Mesh::CreateBox(Vec3::one));
+  auto* gl = dynamic_cast<GlRenderBackend*>(&host->render()->backend());
+  ASSERT_NE(gl, nullptr);
+  const Vector3 top{-2.5f, 1.f, 7.f};
+  host->RunFrames(2);
+  Draw("render_own_mesh.png");
+  ASSERT_TRUE(Dominant(PixelAt(top), 'r', 60));
+  const std::size_t held = gl->meshesOnGpu();
+
+  own.SetActive(false);
+  Draw("render_own_mesh_hidden.png");
+  EXPECT_FALSE(Dominant(PixelAt(top), 'r', 60));  // the pixel is this box's
+  host->RunFrames(760);  // past the idle limit and the next sweep
+  EXPECT_EQ(gl->meshesOnGpu(), held - 1);
+
+  own.SetActive(true);
+  Draw("render_own_mesh_again.png");
+  EXPECT_EQ(gl->meshesOnGpu(), held);
+  EXPECT_TRUE(Dominant(PixelAt(top), 'r', 60));
 }
 
 TEST_F(SdlHostRender, TheBendLowersFarObjects) {

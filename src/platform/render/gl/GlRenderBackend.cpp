@@ -22,6 +22,7 @@ constexpr GLuint kFrameBinding = 0;
 constexpr GLuint kBendBinding = 1;
 // Meshes not drawn for this many frames give their GPU buffers back.
 constexpr int kEvictAfterFrames = 600;
+constexpr std::size_t kSpareMeshEntries = 64;
 
 struct FrameBlock {
   float viewProj[16];
@@ -67,8 +68,11 @@ struct GlRenderBackend::Impl {
     std::size_t vertexCapacity = 0, indexCapacity = 0;
     int lastFrame = 0;
   };
-  std::unordered_map<int, GpuMesh> meshes;  // lookup only
+  using MeshCache = std::unordered_map<int, GpuMesh>;
+  MeshCache meshes;  // lookup only
   std::vector<int> evict;
+  // Entries waiting for the next new mesh (ids are positive), refilled by eviction.
+  std::vector<MeshCache::node_type> spareEntries;
   GLuint frameUbo = 0, bendUbo = 0, instanceVbo = 0, emptyVao = 0;
   std::size_t instanceCapacity = 0;
   std::vector<Instance> instances;
@@ -157,6 +161,13 @@ struct GlRenderBackend::Impl {
     gl.GenBuffers(1, &instanceVbo);
     gl.GenVertexArrays(1, &emptyVao);
     instances.reserve(4096);
+    evict.reserve(kSpareMeshEntries);
+    // Entries made up front, so meshes first seen in play (a trail's ribbon
+    // coming into view) take one instead of allocating.
+    meshes.reserve(kSpareMeshEntries * 8);
+    spareEntries.reserve(kSpareMeshEntries);
+    for (std::size_t i = 0; i < kSpareMeshEntries; ++i)
+      spareEntries.push_back(meshes.extract(meshes.emplace(-1 - static_cast<int>(i), GpuMesh{}).first));
     if (const GLubyte* r = gl.GetString(GL_RENDERER)) device = reinterpret_cast<const char*>(r);
     return true;
   }
@@ -177,8 +188,19 @@ struct GlRenderBackend::Impl {
     gl.DeleteVertexArrays(1, &m.vao);
   }
 
+  GpuMesh& Entry(int id) {
+    auto found = meshes.find(id);
+    if (found != meshes.end()) return found->second;
+    if (spareEntries.empty()) return meshes[id];
+    MeshCache::node_type node = std::move(spareEntries.back());
+    spareEntries.pop_back();
+    node.key() = id;
+    node.mapped() = GpuMesh{};
+    return meshes.insert(std::move(node)).position->second;
+  }
+
   GpuMesh& Prepare(const Mesh& mesh) {
-    GpuMesh& g = meshes[mesh.id()];
+    GpuMesh& g = Entry(mesh.id());
     g.lastFrame = frame;
     if (g.vao && g.version == mesh.version()) return g;
     if (!g.vao) {
@@ -296,8 +318,9 @@ struct GlRenderBackend::Impl {
     for (auto& [id, m] : meshes)
       if (frame - m.lastFrame > kEvictAfterFrames) evict.push_back(id);
     for (int id : evict) {
-      Release(meshes[id]);
-      meshes.erase(id);
+      auto node = meshes.extract(id);
+      Release(node.mapped());
+      if (spareEntries.size() < kSpareMeshEntries) spareEntries.push_back(std::move(node));
     }
   }
 };
@@ -321,6 +344,8 @@ GlRenderBackend::~GlRenderBackend() {
 }
 
 const std::string& GlRenderBackend::deviceName() const { return _impl->device; }
+
+std::size_t GlRenderBackend::meshesOnGpu() const { return _impl->meshes.size(); }
 
 void GlRenderBackend::Draw(const RenderFrame& f) {
   Impl& s = *_impl;
@@ -351,6 +376,7 @@ void GlRenderBackend::Draw(const RenderFrame& f) {
 
   static const std::vector<DrawItem> kNone;
   const std::vector<DrawItem>& items = f.queue ? f.queue->items() : kNone;
+  if (f.queue && f.queue->capacity() > s.instances.capacity()) s.instances.reserve(f.queue->capacity());
   s.instances.resize(items.size());
   for (std::size_t i = 0; i < items.size(); ++i) {
     Instance& in = s.instances[i];

@@ -20,6 +20,8 @@ class GlRenderBackend final : public RenderBackend {
   void Draw(const RenderFrame& frame) override;
   bool ReadPixels(std::vector<std::uint8_t>& rgba, int& width, int& height) override;
   const std::string& deviceName() const;
+  // Meshes with a copy on the GPU; one not drawn for a while gives its copy up.
+  std::size_t meshesOnGpu() const;
 
   struct Impl;
 
