@@ -54,7 +54,7 @@ void RenderService::Render() {
   Animator::UpdateAll(dt);
   const auto& all = Renderer::All();
   for (std::size_t i = 0; i < all.size(); ++i)
-    if (all[i]->_simulated) all[i]->Simulate(dt);
+    if (all[i] && all[i]->_simulated) all[i]->Simulate(dt);
   Cull();
   if (!_backend->headless()) Draw();
 }

@@ -5,23 +5,44 @@
 
 namespace Platform {
 namespace {
-std::vector<Renderer*>& List() {
-  static std::vector<Renderer*> list;
-  return list;
+struct Registry {
+  std::vector<Renderer*> list;
+  std::size_t holes = 0;
+};
+Registry& R() {
+  static Registry registry;
+  return registry;
 }
-const bool g_registered = Engine::RegisterReset([] { List().clear(); });
+const bool g_registered = Engine::RegisterReset([] {
+  R().list.clear();
+  R().holes = 0;
+});
 }  // namespace
 
 Renderer::~Renderer() { Unlist(); }
 
-const std::vector<Renderer*>& Renderer::All() { return List(); }
+const std::vector<Renderer*>& Renderer::All() {
+  Registry& r = R();
+  if (r.holes > 0) {
+    // Close the holes of disabled renderers once, keeping enabling order.
+    std::size_t kept = 0;
+    for (Renderer* renderer : r.list)
+      if (renderer) {
+        renderer->_listIndex = static_cast<int>(kept);
+        r.list[kept++] = renderer;
+      }
+    r.list.resize(kept);
+    r.holes = 0;
+  }
+  return r.list;
+}
 
 Bounds Renderer::worldBounds() const { return Bounds(transform().position(), Vec3::zero); }
 
 void Renderer::OnEnable() {
   if (_listIndex >= 0) return;
-  _listIndex = static_cast<int>(List().size());
-  List().push_back(this);
+  _listIndex = static_cast<int>(R().list.size());
+  R().list.push_back(this);
 }
 
 void Renderer::OnDisable() {
@@ -31,12 +52,13 @@ void Renderer::OnDisable() {
 
 void Renderer::Unlist() {
   if (_listIndex < 0) return;
-  auto& list = List();
-  // Keep enabling order: later renderers move up by one.
+  // A hole, closed by the next All(): disabling a whole tower at once must
+  // not shift the list once per renderer.
+  Registry& r = R();
   const auto at = static_cast<std::size_t>(_listIndex);
-  if (at < list.size() && list[at] == this) {
-    list.erase(list.begin() + static_cast<std::ptrdiff_t>(at));
-    for (std::size_t i = at; i < list.size(); ++i) list[i]->_listIndex = static_cast<int>(i);
+  if (at < r.list.size() && r.list[at] == this) {
+    r.list[at] = nullptr;
+    ++r.holes;
   }
   _listIndex = -1;
 }

@@ -49,7 +49,9 @@ class Renderer : public Behaviour {
     (void)context;
   }
 
-  // The enabled renderers, in enabling order.
+  // The enabled renderers, in enabling order. A renderer disabled after the
+  // call leaves a null in its place until the next call, so a walk that may
+  // disable renderers skips nulls.
   static const std::vector<Renderer*>& All();
 
  protected:

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "RenderFixture.h"
+#include "platform/core/Scene.h"
 #include "platform/render/RenderQueue.h"
 #include "platform/render/ShaderProperty.h"
 
@@ -103,4 +106,33 @@ TEST_F(MeshRendererTest, BlobShadowLiesOnTheGroundAndFadesWithHeight) {
   q.Clear();
   r.CollectDraws(q, ctx);
   EXPECT_EQ(q.size(), 1u);  // too high for a shadow
+}
+
+TEST_F(MeshRendererTest, TheRendererListKeepsEnablingOrderAcrossDisablesAndDestruction) {
+  MeshRenderer* a = &MakeBox("a", Vector3(0.f));
+  MeshRenderer* b = &MakeBox("b", Vector3(0.f));
+  MeshRenderer* c = &MakeBox("c", Vector3(0.f));
+  MeshRenderer* d = &MakeBox("d", Vector3(0.f));
+  MeshRenderer* e = &MakeBox("e", Vector3(0.f));
+  auto listed = [] {
+    std::vector<Renderer*> out(Renderer::All().begin(), Renderer::All().end());
+    return out;
+  };
+  EXPECT_EQ(listed(), (std::vector<Renderer*>{a, b, c, d, e}));
+
+  // A walk that disables a renderer sees a hole in its place, not a shift.
+  const std::vector<Renderer*>& walk = Renderer::All();
+  b->gameObject().SetActive(false);
+  ASSERT_EQ(walk.size(), 5u);
+  EXPECT_EQ(walk[1], nullptr);
+  EXPECT_EQ(walk[2], c);
+
+  Scene::Destroy(&d->gameObject());
+  Frames(1);
+  EXPECT_EQ(listed(), (std::vector<Renderer*>{a, c, e}));
+  b->gameObject().SetActive(true);
+  c->gameObject().SetActive(false);
+  EXPECT_EQ(listed(), (std::vector<Renderer*>{a, e, b}));
+  c->gameObject().SetActive(true);
+  EXPECT_EQ(listed(), (std::vector<Renderer*>{a, e, b, c}));
 }
