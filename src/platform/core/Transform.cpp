@@ -1,7 +1,6 @@
 #include "platform/core/Transform.h"
 
 #include <algorithm>
-#include <glm/gtc/matrix_transform.hpp>
 
 #include "platform/core/GameObject.h"
 
@@ -22,8 +21,15 @@ std::uint32_t Transform::version() const {
 
 void Transform::Refresh() const {
   if (!_dirty) return;
-  glm::mat4 local = glm::translate(glm::mat4(1.f), _localPosition) * glm::mat4_cast(_localRotation) *
-                    glm::scale(glm::mat4(1.f), _localScale);
+  // Translation * rotation * scale, written out: the same values as the three
+  // matrix products, at a fraction of the work (this runs for every moved
+  // object every frame).
+  const glm::mat3 r = glm::mat3_cast(_localRotation);
+  glm::mat4 local;
+  local[0] = glm::vec4(r[0] * _localScale.x, 0.f);
+  local[1] = glm::vec4(r[1] * _localScale.y, 0.f);
+  local[2] = glm::vec4(r[2] * _localScale.z, 0.f);
+  local[3] = glm::vec4(_localPosition, 1.f);
   if (_parent) {
     _localToWorld = _parent->localToWorldMatrix() * local;
     _worldRotation = glm::normalize(_parent->rotation() * _localRotation);
