@@ -77,12 +77,18 @@ void Transform::SetLocalScale(const Vector3& s) {
   MarkDirty();
 }
 
+namespace {
+// Pooled objects wait under containers at the origin, and mirrored copies are
+// placed there every frame: skip inverting a parent that changes nothing.
+bool PlacesAsIs(const Transform* parent) { return !parent || parent->localToWorldMatrix() == glm::mat4(1.f); }
+}  // namespace
+
 void Transform::SetPosition(const Vector3& worldPosition) {
-  SetLocalPosition(_parent ? _parent->InverseTransformPoint(worldPosition) : worldPosition);
+  SetLocalPosition(PlacesAsIs(_parent) ? worldPosition : _parent->InverseTransformPoint(worldPosition));
 }
 
 void Transform::SetRotation(const Quaternion& worldRotation) {
-  SetLocalRotation(_parent ? glm::inverse(_parent->rotation()) * worldRotation : worldRotation);
+  SetLocalRotation(PlacesAsIs(_parent) ? worldRotation : glm::inverse(_parent->rotation()) * worldRotation);
 }
 
 void Transform::SetPositionAndRotation(const Vector3& worldPosition, const Quaternion& worldRotation) {
