@@ -74,9 +74,12 @@ constexpr std::size_t kTweensAliveAtOnce = 1024;
 constexpr std::size_t kFrameUpdatables = 2048;
 constexpr std::size_t kOtherUpdatables = 512;
 
-void BuildPooling(GameObject& root) {
+void ReserveRegistries() {
   Platform::Tweens::Reserve(kTweensAliveAtOnce);
   UpdateSys::UpdateSystem::Reserve(kFrameUpdatables, kOtherUpdatables);
+}
+
+void BuildPooling(GameObject& root) {
   GameObject& pools = Child(root, "Pools");
   pools.AddComponent<Pooling::GenericPooler>();
   pools.AddComponent<Pooling::PoolingPreWarmer>().SetCookObjects(
@@ -149,6 +152,7 @@ void BuildScene(GameObject& root) {
   ClosedSpace::Layers::ApplyCollisionMatrix();
   Platform::RenderSettings::SetSkybox(Platform::Material::CreateSky());
   BuildSettings(root);
+  ReserveRegistries();
   BuildPooling(root);
   BuildCameraAndWorld(root, PresentationAssets::Load(Platform::AssetLocator::Resolve("presentation/camera.json")));
   BuildInput(root);
