@@ -16,6 +16,7 @@
 #include "levels/LevelList.h"
 #include "levels/LevelSpawner.h"
 #include "looks/BackgroundSpawner.h"
+#include "match/BattleController.h"
 #include "looks/SkinSystem.h"
 #include "looks/SkinsList.h"
 #include "looks/ThemeList.h"
@@ -157,6 +158,7 @@ void BuildScene(GameObject& root) {
   BuildCameraAndWorld(root, PresentationAssets::Load(Platform::AssetLocator::Resolve("presentation/camera.json")));
   BuildInput(root);
   BuildLevel(root);
+  Child(root, "Battle").AddComponent<Battle::BattleController>();
   // The match components (lobby, matchmaker, bots, screens) join here.
 }
 
