@@ -5,6 +5,7 @@
 #include "content/DasherTemplates.h"
 #include "content/EffectTemplates.h"
 #include "content/GameData.h"
+#include "content/AudioAssets.h"
 #include "content/PresentationAssets.h"
 #include "content/PrewarmList.h"
 #include "framework/pooling/AutoPooler.h"
@@ -35,6 +36,7 @@
 #include "platform/render/RenderSettings.h"
 #include "platform/tween/Tweens.h"
 #include "presentation/CurvedWorldSetup.h"
+#include "presentation/GameSounds.h"
 #include "presentation/PlayerCameraFollow.h"
 #include "settings/DebugPanelDefaults.h"
 #include "settings/DebugPanelInitializer.h"
@@ -113,6 +115,10 @@ void BuildCameraAndWorld(GameObject& root, const PresentationAssets& look) {
   follow._normalZToTargetsMass = look.depthByTowerSize;
 }
 
+void BuildSounds(GameObject& root) {
+  LoadAudioAssets(Platform::AssetLocator::Resolve("audio.json"), Child(root, "Sounds").AddComponent<Presentation::GameSounds>());
+}
+
 void BuildInput(GameObject& root) {
   auto& scene = root.scene();
   scene.Instantiate(Platform::TemplateLibrary::Get(DasherTemplateNames::TapPanel), &root.transform());
@@ -155,6 +161,7 @@ void BuildScene(GameObject& root) {
   ReserveRegistries();
   BuildPooling(root);
   BuildCameraAndWorld(root, PresentationAssets::Load(Platform::AssetLocator::Resolve("presentation/camera.json")));
+  BuildSounds(root);
   BuildInput(root);
   BuildLevel(root);
   // The match components (lobby, matchmaker, bots, screens) join here.
