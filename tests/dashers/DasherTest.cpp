@@ -6,6 +6,7 @@
 #include "closed_space/RealDasher.h"
 #include "dashers/Dasher.h"
 #include "dashers/control/PlayerDasherControl.h"
+#include "dashers/TowerTrail.h"
 #include "dashers/tower/Tile.h"
 #include "dashers/tower/TiledTower.h"
 #include "framework/signals/Hub.h"
@@ -14,6 +15,7 @@
 #include "platform/core/Transform.h"
 #include "platform/physics/Collision.h"
 #include "platform/physics/Rigidbody.h"
+#include "platform/render/TrailRenderer.h"
 #include "settings/SROptions.h"
 #include "support/DasherWorld.h"
 #include "dashers/BounceObstacle.h"
@@ -228,6 +230,28 @@ TEST_F(DasherTest, FacingTurnsByAtMostRateTimesStep) {
   // The step is along the chord: at most rate x dt, then normalised by the rotation.
   EXPECT_LE(glm::length(after - before), d.MoveDirInterpolationSpeed() * 0.02f + 1e-4f);
   EXPECT_GT(glm::length(after - before), 0.f);
+}
+
+// The level's cleanup reaches the trail before its dasher: the dasher's own
+// drop then meets a trail that is already back in its pool.
+TEST_F(DasherTest, ATrailReturnedByCleanupBeforeItsDasherServesItsNextOwnerInFull) {
+  Dasher& first = Spawn(false, Vector3(0.f), 3);
+  Dashers::TowerTrail* trail = first.Trail();
+  ASSERT_NE(trail, nullptr);
+  Hub::Cleanup.Fire();
+  EXPECT_FALSE(trail->IsCommissioned());
+  first.Decommission();
+  EXPECT_FALSE(trail->IsCommissioned());
+  EXPECT_FALSE(trail->IsDropped());
+
+  Dasher& second = Spawn(false, Vector3(5.f, 0.f, 0.f), 3);
+  ASSERT_EQ(second.Trail(), trail);  // the same pooled trail, handed out again
+  const float lifeTime = trail->_trailRenderer->time;
+  ASSERT_GT(lifeTime, 0.f);
+  Seconds(lifeTime + 1.f);
+  EXPECT_TRUE(trail->IsCommissioned());
+  EXPECT_TRUE(trail->gameObject().activeSelf());
+  EXPECT_EQ(trail->transform().parent(), second._trailPivot);
 }
 
 TEST_F(DasherTest, BounceSendsAlongLeftAtMinusTenAndReflectsAtForty) {
