@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <vector>
 
 #include "closed_space/FakeDasher.h"
@@ -252,6 +253,46 @@ TEST_F(DasherTest, ATrailReturnedByCleanupBeforeItsDasherServesItsNextOwnerInFul
   EXPECT_TRUE(trail->IsCommissioned());
   EXPECT_TRUE(trail->gameObject().activeSelf());
   EXPECT_EQ(trail->transform().parent(), second._trailPivot);
+}
+
+// Steered exactly (or almost exactly) backwards, a dasher turns round through
+// a side, at its usual rate: neither stuck nor flipped in one step.
+TEST_F(DasherTest, SteeredBackwardsItTurnsRoundThroughASide) {
+  struct Case {
+    bool interpolate;
+    float degreesOff;  // how far the new direction is from the exact opposite
+  };
+  for (Case c : {Case{true, 0.f}, Case{false, 0.f}, Case{true, 0.5f}, Case{false, 0.5f}}) {
+    SCOPED_TRACE(testing::Message() << "interpolate " << c.interpolate << ", off by " << c.degreesOff);
+    Dasher& d = Spawn(false, Vector3(0.f), 1);
+    d._interpolateDirection = c.interpolate;
+    d.ForceSetMoveDirection(Vector3(0.f, 0.f, 1.f));
+    d.transform().SetForward(Vector3(0.f, 0.f, 1.f));
+    d.StartMovement();
+    const float off = glm::radians(c.degreesOff);
+    const Vector3 back(std::sin(off), 0.f, -std::cos(off));
+    d.SetMovementDirection(back);
+
+    d.OnSystemFixedUpdate(0.02f);
+    const float rate = d.MoveDirInterpolationSpeed();
+    const Vector3 facing = d.transform().forward();
+    // One step turns the facing by about rate x dt (a chord of that length,
+    // normalised), as any other turn does.
+    const float facingTurn = std::acos(glm::clamp(facing.z, -1.f, 1.f));
+    EXPECT_GT(facingTurn, 0.7f * rate * 0.02f);
+    EXPECT_LT(facingTurn, 1.1f * rate * 0.02f);
+    if (c.interpolate) {
+      const float turned = glm::degrees(std::acos(glm::clamp(d.CurrentDirection().z, -1.f, 1.f)));
+      EXPECT_GT(turned, 5.f);
+      EXPECT_LT(turned, 60.f);
+    }
+
+    Seconds(1.f);
+    EXPECT_GT(glm::dot(d.CurrentDirection(), back), 0.999f);
+    EXPECT_GT(glm::dot(d.transform().forward(), back), 0.999f);
+    EXPECT_GT(glm::dot(d._rigidbody->velocity(), back), 0.99f * d.CurrentSpeed());
+    d.Decommission();
+  }
 }
 
 TEST_F(DasherTest, BounceSendsAlongLeftAtMinusTenAndReflectsAtForty) {
