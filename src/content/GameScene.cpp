@@ -7,6 +7,7 @@
 #include "content/DasherTemplates.h"
 #include "content/EffectTemplates.h"
 #include "content/GameData.h"
+#include "content/AudioAssets.h"
 #include "content/PresentationAssets.h"
 #include "content/PrewarmList.h"
 #include "framework/pooling/AutoPooler.h"
@@ -36,6 +37,7 @@
 #include "platform/render/Material.h"
 #include "platform/render/RenderSettings.h"
 #include "platform/tween/Tweens.h"
+#include "presentation/GameSounds.h"
 #include "presentation/camera/CurvedWorldSetup.h"
 #include "presentation/camera/PlayerCameraFollow.h"
 #include "settings/DebugPanelDefaults.h"
@@ -109,6 +111,10 @@ void BuildCameraAndWorld(GameObject& root, const PresentationAssets& look) {
   follow._normalZToTargetsMass = look.depthByTowerSize;
 }
 
+void BuildSounds(GameObject& root) {
+  LoadAudioAssets(Platform::AssetLocator::Resolve("audio.json"), Child(root, "Sounds").AddComponent<Presentation::GameSounds>());
+}
+
 void BuildInput(GameObject& root) {
   auto& scene = root.scene();
   scene.Instantiate(Platform::TemplateLibrary::Get(DasherTemplateNames::TapPanel), &root.transform());
@@ -150,6 +156,7 @@ void BuildScene(GameObject& root, const GameData& data) {
   ReserveRegistries();
   BuildPooling(root);
   BuildCameraAndWorld(root, PresentationAssets::Load(Platform::AssetLocator::Resolve("presentation/camera.json")));
+  BuildSounds(root);
   BuildInput(root);
   BuildLevel(root, data);
   // The match components (lobby, matchmaker, bots, screens) join here.
