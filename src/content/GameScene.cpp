@@ -1,5 +1,7 @@
 #include "content/GameScene.h"
 
+#include <memory>
+
 #include "ai/GraphLoader.h"
 #include "analytics/AnalyticsTracker.h"
 #include "analytics/AppEventsSender.h"
@@ -37,9 +39,9 @@
 #include "platform/render/Material.h"
 #include "platform/render/RenderSettings.h"
 #include "platform/tween/Tweens.h"
-#include "presentation/CurvedWorldSetup.h"
 #include "presentation/GameSounds.h"
-#include "presentation/PlayerCameraFollow.h"
+#include "presentation/camera/CurvedWorldSetup.h"
+#include "presentation/camera/PlayerCameraFollow.h"
 #include "settings/DebugPanelDefaults.h"
 #include "settings/DebugPanelInitializer.h"
 #include "settings/GameSettings.h"
@@ -50,12 +52,6 @@ namespace {
 using Platform::GameObject;
 
 constexpr const char* kSceneTemplate = "GameScene";
-
-// The data assets live as long as the process, like the editor's assets.
-std::unique_ptr<GameData>& Data() {
-  static std::unique_ptr<GameData> data;
-  return data;
-}
 
 GameObject& Child(GameObject& parent, const char* name) {
   return parent.scene().CreateGameObject(name, &parent.transform());
@@ -133,8 +129,7 @@ void BuildInput(GameObject& root) {
   scene.Instantiate(Platform::TemplateLibrary::Get(DasherTemplateNames::Joystick), &root.transform());
 }
 
-void BuildLevel(GameObject& root) {
-  GameData& data = *Data();
+void BuildLevel(GameObject& root, const GameData& data) {
   auto& collisions = Child(root, "CollisionSystem").AddComponent<MaskUtil::CollisionSystem>();
   collisions.DasherOnly = ClosedSpace::Layers::DasherOnly;
   collisions.Consumable = ClosedSpace::Layers::Consumable;
@@ -162,7 +157,7 @@ void BuildLevel(GameObject& root) {
   spawner._themeList = data.themes.get();
 }
 
-void BuildScene(GameObject& root) {
+void BuildScene(GameObject& root, const GameData& data) {
   ClosedSpace::Layers::ApplyCollisionMatrix();
   Platform::RenderSettings::SetSkybox(Platform::Material::CreateSky());
   BuildSettings(root);
@@ -172,7 +167,7 @@ void BuildScene(GameObject& root) {
   BuildSounds(root);
   BuildAnalytics(root);
   BuildInput(root);
-  BuildLevel(root);
+  BuildLevel(root, data);
   // The match components (lobby, matchmaker, bots, screens) join here.
 }
 
@@ -181,8 +176,10 @@ void BuildScene(GameObject& root) {
 void GameScene::RegisterTemplates() {
   RegisterEffectTemplates();
   RegisterDasherTemplates(Platform::AssetLocator::Resolve("dashers/dasher.json"));
-  Data() = LoadGameData();
-  Platform::TemplateLibrary::Register(kSceneTemplate, &BuildScene);
+  // The scene's recipe owns the data assets it is built from, so no scene can
+  // be built without them; they live as long as the recipe.
+  std::shared_ptr<const GameData> data = LoadGameData();
+  Platform::TemplateLibrary::Register(kSceneTemplate, [data](GameObject& root) { BuildScene(root, *data); });
 }
 
 GameObject& GameScene::Build(Platform::Scene& scene) {
