@@ -80,6 +80,8 @@ struct Materials {
       Platform::Material::Create(Platform::ShaderKind::Lit, Platform::Color(0.55f, 0.58f, 0.66f, 1.f));
   Materials() {
     indicator->SetTransparent(true);
+    // Blended over the ground, so drawn after it.
+    indicator->SetRenderQueue(3000);
     trail->SetTransparent(true);
   }
 };
@@ -136,14 +138,25 @@ const std::shared_ptr<Platform::Mesh>& GunFOVMesh(const DasherAssets& a) {
   const std::pair<float, float> wanted{a.shootingRange, a.shootingAngle};
   if (mesh && built == wanted) return mesh;
   mesh = std::make_shared<Platform::Mesh>();
-  constexpr int kSegments = 24;
+  // Rings close enough that the bent world does not sink the fan into the ground.
+  constexpr int kSegments = 24, kRings = 6;
   const float half = a.shootingAngle * 0.5f * Platform::Mathf::Deg2Rad;
-  const std::uint32_t centre = mesh->AddVertex(Vector3(0.f), Platform::Vec3::up, Platform::Color(1.f, 1.f, 1.f, 0.25f));
-  for (int i = 0; i <= kSegments; ++i) {
-    const float t = -half + 2.f * half * static_cast<float>(i) / static_cast<float>(kSegments);
-    mesh->AddVertex(Vector3(std::sin(t), 0.f, std::cos(t)) * a.shootingRange, Platform::Vec3::up);
+  const std::uint32_t centre = mesh->AddVertex(Vector3(0.f), Platform::Vec3::up, Platform::Color(1.f, 1.f, 1.f, 0.2f));
+  for (int ring = 1; ring <= kRings; ++ring) {
+    const float f = static_cast<float>(ring) / static_cast<float>(kRings);
+    const Platform::Color shade(1.f, 1.f, 1.f, 0.2f + 0.8f * f * f);
+    for (int i = 0; i <= kSegments; ++i) {
+      const float t = -half + 2.f * half * static_cast<float>(i) / static_cast<float>(kSegments);
+      mesh->AddVertex(Vector3(std::sin(t), 0.f, std::cos(t)) * (a.shootingRange * f), Platform::Vec3::up, shade);
+    }
   }
-  for (std::uint32_t i = 1; i <= static_cast<std::uint32_t>(kSegments); ++i) mesh->AddTriangle(centre, i + 1, i);
+  const auto row = [](int ring, int i) { return static_cast<std::uint32_t>(1 + (ring - 1) * (kSegments + 1) + i); };
+  for (int i = 0; i < kSegments; ++i) mesh->AddTriangle(centre, row(1, i + 1), row(1, i));
+  for (int ring = 2; ring <= kRings; ++ring)
+    for (int i = 0; i < kSegments; ++i) {
+      mesh->AddTriangle(row(ring - 1, i), row(ring - 1, i + 1), row(ring, i + 1));
+      mesh->AddTriangle(row(ring - 1, i), row(ring, i + 1), row(ring, i));
+    }
   mesh->MarkModified();
   mesh->RecalculateBounds();
   built = wanted;
@@ -152,7 +165,7 @@ const std::shared_ptr<Platform::Mesh>& GunFOVMesh(const DasherAssets& a) {
 
 GameObject& GunIndicator(GameObject& root) {
   const DasherAssets& a = CurrentAssets();
-  GameObject& fov = Child(root, "GunFOV", Vector3(0.f, 0.03f, 0.f));
+  GameObject& fov = Child(root, "GunFOV", Vector3(0.f, 0.06f, 0.f));
   auto& r = fov.AddComponent<Platform::MeshRenderer>();
   r.SetMesh(GunFOVMesh(a));
   r.SetSharedMaterial(Mats().indicator);
