@@ -120,7 +120,9 @@ void Gun::Fire(const Vector3& targetPosition, const Vector3& targetDirection) {
   if (!_bullet) return;
   Bullet* bullet = _bullet;
   bullet->DropPivot();
-  const float speed = _target ? _target->CurrentSpeed() : 0.f;
+  // A target that has not started running stays where it is: leading it by
+  // the speed its mass would give would miss it every time.
+  const float speed = _target && _target->IsMovementStarted() ? _target->CurrentSpeed() : 0.f;
   const Vector3 aim = BattleRules::AimPoint(targetPosition, targetDirection, speed, _bulletFlyingTime);
   const Vector3 from = _firePoint ? _firePoint->position() : bullet->transform().position();
   bullet->SetSpeed(BattleRules::BulletSpeed(from, aim, _bulletFlyingTime));

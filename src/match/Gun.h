@@ -23,7 +23,8 @@ class Bullet;
 // once per shot delay, at where the target (or its nearest copy across an
 // edge) will be after the flight, whenever that lies in its range and cone.
 // Every shot costs the owner mass; a target that can no longer be consumed
-// (shot down, eaten, back in its pool) is not shot at.
+// (shot down, eaten, back in its pool) is not shot at, and one that has not
+// started running is aimed at where it stands.
 class Gun : public Platform::Behaviour, public UpdateSys::IUpdatable {
  public:
   // Template fields.

@@ -58,26 +58,38 @@ TEST_F(GunTest, ShotsComeMoreThanTheDelayAfterEnablingAndApart) {
 }
 
 TEST_F(GunTest, AimsThreeUnitsAheadOfATargetRunningAtSixForAHalfSecondFlight) {
-  Dasher& shooter = Spawn(false, Vector3(0.f), 10);
-  Dasher& target = Spawn(false, Vector3(2.f, 0.f, 6.f), 10);
-  SetSpeed(target, 6.f);
-  target.Transform().SetForward(Vector3(1.f, 0.f, 0.f));
-  Gun& gun = GunOf(shooter);
-  gun.SetTarget(&target);
-  gun.EnableFire();
-  Frames(1);
-  Bullet* bullet = gun.PreparedBullet();
-  ASSERT_NE(bullet, nullptr);
-  const Vector3 from = bullet->transform().position();
-  gun.Fire(target.Position(), target.Transform().forward());
-  const auto& f = bullet->Flight();
-  const Vector3 aim = from + f.dir * f.distanceXZ;
-  EXPECT_NEAR(aim.x, 5.f, 1e-3f);
-  EXPECT_NEAR(aim.z, 6.f, 1e-3f);
-  EXPECT_NEAR(f.destY, 0.f, 1e-4f);
-  EXPECT_NEAR(bullet->Speed(), glm::length(Vector3(5.f, 0.f, 6.f) - from) / 0.5f, 1e-3f);
-  EXPECT_EQ(gun.PreparedBullet(), nullptr);
-  EXPECT_EQ(shooter.Mass(), 9);
+  struct Case {
+    bool running;
+    float aimX;
+  };
+  for (const Case c : {Case{true, 5.f}, Case{false, 2.f}}) {
+    Dasher& shooter = Spawn(false, Vector3(0.f), 10);
+    Dasher& target = Spawn(false, Vector3(2.f, 0.f, 6.f), 10);
+    SetSpeed(target, 6.f);
+    target.Transform().SetForward(Vector3(1.f, 0.f, 0.f));
+    if (c.running) target.StartMovement();
+    Gun& gun = GunOf(shooter);
+    gun.SetTarget(&target);
+    gun.EnableFire();
+    Frames(1);
+    Bullet* bullet = gun.PreparedBullet();
+    ASSERT_NE(bullet, nullptr);
+    const Vector3 from = bullet->transform().position();
+    const Vector3 at = target.Position();
+    gun.Fire(at, target.Transform().forward());
+    const auto& f = bullet->Flight();
+    const Vector3 aim = from + f.dir * f.distanceXZ;
+    EXPECT_NEAR(aim.x, at.x + c.aimX - 2.f, 1e-3f) << c.running;
+    EXPECT_NEAR(aim.z, 6.f, 1e-3f) << c.running;
+    EXPECT_NEAR(f.destY, 0.f, 1e-4f);
+    EXPECT_NEAR(bullet->Speed(), glm::length(Vector3(aim.x, 0.f, 6.f) - from) / 0.5f, 1e-3f);
+    EXPECT_EQ(gun.PreparedBullet(), nullptr);
+    EXPECT_EQ(shooter.Mass(), 9);
+    gun.DisableFire();
+    shooter.Decommission();
+    target.Decommission();
+    Frames(40);
+  }
 }
 
 TEST_F(GunTest, TheHeldBulletRidesTheFigureAndTheNextOneComesHalfADelayAfterAShot) {
