@@ -5,6 +5,8 @@
 #include "dashers/contracts/IFood.h"
 #include "framework/signals/Hub.h"
 #include "framework/update/UpdateSystemExt.h"
+#include "match/BattleController.h"
+#include "match/Gun.h"
 #include "platform/app/Input.h"
 #include "platform/app/Screen.h"
 #include "platform/core/GameObject.h"
@@ -22,6 +24,8 @@ void Autopilot::Awake() {
   Data::Hub::DasherSpawned.Subscribe([this](Dashers::Dasher* d) {
     if (d && d->IsControlledByPlayer()) _player = d;
   }).AddTo(gameObject());
+  Data::Hub::BattleStarted.Subscribe([this] { _duel = true; }).AddTo(gameObject());
+  Data::Hub::Cleanup.Subscribe([this] { _duel = false; }).AddTo(gameObject());
   Data::Hub::DasherRemoved.Subscribe([this](Dashers::Dasher* d) {
     if (d == _player) {
       _player = nullptr;
@@ -56,9 +60,30 @@ void Autopilot::OnSystemUpdate(float deltaTime) {
     Press({Platform::Screen::width() * 0.5f, Platform::Screen::height() * 0.45f});
     return;
   }
-  _steering = ChooseDirection();
+  Dashers::Dasher* opponent = _duel ? Opponent() : nullptr;
+  _steering = opponent ? ChooseDuelDirection(*opponent) : ChooseDirection();
   // Screen x is world x and screen y is world z for the steering.
   Platform::Input::InjectPointerMove(kFinger, _anchor + Platform::Vector2(_steering.x, _steering.z) * dragPixels);
+}
+
+Dashers::Dasher* Autopilot::Opponent() const {
+  Battle::Gun* gun = Battle::BattleController::GunOf(*_player);
+  if (!gun || !gun->FireEnabled()) return nullptr;
+  Dashers::Dasher* target = gun->Target();
+  return target && target->CanBeConsumed() ? target : nullptr;
+}
+
+// Runs at the opponent from afar and circles it up close, always keeping it
+// within the gun's cone, and weaves from side to side.
+Platform::Vector3 Autopilot::ChooseDuelDirection(Dashers::Dasher& opponent) {
+  const Platform::Vector3 me = _player->transform().position();
+  Platform::Vector3 to = opponent.GetNearestAvatarFor(me).position() - me;
+  to.y = 0.f;
+  const float d = glm::length(to);
+  if (d < 1e-3f) return _steering;
+  const float sideways = Platform::Mathf::Clamp((duelDistance + 2.f - d) / 4.f, 0.f, 1.f) * 50.f;
+  const float weave = duelWeaveDegrees * std::sin(_wander * 2.f * Platform::Mathf::PI / duelWeavePeriod);
+  return Platform::AngleAxis(sideways + weave, Platform::Vec3::up) * (to / d);
 }
 
 Platform::Vector3 Autopilot::ChooseDirection() {

@@ -17,12 +17,16 @@ namespace App {
 // Steers the player's dasher the way a player would: a finger held on the
 // screen and dragged towards the nearest food it can eat, away from bigger
 // dashers close by. It only injects pointer input, so the game sees exactly
-// what a finger would give it.
+// what a finger would give it. In the closing duel it circles the opponent
+// inside its gun's reach, weaving so that shots led along its run miss.
 class Autopilot : public Platform::Behaviour, public UpdateSys::IUpdatable {
  public:
   float searchRadius = 14.f;
   float dangerRadius = 9.f;
   float dragPixels = 120.f;
+  float duelDistance = 6.5f;
+  float duelWeaveDegrees = 35.f;
+  float duelWeavePeriod = 1.1f;
 
   void OnSystemUpdate(float deltaTime) override;
   void SetPlayer(Dashers::Dasher* player) { _player = player; }
@@ -35,6 +39,8 @@ class Autopilot : public Platform::Behaviour, public UpdateSys::IUpdatable {
 
  private:
   Platform::Vector3 ChooseDirection();
+  Platform::Vector3 ChooseDuelDirection(Dashers::Dasher& opponent);
+  Dashers::Dasher* Opponent() const;
   void Press(const Platform::Vector2& at);
   void Release();
 
@@ -44,6 +50,7 @@ class Autopilot : public Platform::Behaviour, public UpdateSys::IUpdatable {
   Platform::Vector3 _steering{0.f, 0.f, 1.f};
   bool _pressed = false;
   float _wander = 0.f;
+  bool _duel = false;
 };
 
 }  // namespace App
