@@ -208,6 +208,24 @@ TEST_F(MatchmakerTest, RenamingReachesThePlayersRecordAndDasherOnly) {
   EXPECT_EQ(Bots()[1]->Name, botNames[1]);
 }
 
+TEST_F(MatchmakerTest, ThePlayersRequestIsRepeatedBeforeTheMatchGoesWithoutIt) {
+  // One small area: the bot takes it and nothing is left within reach.
+  Hub::DasherSpawnBoundsAdded.Fire(Platform::Bounds(Platform::Vector3(0.f), Platform::Vector3(0.5f, 1.f, 0.5f)));
+  SetBotsCount(1);
+  int requests = 0;
+  auto s = Hub::RequestDasherToSpawn.Subscribe([&](const auto&) { ++requests; });
+  Platform::LogCapture log;
+  LoadLevel(false);
+  EXPECT_EQ(requests, 1 + 1 + Matchmaking::Matchmaker::kPlayerSpawnRetries);
+  EXPECT_EQ(Player(), nullptr);
+  ASSERT_EQ(matchmaker->Players().size(), 2u);
+  const MatchPlayerData* player = matchmaker->Players().back();
+  EXPECT_TRUE(player->ControlledByPlayer);
+  EXPECT_FALSE(player->IsAlive);
+  EXPECT_EQ(player->TotalScore, 0);
+  EXPECT_EQ(log.Count(Platform::LogLevel::Warning, "No free spawn point for the player"), 1);
+}
+
 TEST_F(MatchmakerTest, IdsKeepCountingAcrossLevelsAndTheTableIsRebuilt) {
   SetBotsCount(2);
   LoadLevel();
