@@ -64,7 +64,7 @@ Platform::Vector3 SandboxStart::FreePoint() {
 
 Dashers::Dasher* SandboxStart::Spawn(bool isPlayer, int id, const Platform::Vector3& at, int mass) {
   const Platform::Template* t = Platform::TemplateLibrary::Find(isPlayer ? Content::DasherTemplateNames::PlayerDasher
-                                                                         : Content::DasherTemplateNames::BotDasher);
+                                                                         : Content::DasherTemplateNames::BrainlessDasher);
   if (!t) return nullptr;
   auto* dasher = Pooling::PoolingExt::Pool<Dashers::Dasher>(t, at);
   if (!dasher) return nullptr;
