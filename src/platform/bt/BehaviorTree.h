@@ -119,8 +119,8 @@ enum class AbortType : std::uint8_t {
 //   fails (the others are ended), Success when all succeeded.
 // - Decorators: Inverter swaps Success and Failure; ReturnSuccess and
 //   ReturnFailure force the result of a finished child; Repeater runs its
-//   child "count" times (or forever), starting at most one run per tick, and
-//   with "endOnFailure" fails at the first failing run; UntilFailure repeats
+//   child "count" times (or forever), starting at most one run per tick, then
+//   succeeds; with "endOnFailure" it fails at the first failing run; UntilFailure repeats
 //   its child (one run per tick) until it fails, then succeeds.
 // - Conditional aborts, checked at the start of a tick that resumes a running
 //   branch, from the root down, children in order; the first change wins:
@@ -194,6 +194,7 @@ class BehaviorTree {
 
  private:
   friend class TreeBuilder;
+  friend class TreeAsset;
   struct Node;
   BehaviorTree();
 
@@ -205,6 +206,8 @@ class BehaviorTree {
   bool CheckAborts(int node);
   bool Watch(int composite, int child);
   TaskStatus Reevaluate(int node);
+  TaskStatus RunChild(int node);
+  void DescribeNode(int node, const std::string& path, std::string& out) const;
 
   std::string _fileName;
   GameObject* _owner = nullptr;
@@ -215,6 +218,7 @@ class BehaviorTree {
   // Named variables first (file order), then the tasks' own values.
   std::vector<std::unique_ptr<SharedVariableBase>> _variables;
   int _namedCount = 0;
+  std::uint32_t _tick = 0;
   bool _awake = false;
 };
 

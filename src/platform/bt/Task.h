@@ -41,6 +41,7 @@ class Task {
 
  private:
   friend class BehaviorTree;
+  friend class TreeBuilder;
   GameObject* _owner = nullptr;
   BehaviorTree* _tree = nullptr;
 };
