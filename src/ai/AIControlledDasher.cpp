@@ -1,24 +1,54 @@
 #include "ai/AIControlledDasher.h"
 
+#include "ai/TreeTicker.h"
 #include "dashers/Dasher.h"
 #include "framework/update/UpdateSystemExt.h"
+#include "platform/bt/BehaviorTree.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Transform.h"
 
 namespace AI {
 
 void AIControlledDasher::Awake() {
   AbstractAI::Awake();
+  if (!_behaviour && _treeTicker) _treeTicker->_behavior = nullptr;
   if (!_dasher) return;
   auto& go = gameObject();
+  _dasher->MassChanged.Subscribe([this](int mass) {
+    if (_sharedMass) _sharedMass->SetValue(mass);
+  }).AddTo(go);
   _dasher->OnCommission.Subscribe([this] { ResetToInitialState(); }).AddTo(go);
   _dasher->OnDecommission.Subscribe([this] { Cleanup(); }).AddTo(go);
 }
 
-void AIControlledDasher::SetupBTVars() { AbstractAI::SetupBTVars(); }
+bool AIControlledDasher::SetupBTVars() {
+  if (!AbstractAI::SetupBTVars()) return false;
+  Platform::BT::BehaviorTree& tree = *_behaviour;
+  if (auto* v = tree.TryFind<Dashers::Dasher*>("SelfDasher")) v->SetValue(_dasher);
+  if (auto* v = tree.TryFind<Platform::Weak<Platform::Transform>>("SelfTransform")) v->SetValue(&Transform());
+  if (auto* v = tree.TryFind<AIControlledDasher*>("SelfAI")) v->SetValue(this);
+  auto* food = tree.Find<std::vector<Platform::Weak<Platform::Transform>>>("FoodInProximity");
+  _sharedMass = tree.Find<int>("SelfMass");
+  if (!food || !_sharedMass) {
+    _sharedMass = nullptr;
+    return false;
+  }
+  if (food->Value().capacity() < InitialListCapacity) food->Value().reserve(InitialListCapacity);
+  _sharedMass->SetValue(_dasher ? _dasher->Mass() : 0);
+  return true;
+}
 
-void AIControlledDasher::OnEnable() { UpdateSys::UpdateSystemExt::StartUpdate(this); }
+void AIControlledDasher::OnEnable() {
+  if (_treeTicker) _treeTicker->SetEnabled(true);
+  UpdateSys::UpdateSystemExt::StartUpdate(this);
+}
 
-void AIControlledDasher::OnDisable() { UpdateSys::UpdateSystemExt::StopUpdate(this); }
+void AIControlledDasher::OnDisable() {
+  if (_treeTicker) _treeTicker->SetEnabled(false);
+  // A bot that comes back starts its tree from the root.
+  if (_behaviour) _behaviour->Stop();
+  UpdateSys::UpdateSystemExt::StopUpdate(this);
+}
 
 void AIControlledDasher::OnSystemUpdate(float deltaTime) { Tick(deltaTime); }
 

@@ -1,6 +1,7 @@
 #pragma once
 #include "ai/AbstractAI.h"
 #include "framework/update/IUpdatable.h"
+#include "platform/bt/SharedVariable.h"
 
 namespace Dashers {
 class Dasher;
@@ -42,7 +43,10 @@ class AIControlledDasher : public AbstractAI, public UpdateSys::IUpdatable {
   void Awake() override;
   void OnEnable() override;
   void OnDisable() override;
-  void SetupBTVars() override;
+  bool SetupBTVars() override;
+
+ private:
+  Platform::BT::SharedVariable<int>* _sharedMass = nullptr;
 };
 
 }  // namespace AI

@@ -5,7 +5,9 @@
 #include "ai/AISettingsBlock.h"
 #include "dashers/contracts/ITargetable.h"
 #include "framework/signals/Hub.h"
+#include "platform/bt/BehaviorTree.h"
 #include "platform/core/GameObject.h"
+#include "platform/log/Log.h"
 #include "platform/core/Time.h"
 #include "platform/core/Transform.h"
 #include "platform/nav/Path.h"
@@ -29,7 +31,7 @@ void AbstractAI::Awake() {
   _timeouts.reserve(kTimeoutCapacity);
   _timeoutQueue.reserve(kTimeoutCapacity);
   _path.reserve(kPathCapacity);
-  SetupBTVars();
+  if (_behaviour && !SetupBTVars()) RefuseTree("lacks a variable the brain needs");
   if (_seeker) _seeker->SetPathCallback([this](Platform::Path& path) { OnPathComplete(path); });
   Data::Hub::TargetRemoved.Subscribe([this](ITargetable* removed) {
     // A mirrored copy held as target goes with its real object.
@@ -37,12 +39,24 @@ void AbstractAI::Awake() {
   }).AddTo(gameObject());
 }
 
-void AbstractAI::SetupBTVars() {}
+bool AbstractAI::SetupBTVars() {
+  auto* pursuit = _behaviour->Find<float>("PursuitDuration");
+  auto* attack = _behaviour->Find<float>("BattleAttackDuration");
+  auto* wander = _behaviour->Find<float>("WanderDuration");
+  if (!pursuit || !attack || !wander) return false;
+  _pursuitDuration = &pursuit->Value();
+  _battleAttackDuration = &attack->Value();
+  _wanderDuration = &wander->Value();
+  return true;
+}
 
-void AbstractAI::BindSharedFloats(float* pursuitDuration, float* battleAttackDuration, float* wanderDuration) {
-  _pursuitDuration = pursuitDuration ? pursuitDuration : &_ownPursuitDuration;
-  _battleAttackDuration = battleAttackDuration ? battleAttackDuration : &_ownBattleAttackDuration;
-  _wanderDuration = wanderDuration ? wanderDuration : &_ownWanderDuration;
+void AbstractAI::RefuseTree(const char* what) {
+  Platform::Log::Error("AbstractAI:: (" + gameObject().name() + ") tree " + _behaviour->FileName() + " " + what +
+                       "; the bot stands idle");
+  _pursuitDuration = &_ownPursuitDuration;
+  _battleAttackDuration = &_ownBattleAttackDuration;
+  _wanderDuration = &_ownWanderDuration;
+  _behaviour.reset();
 }
 
 void AbstractAI::SetDestination(const Platform::Vector3& point) {

@@ -1,4 +1,5 @@
 #pragma once
+#include <memory>
 #include <vector>
 
 #include "ai/PursuitTimeoutData.h"
@@ -12,6 +13,9 @@ namespace Platform {
 class Path;
 class Seeker;
 }  // namespace Platform
+namespace Platform::BT {
+class BehaviorTree;
+}
 
 namespace AI {
 
@@ -42,6 +46,10 @@ class AbstractAI : public Platform::Behaviour,
   float _repathRate = 0.15f;
   float _delayBeforeRepathToSamePoint = 1.f;
   Platform::Seeker* _seeker = nullptr;
+  // The bot's tree; it must define "PursuitDuration", "BattleAttackDuration"
+  // and "WanderDuration" as shared floats. Without it (or with a tree that
+  // lacks them, which is logged and dropped) the brain drives nothing.
+  std::unique_ptr<Platform::BT::BehaviorTree> _behaviour;
 
   bool IsForcePursuit = false;
   ITargetable* Target = nullptr;
@@ -88,9 +96,11 @@ class AbstractAI : public Platform::Behaviour,
 
  protected:
   void Awake() override;
-  // Binds the shared cycle values; the base binds the brain's own storage.
-  virtual void SetupBTVars();
-  void BindSharedFloats(float* pursuitDuration, float* battleAttackDuration, float* wanderDuration);
+  // Looks up the tree's variables the brain shares. False when the tree lacks
+  // one (then logged, and the tree dropped by the caller).
+  virtual bool SetupBTVars();
+  // Drops a tree that cannot drive the brain, with one log line.
+  void RefuseTree(const char* what);
   virtual void ResetToInitialState();
   void Cleanup();
   virtual void OnPathComplete(Platform::Path& path);

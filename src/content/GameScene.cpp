@@ -1,5 +1,6 @@
 #include "content/GameScene.h"
 
+#include "ai/AISuicideSystem.h"
 #include "ai/GraphLoader.h"
 #include "closed_space/Layers.h"
 #include "content/DasherTemplates.h"
@@ -140,6 +141,7 @@ void BuildLevel(GameObject& root) {
   cells._fitToLevel = true;
   food.AddComponent<Spawners::FoodSpawner>()._cellSpawner = &cells;
   Child(root, "Navigation").AddComponent<AI::GraphLoader>();
+  Child(root, "BotPopulation").AddComponent<AI::AISuicideSystem>();
 
   GameObject& levelRoot = Child(root, "Level");
   auto& spawner = Child(root, "LevelSpawner").AddComponent<Levels::LevelSpawner>();

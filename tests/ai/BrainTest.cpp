@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+
 #include "ai/AIControlledDasher.h"
 #include "ai/AISettingsBlock.h"
+#include "content/BotBrain.h"
 #include "dashers/Dasher.h"
 #include "framework/signals/Hub.h"
 #include "platform/core/Time.h"
@@ -18,6 +22,17 @@ namespace {
 
 class BrainTest : public TestSupport::DasherWorld {
  protected:
+  // Bots whose tree has what the brain needs and never acts, so only the
+  // brain moves them.
+  BrainTest() {
+    const auto path = std::filesystem::temp_directory_path() / "brain_test_tree.json";
+    std::ofstream(path) << R"({"variables": [
+      {"name": "PursuitDuration", "kind": "SharedFloat"}, {"name": "WanderDuration", "kind": "SharedFloat"},
+      {"name": "BattleAttackDuration", "kind": "SharedFloat"}, {"name": "FoodInProximity", "kind": "SharedTransformList"},
+      {"name": "SelfMass", "kind": "SharedInt"}],
+      "root": {"type": "CompareSharedFloat", "variable": {"var": "WanderDuration"}, "operation": "LessThan", "compareTo": -1000}})";
+    Content::BotTrees::Use(path.string());
+  }
   static AIControlledDasher& BrainOf(Dasher& d) { return *dynamic_cast<AIControlledDasher*>(d._ai); }
   // A bot with its brain switched on, as the match start does.
   AIControlledDasher& Bot(const Vector3& pos, int mass = 5) {
