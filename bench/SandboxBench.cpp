@@ -1,7 +1,8 @@
 // The simulation cost of a frame: the sandbox match headless with the null
 // renderer, the player and N brainless dashers with 64-tile towers, the level
-// filled with food. Reports the median and the 99th percentile of the frame
-// time after a warm-up, and the heap allocations per frame.
+// filled with food, and B bots with their brains (trees, paths) beside them.
+// Reports the median and the 99th percentile of the frame time after a
+// warm-up, and the heap allocations per frame.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -26,6 +27,7 @@ namespace {
 
 void SandboxFrame(benchmark::State& state) {
   const int dashers = static_cast<int>(state.range(0));
+  const int bots = static_cast<int>(state.range(1));
   Platform::Log::SetConsoleEnabled(false);
   Platform::Application::SetPersistentDataPath("/tmp/dashers-bench");
   Platform::Engine engine;
@@ -33,6 +35,7 @@ void SandboxFrame(benchmark::State& state) {
   Content::GameScene::RegisterTemplates();
   engine.Boot([&](Platform::Scene& scene) {
     App::SandboxStart& sandbox = App::BuildSandboxScene(scene, dashers, true);
+    sandbox.sandboxBots = bots;
     sandbox.playerStartMass = 64;
     sandbox.botMassMin = 64;
     sandbox.botMassMax = 65;
@@ -66,5 +69,11 @@ void SandboxFrame(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(SandboxFrame)->Arg(12)->Arg(48)->Iterations(1200)->Unit(benchmark::kMicrosecond);
+BENCHMARK(SandboxFrame)
+    ->ArgNames({"dashers", "bots"})
+    ->Args({12, 0})
+    ->Args({12, 12})
+    ->Args({48, 0})
+    ->Iterations(1200)
+    ->Unit(benchmark::kMicrosecond);
 BENCHMARK_MAIN();
