@@ -11,6 +11,7 @@
 #include "platform/app/Screen.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Random.h"
+#include "platform/core/Time.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Physics.h"
 #include "utility/ComponentLookup.h"
@@ -76,17 +77,43 @@ Dashers::Dasher* Autopilot::Opponent() const {
   return target && target->CanBeConsumed() ? target : nullptr;
 }
 
-// Runs at the opponent from afar and circles it up close, always keeping it
-// within the gun's cone, and weaves from side to side.
 Platform::Vector3 Autopilot::ChooseDuelDirection(Dashers::Dasher& opponent) {
+  const float dt = Platform::Time::deltaTime();
   const Platform::Vector3 me = _player->transform().position();
+  const Platform::Vector3 heading = Platform::SafeNormalize(_player->CurrentDirection());
   Platform::Vector3 to = opponent.GetNearestAvatarFor(me).position() - me;
   to.y = 0.f;
   const float d = glm::length(to);
   if (d < 1e-3f) return _steering;
-  const float sideways = Platform::Mathf::Clamp((duelDistance + 2.f - d) / 4.f, 0.f, 1.f) * 50.f;
-  const float weave = duelWeaveDegrees * std::sin(_wander * 2.f * Platform::Mathf::PI / duelWeavePeriod);
-  return Platform::AngleAxis(sideways + weave, Platform::Vec3::up) * (to / d);
+  to /= d;
+
+  // What the opponent does: turning or running straight, throwing or not.
+  const Platform::Vector3 forward = opponent.Transform().forward();
+  if (Platform::Angle(_opponentForward, forward) <= duelStraightDegrees * dt * 10.f)
+    _opponentStraightFor += dt;
+  else
+    _opponentStraightFor = 0.f;
+  _opponentForward = forward;
+  Battle::Gun* gun = Battle::BattleController::GunOf(opponent);
+  const bool held = gun && gun->PreparedBullet();
+  if (_opponentHeld && !held) {
+    _dodgeLeft = duelDodgeSeconds;
+    _dodgeSide = -_dodgeSide;
+  }
+  _opponentHeld = held;
+
+  if (_dodgeLeft > 0.f) {
+    _dodgeLeft -= dt;
+    return Platform::AngleAxis(80.f * _dodgeSide, Platform::Vec3::up) * (glm::length(heading) > 0.f ? heading : to);
+  }
+  const bool predictable = _opponentStraightFor >= 0.3f;
+  if (d > duelDistance + 2.f || predictable) {
+    // In the cone, a little to the side so it has to turn to follow.
+    const float side = d > duelDistance ? 15.f : 45.f;
+    return Platform::AngleAxis(side * _dodgeSide, Platform::Vec3::up) * to;
+  }
+  // Out of the cone, across its line, until it runs straight again.
+  return Platform::AngleAxis(100.f * _dodgeSide, Platform::Vec3::up) * to;
 }
 
 Platform::Vector3 Autopilot::ChooseDirection() {

@@ -17,16 +17,18 @@ namespace App {
 // Steers the player's dasher the way a player would: a finger held on the
 // screen and dragged towards the nearest food it can eat, away from bigger
 // dashers close by. It only injects pointer input, so the game sees exactly
-// what a finger would give it. In the closing duel it circles the opponent
-// inside its gun's reach, weaving so that shots led along its run miss.
+// what a finger would give it. In the closing duel it keeps the opponent in
+// its gun's cone while the opponent runs straight (a shot led along its run
+// then hits), keeps it out of the cone otherwise (a shot costs mass), and
+// breaks sideways each time the opponent throws, so the throw's lead misses.
 class Autopilot : public Platform::Behaviour, public UpdateSys::IUpdatable {
  public:
   float searchRadius = 14.f;
   float dangerRadius = 9.f;
   float dragPixels = 120.f;
-  float duelDistance = 6.5f;
-  float duelWeaveDegrees = 35.f;
-  float duelWeavePeriod = 1.1f;
+  float duelDistance = 7.f;
+  float duelDodgeSeconds = 0.45f;
+  float duelStraightDegrees = 12.f;  // the opponent's turn over the last step that still counts as straight
 
   void OnSystemUpdate(float deltaTime) override;
   void SetPlayer(Dashers::Dasher* player) { _player = player; }
@@ -52,6 +54,13 @@ class Autopilot : public Platform::Behaviour, public UpdateSys::IUpdatable {
   bool _pressed = false;
   float _wander = 0.f;
   bool _duel = false;
+  // The opponent as last seen: its facing, whether it held a bullet, and
+  // how long its run has kept straight.
+  Platform::Vector3 _opponentForward{0.f};
+  bool _opponentHeld = false;
+  float _opponentStraightFor = 0.f;
+  float _dodgeLeft = 0.f;
+  float _dodgeSide = 1.f;
 };
 
 }  // namespace App

@@ -268,9 +268,14 @@ void BuildTile(GameObject& root) {
   tile._modelLocalMover = &modelMover;
 }
 
+// The figure learns its throw trigger when built, so the first shot of a
+// duel does not grow its parameter list.
+void KnowThrow(Platform::Animator& animator) { animator.ResetTrigger("Throw"); }
+
 void BuildLeaderFake(GameObject& root) {
   auto& fake = root.AddComponent<ClosedSpace::FakeLeader>();
   Platform::FigureParts parts = Platform::Figure::Build(root, Mats().figure);
+  KnowThrow(*parts.animator);
   fake._animator = parts.animator;
   fake._renderer = parts.renderer;
   fake._crown = &Crown(root);
@@ -369,6 +374,7 @@ void BuildDasher(GameObject& root, Control control) {
   GameObject& leaderGo = Child(towerGo, "Leader");
   auto& leader = leaderGo.AddComponent<Dashers::Tower::Leader>();
   Platform::FigureParts figure = Platform::Figure::Build(leaderGo, Mats().figure);
+  KnowThrow(*figure.animator);
   auto& leaderMover = leaderGo.AddComponent<Dashers::Tower::TileLocalMover>();
   auto& modelMover = leaderGo.AddComponent<Dashers::Tower::TileLocalMover>();
   modelMover.SetTarget(figure.model);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "ai/AIControlledDasher.h"
 #include "dashers/Dasher.h"
 #include "framework/signals/Hub.h"
 #include "match/Gun.h"
@@ -64,7 +65,10 @@ void BattleController::StartBattle() {
       gun->SetTarget(_player);
       gun->EnableFire();
     }
-    _opponent->SetTarget(_player);
+    if (auto* brain = _opponent->gameObject().GetComponent<AI::AIControlledDasher>()) {
+      brain->SetTarget(_player);
+      brain->SetBattleMode(true);
+    }
   }
   _battleStarted = true;
   Hub::BattleStarted.Fire();

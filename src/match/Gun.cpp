@@ -11,7 +11,6 @@
 #include "platform/core/Scene.h"
 #include "platform/core/Time.h"
 #include "platform/core/Transform.h"
-#include "platform/routines/Awaitables.h"
 #include "settings/SROptions.h"
 
 namespace Battle {
@@ -69,7 +68,7 @@ void Gun::DisableFire() {
   }
   if (_owner) _owner->ToggleGunFOV(false);
   _fireEnabled = false;
-  StopAllRoutines();
+  _preparePending = false;
   UpdateSystemExt::StopUpdate(this);
 }
 
@@ -78,6 +77,7 @@ void Gun::OnDisable() {
   if (gameObject().scene().IsTearingDown()) {
     _bullet = nullptr;
     _fireEnabled = false;
+    _preparePending = false;
     UpdateSystemExt::StopUpdate(this);
     return;
   }
@@ -93,12 +93,11 @@ void Gun::PrepareBullet() {
   _bullet->Owner = _owner;
 }
 
-Platform::Routine Gun::PrepareAfterHalfDelay() {
-  co_await Platform::WaitForSeconds{_waitForHalfShootDelay};
-  PrepareBullet();
-}
-
 void Gun::OnSystemUpdate(float) {
+  if (_preparePending && Platform::Time::time() >= _prepareAt) {
+    _preparePending = false;
+    PrepareBullet();
+  }
   if (!_target || !_fireEnabled || !_owner) return;
   if (!_target->CanBeConsumed()) return;
   const float now = Platform::Time::time();
@@ -131,8 +130,10 @@ void Gun::Fire(const Vector3& targetPosition, const Vector3& targetDirection) {
   if (!_owner) return;
   _owner->TakeDamage(_shootCost);
   if (_ownerLeader) _ownerLeader->Throw();
-  if (_owner->IsCommissioned() && !_owner->IsConsumed() && gameObject().activeInHierarchy())
-    StartRoutine(PrepareAfterHalfDelay());
+  if (_owner->IsCommissioned() && !_owner->IsConsumed() && _fireEnabled) {
+    _preparePending = true;
+    _prepareAt = Platform::Time::time() + _waitForHalfShootDelay;
+  }
 }
 
 }  // namespace Battle

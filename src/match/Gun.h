@@ -65,13 +65,17 @@ class Gun : public Platform::Behaviour, public UpdateSys::IUpdatable {
   void ApplySROptions();
   void SetShootDelay(float value);
   void PrepareBullet();
-  Platform::Routine PrepareAfterHalfDelay();
 
   float _halfAngle = 70.f;
   float _lastFireTime = 0.f;
   Dashers::Dasher* _target = nullptr;
   Bullet* _bullet = nullptr;
   float _waitForHalfShootDelay = 0.5f;
+  // The next bullet's preparation, half a delay after a shot: a wait in the
+  // gun's own update rather than a routine, so the first shot of a duel
+  // allocates nothing.
+  bool _preparePending = false;
+  float _prepareAt = 0.f;
   bool _fireEnabled = false;
 };
 

@@ -137,7 +137,8 @@ TEST(GameBinaryTest, MatchesInARowAreReportedAndPaidIntoTheProfile) {
     r.csv = Lines(report);
     return r;
   };
-  Run a = play("matches-a", "40");
+  // Long enough for the first match's closing duel to be decided.
+  Run a = play("matches-a", "60");
   ASSERT_EQ(a.game.exitCode, 0) << a.game.output;
   ASSERT_EQ(a.csv.size(), 3u) << a.game.output;
   EXPECT_EQ(a.csv[0], "match,level,result,reward,seconds,final_mass,position,kills");
@@ -158,7 +159,7 @@ TEST(GameBinaryTest, MatchesInARowAreReportedAndPaidIntoTheProfile) {
     if (result == "win") {
       EXPECT_GE(reward, 50);
     }
-    EXPECT_LE(std::stof(cells[4]), 40.5f);
+    EXPECT_LE(std::stof(cells[4]), 60.5f);
     EXPECT_GT(std::stof(cells[4]), 0.f);
     EXPECT_GE(std::stoi(cells[6]), 1);
     rewards += reward;

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "app/SandboxScene.h"
-#include "app/SandboxStart.h"
+#include "app/AppScene.h"
+#include "app/LobbyStandIn.h"
 #include "content/GameScene.h"
 #include "dashers/Dasher.h"
 #include "framework/signals/Hub.h"
@@ -36,21 +36,30 @@ class DuelWindow : public TestSupport::WindowFixture {
     Content::GameScene::RegisterTemplates();
     WindowFixture::SetUp();
   }
-  void BuildFirstScene(Platform::Scene& scene) override { sandbox = &App::BuildSandboxScene(scene, 1, false); }
+  void BuildFirstScene(Platform::Scene& scene) override {
+    app = App::BuildAppScene(scene, false);
+    app.lobby->winScreenDelay = app.lobby->failScreenDelay = 1e6f;
+    Data::Hub::GameStarted.Subscribe([this] { started = true; }).AddTo(scene.CreateGameObject("Spy"));
+  }
 
-  App::SandboxStart* sandbox = nullptr;
+  App::AppScene app;
+  bool started = false;
 };
 
 TEST_F(DuelWindow, BulletsInTheAirAndTheFieldsOfViewOnTheGround) {
-  host->RunFrames(60);
-  Dashers::Dasher* player = sandbox->player();
-  ASSERT_NE(player, nullptr);
+  for (int i = 0; i < 600 && !started; ++i) host->RunFrames(1);
+  ASSERT_TRUE(started);
   std::vector<Dashers::Dasher*> dashers;
   engine->scene().FindObjectsOfType(dashers);
-  Dashers::Dasher* bot = nullptr;
+  Dashers::Dasher* player = nullptr;
+  std::vector<Dashers::Dasher*> bots;
   for (auto* d : dashers)
-    if (d != player && d->IsCommissioned()) bot = d;
-  ASSERT_NE(bot, nullptr);
+    if (d->IsCommissioned()) (d->IsControlledByPlayer() ? player : bots.emplace_back(d)) = d;
+  ASSERT_NE(player, nullptr);
+  ASSERT_GE(bots.size(), 2u);
+  Dashers::Dasher* bot = bots.back();
+  // The last bot stands still for the picture.
+  bot->DisableControl();
 
   // Face to face, about 7.6 units apart up the view, standing still.
   const Vector3 at = player->Position();
@@ -62,9 +71,10 @@ TEST_F(DuelWindow, BulletsInTheAirAndTheFieldsOfViewOnTheGround) {
   player->Transform().SetForward(glm::normalize(across));
   bot->Transform().SetPosition(at + across);
   bot->Transform().SetForward(-glm::normalize(across));
-  host->RunFrames(90);
-  Data::Hub::RequestToStartBattle.Fire();
-  host->RunFrames(82);  // 1.37 s: both first shots are on their way
+  // Every other bot leaves: the level progress calls the duel.
+  for (std::size_t i = 0; i + 1 < bots.size(); ++i) bots[i]->Consume();
+  host->RunFrames(1);
+  host->RunFrames(75);  // 1.27 s: both first shots are half-way
 
   std::vector<Battle::Bullet*> bullets;
   engine->scene().FindObjectsOfType(bullets);
