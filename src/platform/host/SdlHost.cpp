@@ -15,6 +15,7 @@
 #include "platform/app/Application.h"
 #include "platform/app/Input.h"
 #include "platform/app/Screen.h"
+#include "platform/audio/Audio.h"
 #include "platform/host/Engine.h"
 #include "platform/log/Log.h"
 #include "platform/render/RenderBackend.h"
@@ -157,10 +158,14 @@ bool SdlHost::Init(const SdlHostOptions& o) {
   if (SDL_GetDisplayDPI(0, &ddpi, nullptr, nullptr) == 0 && ddpi > 0.f) Screen::SetDpi(ddpi);
   UpdateScreenSize();
   SDL_StartTextInput();
+  // Pictures taken in a hidden window need no sound.
+  if (!o.hidden) _audio = Audio::OpenDevice();
   return true;
 }
 
 void SdlHost::Shutdown() {
+  if (_audio) Audio::CloseDevice();
+  _audio = false;
   if (_render) {
     _engine.RemoveService(_render.get());
     _render.reset();  // needs the context for its GL objects
