@@ -156,6 +156,36 @@ TEST_F(DasherTest, EatingACopyEatsTheRealDasher) {
   EXPECT_EQ(big.Mass(), 23);
 }
 
+// A chaser that picked a copy across the edge chases the real dasher: the
+// copies keep no count of their own.
+TEST_F(DasherTest, PursuersRegisteredThroughCopiesCountOnTheRealDasher) {
+  Arena(40.f);
+  Dasher& prey = Spawn(false, Vector3(18.f, 0.f, 18.f), 4);
+  Dasher& first = Spawn(false, Vector3(-10.f, 0.f, 0.f), 9);
+  Dasher& second = Spawn(false, Vector3(0.f, 0.f, -10.f), 9);
+  Frames(2);
+  const auto& copies = prey.RealDasher()->Fakes();
+  ASSERT_EQ(copies.size(), 3u);
+  auto* copyA = dynamic_cast<ClosedSpace::FakeDasher*>(copies[0]);
+  auto* copyB = dynamic_cast<ClosedSpace::FakeDasher*>(copies[1]);
+  ASSERT_NE(copyA, nullptr);
+  ASSERT_NE(copyB, nullptr);
+  EXPECT_EQ(copyA->GetRealTarget(), static_cast<Data::Contracts::ITargetable*>(&prey));
+
+  copyA->AddDasherPursuer(&first);
+  EXPECT_EQ(prey.CurrentDasherPursuers(), 1);
+  copyB->AddDasherPursuer(&first);  // the same chaser through another copy
+  EXPECT_EQ(prey.CurrentDasherPursuers(), 1);
+  prey.AddDasherPursuer(&second);
+  EXPECT_EQ(prey.CurrentDasherPursuers(), 2);
+  EXPECT_EQ(copyB->CurrentDasherPursuers(), 2);
+  EXPECT_EQ(copyA->MaxDasherPursuers(), prey.MaxDasherPursuers());
+  EXPECT_EQ(first.CurrentDasherPursuers(), 0);
+  copyB->RemoveDasherPursuer(&first);
+  EXPECT_EQ(prey.CurrentDasherPursuers(), 1);
+  EXPECT_EQ(copyA->CurrentDasherPursuers(), 1);
+}
+
 TEST_F(DasherTest, WithoutDasherConsumptionOnlyFoodIsEaten) {
   Dasher& big = Spawn(false, Vector3(0.f), 20);
   Dasher& small = Spawn(false, Vector3(10.f, 0.f, 0.f), 3);
