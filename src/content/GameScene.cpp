@@ -3,6 +3,8 @@
 #include <memory>
 
 #include "ai/GraphLoader.h"
+#include "analytics/AnalyticsTracker.h"
+#include "analytics/AppEventsSender.h"
 #include "closed_space/Layers.h"
 #include "content/DasherTemplates.h"
 #include "content/EffectTemplates.h"
@@ -115,6 +117,12 @@ void BuildSounds(GameObject& root) {
   LoadAudioAssets(Platform::AssetLocator::Resolve("audio.json"), Child(root, "Sounds").AddComponent<Presentation::GameSounds>());
 }
 
+void BuildAnalytics(GameObject& root) {
+  GameObject& analytics = Child(root, "Analytics");
+  auto& sender = analytics.AddComponent<Analytics::Integration::AppEventsSender>();
+  analytics.AddComponent<Analytics::AnalyticsTracker>()._analytics = {&sender};
+}
+
 void BuildInput(GameObject& root) {
   auto& scene = root.scene();
   scene.Instantiate(Platform::TemplateLibrary::Get(DasherTemplateNames::TapPanel), &root.transform());
@@ -157,6 +165,7 @@ void BuildScene(GameObject& root, const GameData& data) {
   BuildPooling(root);
   BuildCameraAndWorld(root, PresentationAssets::Load(Platform::AssetLocator::Resolve("presentation/camera.json")));
   BuildSounds(root);
+  BuildAnalytics(root);
   BuildInput(root);
   BuildLevel(root, data);
   // The match components (lobby, matchmaker, bots, screens) join here.

@@ -34,6 +34,8 @@ class TowerTrail : public Pooling::PooledBehaviour,
   void OnDisable() override;
 
  private:
+  void StopFading();
+
   float _lifeTime = 0.f;
   float _startFadeTime = 0.f;
   bool _dropped = false;

@@ -6,6 +6,7 @@
 #include <dlfcn.h>
 #include <link.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <backends/imgui_impl_opengl3.h>
 #include <backends/imgui_impl_sdl.h>
@@ -74,6 +75,13 @@ bool Repeats(Key k) { return k == Key::Backspace || k == Key::Delete || k == Key
 
 void* GetProc(const char* name) { return SDL_GL_GetProcAddress(name); }
 
+// SDL falls back to these when there is no display; their windows reach no
+// one, so a window asked for on them counts as no display unless the user
+// picked the driver.
+bool ShowsNoWindow(const char* driver) {
+  return driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0);
+}
+
 }  // namespace
 
 void SdlHost::AddImGuiSetup(std::function<void()> setup) { ImGuiSetups().push_back(std::move(setup)); }
@@ -97,6 +105,12 @@ bool SdlHost::Init(const SdlHostOptions& o) {
     return false;
   }
   _sdlStarted = true;
+  const char* driver = SDL_GetCurrentVideoDriver();
+  const char* chosen = std::getenv("SDL_VIDEODRIVER");
+  if (!o.hidden && ShowsNoWindow(driver) && !(chosen && *chosen)) {
+    _error = std::string("SDL found only its ") + driver + " video driver, which shows no window";
+    return false;
+  }
   const Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI |
                        (o.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN);
   for (int samples : {o.msaaSamples, 0}) {
