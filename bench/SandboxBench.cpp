@@ -21,13 +21,16 @@
 
 #include "app/SandboxScene.h"
 #include "app/SandboxStart.h"
+#include "content/DasherTemplates.h"
 #include "content/GameScene.h"
 #include "dashers/Dasher.h"
 #include "dashers/tower/Tile.h"
+#include "framework/pooling/PoolingExt.h"
 #include "platform/app/Application.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Random.h"
 #include "platform/core/Scene.h"
+#include "platform/core/TemplateLibrary.h"
 #include "platform/host/Engine.h"
 #include "platform/log/Log.h"
 #include "platform/render/RenderBackend.h"
@@ -119,6 +122,12 @@ void SandboxFrame(benchmark::State& state) {
     sandbox.botMassMax = 65;
     sandbox.dashersEatDashers = false;
   });
+  // The shipped pre-warm list is sized for the game's crowds; this scene
+  // may grow every tower to the limit, so the tile pool is sized for that
+  // once the pre-warmer has run (in the first frame).
+  h.engine.Frame(kDt);
+  Pooling::PoolingExt::AddEntryGeneric(Platform::TemplateLibrary::Find(Content::DasherTemplateNames::Tile),
+                                       (dashers + 1) * Content::DasherTemplates::Assets().tilesLimit);
   MeasureFrames(state, h);
 }
 

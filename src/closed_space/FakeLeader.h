@@ -4,6 +4,7 @@
 
 namespace Platform {
 class MaterialPropertyBlock;
+class RenderGroup;
 class Renderer;
 }  // namespace Platform
 
@@ -20,6 +21,8 @@ class FakeLeader : public FakeObject, public virtual Data::Contracts::IVisible {
   Platform::Transform& Transform() const override { return FakeObject::Transform(); }
   void ToggleCrown(bool active);
   void SetMaterialPropertyBlock(const Platform::MaterialPropertyBlock& block);
+  // Its figure and crown take the visibility of the group's copy place `copy`.
+  void JoinRenderGroup(Platform::RenderGroup& group, int copy);
 };
 
 }  // namespace ClosedSpace
