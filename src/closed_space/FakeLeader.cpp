@@ -1,6 +1,7 @@
 #include "closed_space/FakeLeader.h"
 
 #include "platform/core/GameObject.h"
+#include "platform/core/Transform.h"
 #include "platform/render/RenderGroup.h"
 #include "platform/render/Renderer.h"
 
@@ -10,6 +11,10 @@ bool FakeLeader::IsVisible() const { return _renderer && _renderer->isVisible();
 
 void FakeLeader::ToggleCrown(bool active) {
   if (_crown) _crown->SetActive(active);
+}
+
+void FakeLeader::MirrorModel(const Platform::Transform& realModel) {
+  if (_model) _model->SetLocalPositionAndRotation(realModel.localPosition(), realModel.localRotation());
 }
 
 void FakeLeader::JoinRenderGroup(Platform::RenderGroup& group, int copy) {

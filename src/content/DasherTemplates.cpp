@@ -149,6 +149,7 @@ void BuildLeaderFake(GameObject& root) {
   Platform::FigureParts parts = Platform::Figure::Build(root, Mats().figure);
   fake._animator = parts.animator;
   fake._renderer = parts.renderer;
+  fake._model = parts.model;
   fake._crown = &Crown(root);
 }
 
@@ -270,6 +271,7 @@ void BuildDasher(GameObject& root, bool player) {
   leader._modelLocalMover = &modelMover;
   leader._animator = figure.animator;
   leader._renderer = figure.renderer;
+  leader._model = figure.model;
 
   tower._tilePlaceDuration = a.tilePlaceDuration;
   tower._tilesLimit = a.tilesLimit;

@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
+#include "closed_space/FakeLeader.h"
+#include "closed_space/RealLeader.h"
 #include "dashers/Dasher.h"
+#include "dashers/tower/Leader.h"
 #include "dashers/tower/Tile.h"
 #include "dashers/tower/TileLocalMover.h"
 #include "dashers/tower/TiledTower.h"
@@ -110,6 +114,31 @@ TEST_F(TowerCopiesTest, TilesOfATowerOutOfViewAreNotDrawnNorItsCopiesOutOfView) 
   EXPECT_TRUE(group.IsPlaceVisible(1));
   EXPECT_EQ(TileItems(d), 10);
   for (const auto* tile : d.TiledTower()->Tiles()) EXPECT_FALSE(tile->TileRenderer()->isVisible());
+}
+
+TEST_F(TowerCopiesTest, FigureCopiesSwayWithTheRealFigureOnEveryFrame) {
+  Dasher& d = Spawn(false, Vector3(17.f, 0.f, 4.f), 30);
+  Frames(2);
+  Dashers::Tower::Leader& leader = *d.Leader();
+  std::vector<ClosedSpace::FakeLeader*> copies;
+  for (auto* f : leader.RealObject()->Fakes()) copies.push_back(dynamic_cast<ClosedSpace::FakeLeader*>(f));
+  ASSERT_EQ(copies.size(), 3u);
+  d.TiledTower()->_bend->Sample(Vector3(9.f, 0.f, 0.f), Platform::Time::time() + 1.f);
+  float furthest = 0.f;
+  for (int frame = 0; frame < 30; ++frame) {
+    Frames(1);
+    const Vector3 sway = leader._model->localPosition();
+    furthest = std::max(furthest, glm::length(sway));
+    for (auto* c : copies) {
+      ASSERT_NE(c, nullptr);
+      EXPECT_TRUE(Platform::VectorEquals(c->_model->localPosition(), sway)) << "frame " << frame;
+      // Where the tiles' copies are drawn: the real model moved by the copy's offset.
+      EXPECT_TRUE(Platform::VectorEquals(c->_model->position() - leader._model->position(),
+                                         c->Position() - leader.Position()))
+          << "frame " << frame;
+    }
+  }
+  EXPECT_GT(furthest, 0.1f);
 }
 
 }  // namespace
