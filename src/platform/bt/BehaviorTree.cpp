@@ -153,13 +153,9 @@ TaskStatus BehaviorTree::Run(int index) {
         Finish(index, TaskStatus::Success);
         return TaskStatus::Success;
       }
-      const int child = children[0];
-      if (_nodes[static_cast<std::size_t>(child)].phase != Phase::Running) {
-        // One run per tick, so that a child that finishes at once cannot spin.
-        if (node.lastStartTick == _tick) return TaskStatus::Running;
-        node.lastStartTick = _tick;
-      }
-      TaskStatus status = Run(child);
+      // A finished run that is to be repeated reports Running: the next run
+      // starts on the next tick, so a child that finishes at once cannot spin.
+      TaskStatus status = Run(children[0]);
       if (status == TaskStatus::Running) return status;
       if (untilFailure) {
         if (status == TaskStatus::Success) return TaskStatus::Running;

@@ -134,7 +134,10 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"lower priority: conditionals the branch never reached are not evaluated",
              Node("Selector", {Node("Sequence", {Cond("c1"), Cond("c2"), Act("x")}, kLower), Act("b")}),
              {"c1", "c2", "x", "b"},
-             {{{{"c1", F}, {"b", R}}, Running, "c1+ c1 c1- b+ b"}, {{{"c2", F}}, Running, "c1+ c1 c1- b"}}},
+             // c2 ran in the first tick's run but not in the second's: it is not watched.
+             {{{{"c2", F}}, Success, "c1+ c1 c1- c2+ c2 c2- b+ b b-"},
+              {{{"c1", F}, {"b", R}}, Running, "c1+ c1 c1- b+ b"},
+              {{{"c2", S}}, Running, "c1+ c1 c1- b"}}},
         Case{"lower priority: ends the deepest running task of the lower branch",
              Node("Selector", {Node("Sequence", {Cond("c"), Act("x")}, kLower),
                                Node("Sequence", {Act("b1"), Act("b2")})}),
