@@ -259,10 +259,13 @@ std::shared_ptr<const TreeAsset> TreeAsset::Load(std::string_view text, std::str
   return asset;
 }
 
+// A tree file is a few kilobytes; anything past this is not one.
+constexpr std::size_t kMaxTreeFileBytes = 4u << 20;
+
 std::shared_ptr<const TreeAsset> TreeAsset::LoadFile(const std::string& path, const TaskRegistry& registry) {
   std::vector<std::uint8_t> bytes;
   try {
-    bytes = DataFile::ReadAll(path);
+    bytes = DataFile::ReadAll(path, kMaxTreeFileBytes);
   } catch (const std::exception& e) {
     Log::Error("BehaviorTree:: " + path + ": file: cannot be read (" + e.what() + "); tree refused");
     return nullptr;
