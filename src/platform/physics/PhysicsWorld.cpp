@@ -326,8 +326,13 @@ void PhysicsWorld::Step(float dt) {
 
 void PhysicsWorld::ApplyRequestedMoves() {
   for (Rigidbody* body : _bodies) {
-    if (body->_hasTargetRotation) body->transform().SetRotation(body->_targetRotation);
-    if (body->_hasTargetPosition) body->transform().SetPosition(body->_targetPosition);
+    Transform& t = body->transform();
+    if (body->_hasTargetRotation && body->_hasTargetPosition)
+      t.SetPositionAndRotation(body->_targetPosition, body->_targetRotation);
+    else if (body->_hasTargetRotation)
+      t.SetRotation(body->_targetRotation);
+    else if (body->_hasTargetPosition)
+      t.SetPosition(body->_targetPosition);
     body->_hasTargetPosition = body->_hasTargetRotation = false;
   }
 }
