@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/core/GameObject.h"
+#include "platform/log/Log.h"
 
 namespace Platform {
 
@@ -160,7 +161,11 @@ int Transform::GetSiblingIndex() const {
 
 void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
   if (newParent == _parent) return;
-  if (newParent && newParent->IsChildOf(*this)) return;  // would make a cycle
+  if (newParent && newParent->IsChildOf(*this)) {  // would make a cycle
+    Log::Warning("Transform:: (" + gameObject().name() + ") SetParent(" + newParent->gameObject().name() +
+                 "): the new parent is this transform or lies below it; ignored");
+    return;
+  }
   Vector3 worldPos = position();
   Quaternion worldRot = rotation();
   Vector3 worldScale = lossyScale();
