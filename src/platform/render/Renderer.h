@@ -7,13 +7,15 @@
 
 namespace Platform {
 
+class RenderGroup;
 class RenderQueue;
 struct RenderContext;
 
 // Base of everything that draws. Holds the applied property block and the
 // visibility the camera's frustum test writes each frame (headless too).
 // Enabled renderers in active objects are listed, in the order they were
-// enabled, for the render service.
+// enabled, for the render service; a renderer in a RenderGroup is culled and
+// drawn by its group instead.
 class Renderer : public Behaviour {
  public:
   // Room for the usual overrides up front: applying a block then never allocates.
@@ -38,11 +40,16 @@ class Renderer : public Behaviour {
   }
   const MaterialPropertyBlock& propertyBlock() const { return _block; }
 
-  bool isVisible() const { return _isVisible; }
+  // In a group: whether the group's place this renderer stands at was seen.
+  bool isVisible() const;
   void SetVisible(bool visible) { _isVisible = visible; }
+  RenderGroup* group() const { return _group; }
 
   // World-space box of what it draws, before the world bend.
   virtual Bounds worldBounds() const;
+  // worldBounds as the cull reads it: kept between frames while the
+  // transform did not change, for renderers whose bounds follow it alone.
+  const Bounds& cullBounds();
   // Adds this frame's instances to the draw list.
   virtual void CollectDraws(RenderQueue& queue, const RenderContext& context) const {
     (void)queue;
@@ -60,11 +67,26 @@ class Renderer : public Behaviour {
   // Renderers that animate themselves (particles, trails) ask to be stepped
   // once per frame before culling.
   void RequestSimulation() { _simulated = true; }
+  // Whether worldBounds depends on nothing but the transform (and fixed
+  // data); changing what it depends on calls this again.
+  void SetBoundsFollowTransform(bool follow) {
+    _boundsFollowTransform = follow;
+    _cullBoundsValid = false;
+  }
   virtual void Simulate(float deltaTime) { (void)deltaTime; }
 
  private:
   friend class RenderService;
+  friend class RenderGroup;
+  void List();
   void Unlist();
+  RenderGroup* _group = nullptr;
+  int _groupPlace = 0;
+  bool _enabledInScene = false;
+  bool _boundsFollowTransform = false;
+  bool _cullBoundsValid = false;
+  std::uint32_t _cullBoundsVersion = 0;
+  Bounds _cullBounds;
   MaterialPropertyBlock _block;
   bool _hasBlock = false;
   bool _isVisible = false;
