@@ -77,43 +77,25 @@ Dashers::Dasher* Autopilot::Opponent() const {
   return target && target->CanBeConsumed() ? target : nullptr;
 }
 
+// Plays for food as in the rest of the match (the gun fires by itself when
+// the opponent is in its cone), and breaks sideways for a moment each time
+// the opponent throws, since the throw is led along the player's run.
 Platform::Vector3 Autopilot::ChooseDuelDirection(Dashers::Dasher& opponent) {
-  const float dt = Platform::Time::deltaTime();
-  const Platform::Vector3 me = _player->transform().position();
-  const Platform::Vector3 heading = Platform::SafeNormalize(_player->CurrentDirection());
-  Platform::Vector3 to = opponent.GetNearestAvatarFor(me).position() - me;
-  to.y = 0.f;
-  const float d = glm::length(to);
-  if (d < 1e-3f) return _steering;
-  to /= d;
-
-  // What the opponent does: turning or running straight, throwing or not.
-  const Platform::Vector3 forward = opponent.Transform().forward();
-  if (Platform::Angle(_opponentForward, forward) <= duelStraightDegrees * dt * 10.f)
-    _opponentStraightFor += dt;
-  else
-    _opponentStraightFor = 0.f;
-  _opponentForward = forward;
   Battle::Gun* gun = Battle::BattleController::GunOf(opponent);
   const bool held = gun && gun->PreparedBullet();
   if (_opponentHeld && !held) {
     _dodgeLeft = duelDodgeSeconds;
     _dodgeSide = -_dodgeSide;
+    const Platform::Vector3 heading = Platform::SafeNormalize(_player->CurrentDirection());
+    _dodgeDirection = Platform::AngleAxis(80.f * _dodgeSide, Platform::Vec3::up) *
+                      (glm::dot(heading, heading) > 0.f ? heading : _steering);
   }
   _opponentHeld = held;
-
   if (_dodgeLeft > 0.f) {
-    _dodgeLeft -= dt;
-    return Platform::AngleAxis(80.f * _dodgeSide, Platform::Vec3::up) * (glm::length(heading) > 0.f ? heading : to);
+    _dodgeLeft -= Platform::Time::deltaTime();
+    return _dodgeDirection;
   }
-  const bool predictable = _opponentStraightFor >= 0.3f;
-  if (d > duelDistance + 2.f || predictable) {
-    // In the cone, a little to the side so it has to turn to follow.
-    const float side = d > duelDistance ? 15.f : 45.f;
-    return Platform::AngleAxis(side * _dodgeSide, Platform::Vec3::up) * to;
-  }
-  // Out of the cone, across its line, until it runs straight again.
-  return Platform::AngleAxis(100.f * _dodgeSide, Platform::Vec3::up) * to;
+  return ChooseDirection();
 }
 
 Platform::Vector3 Autopilot::ChooseDirection() {

@@ -17,23 +17,22 @@ namespace App {
 // Steers the player's dasher the way a player would: a finger held on the
 // screen and dragged towards the nearest food it can eat, away from bigger
 // dashers close by. It only injects pointer input, so the game sees exactly
-// what a finger would give it. In the closing duel it keeps the opponent in
-// its gun's cone while the opponent runs straight (a shot led along its run
-// then hits), keeps it out of the cone otherwise (a shot costs mass), and
-// breaks sideways each time the opponent throws, so the throw's lead misses.
+// what a finger would give it. In the closing duel it also breaks sideways
+// each time the opponent throws, so the throw, led along its run, misses.
 class Autopilot : public Platform::Behaviour, public UpdateSys::IUpdatable {
  public:
   float searchRadius = 14.f;
   float dangerRadius = 9.f;
   float dragPixels = 120.f;
-  float duelDistance = 7.f;
   float duelDodgeSeconds = 0.45f;
-  float duelStraightDegrees = 12.f;  // the opponent's turn over the last step that still counts as straight
 
   void OnSystemUpdate(float deltaTime) override;
   void SetPlayer(Dashers::Dasher* player) { _player = player; }
   Dashers::Dasher* player() const { return _player; }
   const Platform::Vector3& steering() const { return _steering; }
+  // The break sideways after the opponent's last throw: seconds left, and where to.
+  float DodgeLeft() const { return _dodgeLeft; }
+  const Platform::Vector3& DodgeDirection() const { return _dodgeDirection; }
 
  protected:
   void Awake() override;
@@ -54,13 +53,12 @@ class Autopilot : public Platform::Behaviour, public UpdateSys::IUpdatable {
   bool _pressed = false;
   float _wander = 0.f;
   bool _duel = false;
-  // The opponent as last seen: its facing, whether it held a bullet, and
-  // how long its run has kept straight.
-  Platform::Vector3 _opponentForward{0.f};
+  // Whether the opponent held a bullet when last seen, and the break
+  // sideways after its throw.
   bool _opponentHeld = false;
-  float _opponentStraightFor = 0.f;
   float _dodgeLeft = 0.f;
   float _dodgeSide = 1.f;
+  Platform::Vector3 _dodgeDirection{0.f};
 };
 
 }  // namespace App
