@@ -79,8 +79,8 @@ class RenderGroup final : public Behaviour {
   int _copyCount = 0;
   std::vector<Renderer*> _members;
   std::vector<Renderer*> _copyRenderers;
-  std::uint32_t _visiblePlaces = 0;      // bit per place, any camera
-  std::uint32_t _mainCameraPlaces = 0;   // bit per place, the main camera
+  std::uint32_t _visiblePlaces = 0;     // bit per place, any camera
+  std::uint32_t _mainCameraPlaces = 0;  // bit per place, the main camera
   bool _listed = false;
 };
 
