@@ -71,3 +71,22 @@ TEST(DuelDodgeTest, TheAutopilotBreaksSidewaysWhenTheBotThrows) {
 }
 
 }  // namespace
+
+namespace {
+
+// A whole headless match with nothing taken off the board: the bots eat and
+// are eaten until one is left, the duel follows, and it decides the match.
+TEST(DuelInMatchTest, AHeadlessMatchReachesTheDuelAndTheDuelEndsIt) {
+  DuelPlay play(3, true);
+  bool duelBeforeEnd = false;
+  auto& spy = play.engine->scene().CreateGameObject("Order");
+  const auto ended = [&] { duelBeforeEnd = play.battles == 1; };
+  Data::Hub::LevelWin.Subscribe([&](const Data::Gameplay::WinLevelData&) { ended(); }).AddTo(spy);
+  Data::Hub::GameOver.Subscribe([&](const Data::Gameplay::GameOverData&) { ended(); }).AddTo(spy);
+  play.Frames(60 * 240);
+  ASSERT_NE(play.outcome, Outcome::Running) << "decided within 4 minutes";
+  EXPECT_EQ(play.battles, 1);
+  EXPECT_TRUE(duelBeforeEnd) << "the duel came first and ended the match";
+}
+
+}  // namespace
