@@ -229,7 +229,7 @@ TEST_F(FleeTest, OneThreatDueEastSendsTheBotWestAtMostOncePerSecond) {
   // Open ground south of the test arena's wall.
   Dasher& bot = Spawn(false, Vector3(0.f, 0.f, -16.f), 5);
   Dasher& threat = Spawn(false, Vector3(4.f, 0.f, -16.f), 20);
-  auto tree = Tree(bot, R"({"type": "FleeFromDashers", "FleeFrom": {"var": "Dashers"}, "PointGenerationRadius": 3})");
+  auto tree = Tree(bot, R"({"type": "FleeFromDashers", "FleeFrom": {"var": "Dashers"}})");
   EXPECT_EQ(tree->Tick(), TaskStatus::Failure) << "nothing to flee from";
   tree->Find<AI::Nodes::DasherList>("Dashers")->Value() = {&threat};
 
@@ -248,10 +248,32 @@ TEST_F(FleeTest, OneThreatDueEastSendsTheBotWestAtMostOncePerSecond) {
   EXPECT_GE(chosen.size(), 3u);
   EXPECT_LE(chosen.size(), 4u);
   for (const Vector3& p : chosen) {
-    EXPECT_LT(p.x, 0.f) << "west of the bot";
+    // Ten samples of a disc of radius 11 centred 2 units west: the farthest
+    // west of them lies well beyond 5 units.
+    EXPECT_LT(p.x, -5.f) << "far west of the bot";
     EXPECT_GT(glm::distance(p, threat.Position()), 1.f);
     EXPECT_GE(glm::distance(p, bot.Position()), 3.f);
   }
+}
+
+TEST(FleePointTest, PointsAtAThreatOrNearTheBotAreDiscarded) {
+  const Vector3 self(0.f);
+  const Vector3 threats[] = {Vector3(4.f, 0.f, 0.f), Vector3(-10.f, 0.f, 0.f)};
+  const struct {
+    Vector3 point;
+    bool discarded;
+  } cases[] = {
+      {Vector3(-6.f, 0.f, 0.f), false},
+      {Vector3(-2.9f, 0.f, 0.f), true},   // within 2 + 1 of the bot
+      {Vector3(0.f, 0.f, 3.f), false},    // exactly 3 away
+      {Vector3(-10.9f, 0.f, 0.f), true},  // at the western threat
+      {Vector3(-11.f, 0.f, 0.f), true},   // 1 unit counts as at it
+      {Vector3(-11.2f, 0.f, 0.f), false},
+      {Vector3(4.5f, 0.f, 0.5f), true},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(AI::Nodes::FleeFromDashers::Discarded(c.point, self, threats, 2.f), c.discarded)
+        << c.point.x << " " << c.point.z;
 }
 
 TEST_F(TaskTest, WanderKeepsItsPointForFiveSecondsUnlessTheBotArrives) {
