@@ -22,6 +22,8 @@ class SandboxStart : public Platform::Behaviour {
   bool spawnPlayer = true;
   int playerStartMass = 5;
   int botMassMin = 2, botMassMax = 12;
+  // Off, dashers only eat food, so every dasher stays in play (benchmarks).
+  bool dashersEatDashers = true;
 
   Dashers::Dasher* player() const { return _player; }
   // The brainless dashers, then the bots, in spawn order.

@@ -1,7 +1,5 @@
 #include "closed_space/FakeDasher.h"
 
-#include "dashers/Dasher.h"
-#include "dashers/TowerTrail.h"
 #include "framework/pooling/PoolingExt.h"
 #include "platform/core/Transform.h"
 
@@ -53,13 +51,21 @@ void FakeDasher::SetPosition(const Platform::Vector3& position) {
 
 void FakeDasher::SetScale(const Platform::Vector3& scale) { Transform().SetLocalScale(scale); }
 
+void FakeDasher::Place(const Platform::Vector3& position, const Platform::Quaternion& rotation,
+                       const Platform::Vector3& scale) {
+  Platform::Vector3 before = Position();
+  FakeObject::Place(position, rotation, scale);
+  if (glm::length(position - before) > kTrailJumpDistance) ClearTrail();
+}
+
 void FakeDasher::ToggleGunFOV(bool active) {
   if (_gunFOVIndicator) _gunFOVIndicator->SetActive(active);
 }
 
 void FakeDasher::PlaceTrail() {
   if (!_trailTemplate || !_trailPivot) return;
-  _trail = Pooling::PoolingExt::Pool<Dashers::TowerTrail>(_trailTemplate, _trailPivot->position());
+  _trail = dynamic_cast<Data::Contracts::ITrail*>(
+      Pooling::PoolingExt::Pool<Pooling::IGenericPoolElement>(_trailTemplate, _trailPivot->position()));
   if (!_trail) return;
   _trail->TouchTo(_trailPivot);
   _trail->Clear();

@@ -8,6 +8,7 @@
 
 namespace Platform {
 class Collider;
+class RenderGroup;
 class Template;
 }  // namespace Platform
 
@@ -28,6 +29,9 @@ class RealObject : public Platform::Behaviour {
   // Template fields.
   const Platform::Template* _fakeTemplate = nullptr;
   Platform::Transform* _root = nullptr;
+  // Drawn again at each copy's place: the zone that places the copies gives
+  // it their offsets, so the group's copies stand where the copies stand.
+  Platform::RenderGroup* _copyGroup = nullptr;
 
   SignalsFramework::Signal<> FakesCreated;
   bool HasFakes = false;
@@ -55,6 +59,10 @@ class RealObject : public Platform::Behaviour {
   void OnTriggerEnter(Platform::Collider& other) override;
   void OnTriggerExit(Platform::Collider& other) override;
 
+  // Rebuilds the zone list from the zones overlapping the body's bounds and
+  // places the copies at once (after a teleport).
+  void RefindRealZones(const Platform::Collider& body, std::array<Platform::Collider*, 4>& hits);
+
  protected:
   void Awake() override;
   void OnDisable() override;
@@ -63,9 +71,6 @@ class RealObject : public Platform::Behaviour {
   virtual FakeObject* CreateFake();
   virtual void ProcessTriggerEnter(Platform::Collider& other);
   virtual void ProcessTriggerExit(Platform::Collider& other);
-
-  // Rebuilds the zone list from the zones overlapping the body's bounds.
-  void RefindRealZones(const Platform::Collider& body, std::array<Platform::Collider*, 4>& hits);
 
  private:
   void ForgetZones();

@@ -18,7 +18,6 @@ struct DasherTemplateNames {
   // A bot's dasher without a brain: it runs where it is pointed (sandbox, benchmarks).
   static constexpr const char* BrainlessDasher = "BrainlessDasher";
   static constexpr const char* Tile = "Tile";
-  static constexpr const char* TileFake = "TileFake";
   static constexpr const char* LeaderFake = "LeaderFake";
   static constexpr const char* DasherFake = "DasherFake";
   static constexpr const char* TowerTrail = "TowerTrail";
