@@ -71,6 +71,7 @@ Dashers::Dasher* SandboxStart::Spawn(bool isPlayer, int id, const Platform::Vect
   const std::string name = isPlayer ? Profile::PlayerProfile::Name() : "Bot " + std::to_string(id);
   dasher->Init(id, t, name, &_skins[static_cast<std::size_t>(id) % _skins.size()]);
   dasher->SetScoreValue(mass);
+  dasher->CanConsumeDashers = dashersEatDashers;
   Data::Hub::DasherSpawned.Fire(dasher);
   return dasher;
 }

@@ -19,6 +19,8 @@ class SandboxStart : public Platform::Behaviour {
   int sandboxDashers = 0;
   int playerStartMass = 5;
   int botMassMin = 2, botMassMax = 12;
+  // Off, dashers only eat food, so every dasher stays in play (benchmarks).
+  bool dashersEatDashers = true;
 
   Dashers::Dasher* player() const { return _player; }
   const std::vector<Dashers::Dasher*>& bots() const { return _bots; }

@@ -7,11 +7,11 @@ class Scene;
 
 namespace Content {
 
-// The game scene, assembled in start-up order: settings first among the
-// readers, the poolers, the collision layers, the camera rig and the curved
-// world, the input surface, then the level. The match components (lobby,
-// matchmaker, bots, screens) join in BuildMatch when they exist; until then
-// the app's sandbox stands in for them.
+// The game scene, assembled in start-up order (BuildScene in the .cpp): the
+// settings before everything that reads them, the poolers before anything
+// pooled, then the camera and curved world, sounds, analytics, input and the
+// level. The match components (lobby, matchmaker, bots, screens) are the next
+// step; until they join, the app's sandbox stands in for them.
 class GameScene {
  public:
   // Registers every template the scene and its levels use and loads the data
