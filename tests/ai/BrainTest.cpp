@@ -210,6 +210,22 @@ TEST_F(BrainTest, RecommissioningForgetsTimeOutsBattleAndTarget) {
   EXPECT_FALSE(brain.HasTimeoutFor(&prey));
 }
 
+TEST_F(BrainTest, TurnsWithinADegreeKeepTheDashersDirection) {
+  AIControlledDasher& brain = Bot(Vector3(0.f));
+  Dasher& d = *brain.Dasher();
+  brain.SetMovementDirection(Vector3(4.f, 2.f, 0.f));
+  EXPECT_EQ(d.MovementDirection(), Vector3(1.f, 0.f, 0.f));
+  const struct {
+    float z;
+    bool turns;
+  } cases[] = {{0.01f, false} /* 0.6 degrees */, {0.016f, false} /* 0.9 */, {0.02f, true} /* 1.1 */, {-0.05f, true}};
+  for (const auto& c : cases) {
+    d.SetMovementDirection(Vector3(1.f, 0.f, 0.f));
+    brain.SetMovementDirection(Vector3(1.f, 0.f, c.z));
+    EXPECT_EQ(d.MovementDirection().z != 0.f, c.turns) << c.z;
+  }
+}
+
 // Steering on the nav test arena's graph (open ground south of its wall).
 class BrainPathTest : public BrainTest {
  protected:
