@@ -258,6 +258,17 @@ TEST_F(BrainPathTest, TheSameDestinationRightAfterArrivalIsIgnoredForOneSecond) 
   EXPECT_GT(Platform::PathFinder::PendingCount(), 0);
 }
 
+TEST_F(BrainPathTest, ForcedRepathHeadsForTheTargetAtOnce) {
+  AIControlledDasher& brain = Bot(Vector3(-10.f, 0.f, -16.f));
+  brain.ForceReapth();
+  EXPECT_EQ(Platform::PathFinder::PendingCount(), 0) << "without a target nothing is asked";
+  Dasher& prey = Spawn(false, Vector3(8.f, 0.f, -14.f), 2);
+  brain.SetTarget(&prey);
+  brain.ForceReapth();
+  EXPECT_EQ(brain.MoveDestination(), prey.Position());
+  EXPECT_EQ(Platform::PathFinder::PendingCount(), 1) << "asked in the same frame, not at the next repath";
+}
+
 TEST_F(BrainPathTest, ThePathIsFollowedAndRequestedAtTheRepathRate) {
   AIControlledDasher& brain = Bot(Vector3(-10.f, 0.f, -16.f));
   brain.SetDestination(Vector3(10.f, 0.f, -16.f));
