@@ -9,6 +9,8 @@ namespace AI {
 // The bots' wander settings per level, meant in ascending StartFromLevel.
 class BotsAISettings {
  public:
+  // The shipped asset, below the assets folder.
+  static constexpr const char* DefaultFile = "ai/bots_ai.json";
   std::vector<SettingsFromLevels> _settingsFromLevels;
 
   // The block of the last entry whose StartFromLevel is at most `level`

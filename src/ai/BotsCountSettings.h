@@ -8,6 +8,8 @@ namespace AI {
 // cycle over and over.
 class BotsCountSettings {
  public:
+  // The shipped asset, below the assets folder.
+  static constexpr const char* DefaultFile = "ai/bots_count.json";
   std::vector<int> _startCycle{6};
   std::vector<int> _infiniteCycle{6};
 

@@ -47,34 +47,46 @@ TaskStatus KeepDistanceToTarget::OnUpdate() {
   return TaskStatus::Running;
 }
 
+bool FleeFromDashers::Discarded(const Vector3& point, const Vector3& self, std::span<const Vector3> threats,
+                                float ignoreCloserThan) {
+  const float tooClose = ignoreCloserThan + 1.f;
+  if (SqrMagnitude(point - self) < tooClose * tooClose) return true;
+  for (const Vector3& threat : threats)
+    if (SqrMagnitude(point - threat) <= 1.f) return true;
+  return false;
+}
+
 void FleeFromDashers::OnAwake() {
   BotAction::OnAwake();
+  _threats.reserve(32);
   _generated.reserve(MaxFleePoints);
   _valid.reserve(MaxFleePoints);
 }
 
 void FleeFromDashers::OnStart() {
-  _threats = &FleeFrom.Value();
+  _fleeFrom = &FleeFrom.Value();
   _count = std::clamp(NumberOfFleePoints.Value(), 1, MaxFleePoints);
   _radius = PointGenerationRadius.Value();
   _each = NewPointEach.Value();
 }
 
 TaskStatus FleeFromDashers::OnUpdate() {
-  if (!_ai || !_threats || _threats->empty()) return TaskStatus::Failure;
+  if (!_ai || !_fleeFrom || _fleeFrom->empty()) return TaskStatus::Failure;
   const float now = Platform::Time::time();
   if (now - _lastPointTime < _each) return TaskStatus::Running;
 
   const Vector3 s = _ai->Position();
   Vector3 t(0.f), d(0.f);
-  for (const Dashers::Dasher* threat : *_threats) {
+  _threats.clear();
+  for (const Dashers::Dasher* threat : *_fleeFrom) {
     const Vector3 p = threat->Position();
+    _threats.push_back(p);
     t += p;
     const Vector3 away = s - p;
     const float length = glm::length(away);
     if (length > 0.00001f) d += away / length;
   }
-  const float n = static_cast<float>(_threats->size());
+  const float n = static_cast<float>(_threats.size());
   t /= n;
   d /= n;
   d.y = 0.f;
@@ -93,13 +105,8 @@ TaskStatus FleeFromDashers::OnUpdate() {
   std::sort(_generated.begin(), _generated.end(),
             [&](const Vector3& a, const Vector3& b) { return glm::dot(t - a, d) < glm::dot(t - b, d); });
   _valid.assign(_generated.begin(), _generated.end());
-  const float tooClose = IgnorePointsTooCloseThan.Value() + 1.f;
-  std::erase_if(_valid, [&](const Vector3& p) {
-    if (SqrMagnitude(p - s) < tooClose * tooClose) return true;
-    for (const Dashers::Dasher* threat : *_threats)
-      if (SqrMagnitude(p - threat->Position()) <= 1.f) return true;
-    return false;
-  });
+  const float ignore = IgnorePointsTooCloseThan.Value();
+  std::erase_if(_valid, [&](const Vector3& p) { return Discarded(p, s, _threats, ignore); });
   _ai->SetDestination(_valid.empty() ? _generated.front() : _valid.front());
   _lastPointTime = now;
   return TaskStatus::Running;

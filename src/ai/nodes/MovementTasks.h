@@ -1,4 +1,5 @@
 #pragma once
+#include <span>
 #include <vector>
 
 #include "ai/nodes/BotTask.h"
@@ -53,14 +54,17 @@ class FleeFromDashers : public BotAction {
   void OnStart() override;
   Platform::BT::TaskStatus OnUpdate() override;
 
-  const std::vector<Platform::Vector3>& Generated() const { return _generated; }
-  const std::vector<Platform::Vector3>& Valid() const { return _valid; }
+  // A point at a threat (within 1 unit) or too near the bot (within
+  // ignoreCloserThan + 1) is no place to flee to.
+  static bool Discarded(const Platform::Vector3& point, const Platform::Vector3& self,
+                        std::span<const Platform::Vector3> threats, float ignoreCloserThan);
 
  private:
-  const DasherList* _threats = nullptr;
+  const DasherList* _fleeFrom = nullptr;
   int _count = 10;
   float _radius = 10.f, _each = 1.f;
   float _lastPointTime = -1.e9f;
+  std::vector<Platform::Vector3> _threats;
   std::vector<Platform::Vector3> _generated;
   std::vector<Platform::Vector3> _valid;
 };
