@@ -24,6 +24,7 @@
 #include <utility>
 #include <vector>
 
+#include "ai/BotsCountSettings.h"
 #include "app/AppScene.h"
 #include "app/LobbyStandIn.h"
 #include "content/DasherTemplates.h"
@@ -145,7 +146,9 @@ void FoodAtMaximum() {
 Matchmaking::Matchmaker& StartMatch(Headless& h, App::AppScene& app, int bots) {
   app.lobby->winScreenDelay = app.lobby->failScreenDelay = 1e9f;
   auto& matchmaker = *h.engine.scene().FindObjectOfType<Matchmaking::Matchmaker>();
-  matchmaker._botsCountFallback = bots;
+  static AI::BotsCountSettings count;
+  count._startCycle = count._infiniteCycle = {bots};
+  matchmaker._botsCountSettings = &count;
   FoodAtMaximum();
   // Three tries leave some bots out of a crowded first level; here everyone plays.
   h.engine.scene().FindObjectOfType<Spawners::DasherSpawner>()->_maxSpawnAttempts = 50;

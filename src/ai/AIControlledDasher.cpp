@@ -1,0 +1,93 @@
+#include "ai/AIControlledDasher.h"
+
+#include "ai/TreeTicker.h"
+#include "dashers/Dasher.h"
+#include "framework/update/UpdateSystemExt.h"
+#include "platform/bt/BehaviorTree.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Transform.h"
+
+namespace AI {
+
+void AIControlledDasher::Awake() {
+  AbstractAI::Awake();
+  if (!_behaviour && _treeTicker) _treeTicker->_behavior = nullptr;
+  if (!_dasher) return;
+  auto& go = gameObject();
+  _dasher->MassChanged.Subscribe([this](int mass) {
+    if (_sharedMass) _sharedMass->SetValue(mass);
+  }).AddTo(go);
+  _dasher->OnCommission.Subscribe([this] { ResetToInitialState(); }).AddTo(go);
+  _dasher->OnDecommission.Subscribe([this] { Cleanup(); }).AddTo(go);
+}
+
+bool AIControlledDasher::SetupBTVars() {
+  if (!AbstractAI::SetupBTVars()) return false;
+  Platform::BT::BehaviorTree& tree = *_behaviour;
+  if (auto* v = tree.TryFind<Dashers::Dasher*>("SelfDasher")) v->SetValue(_dasher);
+  if (auto* v = tree.TryFind<Platform::Weak<Platform::Transform>>("SelfTransform")) v->SetValue(&Transform());
+  if (auto* v = tree.TryFind<AIControlledDasher*>("SelfAI")) v->SetValue(this);
+  auto* food = tree.Find<std::vector<Platform::Weak<Platform::Transform>>>("FoodInProximity");
+  _sharedMass = tree.Find<int>("SelfMass");
+  if (!food || !_sharedMass) {
+    _sharedMass = nullptr;
+    return false;
+  }
+  if (food->Value().capacity() < InitialListCapacity) food->Value().reserve(InitialListCapacity);
+  _sharedMass->SetValue(_dasher ? _dasher->Mass() : 0);
+  return true;
+}
+
+void AIControlledDasher::OnEnable() {
+  if (_treeTicker) _treeTicker->SetEnabled(true);
+  UpdateSys::UpdateSystemExt::StartUpdate(this);
+}
+
+void AIControlledDasher::OnDisable() {
+  if (_treeTicker) _treeTicker->SetEnabled(false);
+  // A bot that comes back starts its tree from the root.
+  if (_behaviour) _behaviour->Stop();
+  UpdateSys::UpdateSystemExt::StopUpdate(this);
+}
+
+void AIControlledDasher::OnSystemUpdate(float deltaTime) { Tick(deltaTime); }
+
+float AIControlledDasher::Radius() const { return _dasher ? _dasher->BodyRadius() : 1.f; }
+
+Platform::Vector3 AIControlledDasher::Position() const {
+  return _dasher ? _dasher->Position() : gameObject().transform().position();
+}
+
+Platform::Transform& AIControlledDasher::Transform() const {
+  return _dasher ? _dasher->Transform() : gameObject().transform();
+}
+
+void AIControlledDasher::RestoreCollision() {
+  if (_dasher) _dasher->RestoreCollision();
+}
+
+void AIControlledDasher::DisableCollision() {
+  if (_dasher) _dasher->DisableCollision();
+}
+
+void AIControlledDasher::SetDestination(const Platform::Vector3& point) {
+  AbstractAI::SetDestination(point);
+  if (_dasher && !_dasher->IsMovementStarted()) _dasher->StartMovement();
+}
+
+void AIControlledDasher::SetMovementDirection(const Platform::Vector3& direction) {
+  if (_dasher) _dasher->SetMovementDirection(direction);
+}
+
+void AIControlledDasher::SetTarget(ITargetable* target) {
+  if (Target && Target != target && _dasher) Target->RemoveDasherPursuer(_dasher);
+  AbstractAI::SetTarget(target);
+  if (Target && _dasher) Target->AddDasherPursuer(_dasher);
+}
+
+void AIControlledDasher::RemoveTarget() {
+  if (Target && _dasher) Target->RemoveDasherPursuer(_dasher);
+  AbstractAI::RemoveTarget();
+}
+
+}  // namespace AI
