@@ -142,8 +142,9 @@ void FoodAtMaximum() {
 
 // The game scene playing one match (no trip back to the lobby) with `bots`
 // bots whose towers are grown to 64 as they spawn; the match has started and
-// the pools are sized when it returns.
-Matchmaking::Matchmaker& StartMatch(Headless& h, App::AppScene& app, int bots) {
+// the pools are sized when it returns. Without `botsEatDashers` no dasher
+// eats another; the player never does.
+Matchmaking::Matchmaker& StartMatch(Headless& h, App::AppScene& app, int bots, bool botsEatDashers) {
   app.lobby->winScreenDelay = app.lobby->failScreenDelay = 1e9f;
   auto& matchmaker = *h.engine.scene().FindObjectOfType<Matchmaking::Matchmaker>();
   static AI::BotsCountSettings count;
@@ -153,8 +154,11 @@ Matchmaking::Matchmaker& StartMatch(Headless& h, App::AppScene& app, int bots) {
   // Three tries leave some bots out of a crowded first level; here everyone plays.
   h.engine.scene().FindObjectOfType<Spawners::DasherSpawner>()->_maxSpawnAttempts = 50;
   h.engine.Frame(kDt);  // the level loads and the matchmaker spawns everyone
-  for (auto* record : matchmaker.Players())
-    if (record->Dasher) record->Dasher->SetScoreValue(kTowerSize);
+  for (auto* record : matchmaker.Players()) {
+    if (!record->Dasher) continue;
+    record->Dasher->SetScoreValue(kTowerSize);
+    record->Dasher->CanConsumeDashers = botsEatDashers && !record->ControlledByPlayer;
+  }
   // The shipped pre-warm list is sized for the game's crowds; this scene
   // may grow every tower to the limit, so the tile pool is sized for that
   // once the pre-warmer has run (in the first frame).
@@ -168,11 +172,9 @@ void SandboxFrame(benchmark::State& state) {
   const int bots = static_cast<int>(state.range(0));
   App::AppScene app;
   Headless h([&](Platform::Scene& scene) { app = App::BuildAppScene(scene, true); });
-  for (auto* record : StartMatch(h, app, bots).Players()) {
+  for (auto* record : StartMatch(h, app, bots, false).Players()) {
     Dashers::Dasher* d = record->Dasher;
-    if (!d || !d->IsCommissioned()) continue;
-    d->CanConsumeDashers = false;
-    if (record->ControlledByPlayer) continue;
+    if (!d || !d->IsCommissioned() || record->ControlledByPlayer) continue;
     d->DisableControl();
     const float a = Platform::Random::Range(0.f, 2.f * Platform::Mathf::PI);
     d->ForceSetMoveDirection({std::sin(a), 0.f, std::cos(a)});
@@ -185,8 +187,7 @@ void MatchFrame(benchmark::State& state) {
   const int bots = static_cast<int>(state.range(0));
   App::AppScene app;
   Headless h([&](Platform::Scene& scene) { app = App::BuildAppScene(scene, true); });
-  for (auto* record : StartMatch(h, app, bots).Players())
-    if (record->ControlledByPlayer && record->Dasher) record->Dasher->CanConsumeDashers = false;
+  StartMatch(h, app, bots, true);
   MeasureFrames(state, h);
 }
 

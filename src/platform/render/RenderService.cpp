@@ -80,7 +80,7 @@ void RenderService::Cull() {
     bool visible = false;
     r->_seenByMainCamera = false;
     if (!_frustums.empty()) {
-      const Bounds b = BendBounds(r->worldBounds());
+      const Bounds b = BendBounds(r->cullBounds());
       const std::uint32_t layerBit = 1u << static_cast<unsigned>(r->gameObject().layer() & 31);
       for (std::size_t c = 0; c < _frustums.size(); ++c) {
         if (!(_masks[c] & layerBit) || !_frustums[c].Intersects(b)) continue;
