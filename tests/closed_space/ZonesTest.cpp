@@ -17,12 +17,11 @@
 #include "dashers/tower/Tile.h"
 #include "dashers/tower/TiledTower.h"
 #include "closed_space/RealDasher.h"
+#include "closed_space/RealLeader.h"
 #include "platform/core/TemplateLibrary.h"
 #include "platform/core/Transform.h"
 #include "platform/render/RenderGroup.h"
 #include "platform/render/Renderer.h"
-#include "dashers/tower/Leader.h"
-#include "closed_space/RealLeader.h"
 #include "support/DasherWorld.h"
 
 using ClosedSpace::FakeObject;

@@ -43,10 +43,10 @@ Bounds RenderService::BendBounds(const Bounds& b) {
   // s * (2 |d| r + r^2) for ground distance d and horizontal radius r.
   Bounds out = b;
   const float dx = b.center.x - bend.pivot.x, dz = b.center.z - bend.pivot.z;
-  const float d = std::sqrt(dx * dx + dz * dz);
-  const float r = std::sqrt(b.extents.x * b.extents.x + b.extents.z * b.extents.z);
-  out.center.y -= bend.strength * d * d;
-  out.extents.y += std::fabs(bend.strength) * (2.f * d * r + r * r);
+  const float d2 = dx * dx + dz * dz;
+  const float r2 = b.extents.x * b.extents.x + b.extents.z * b.extents.z;
+  out.center.y -= bend.strength * d2;
+  out.extents.y += std::fabs(bend.strength) * (2.f * std::sqrt(d2 * r2) + r2);
   return out;
 }
 

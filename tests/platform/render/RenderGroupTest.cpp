@@ -177,9 +177,15 @@ TEST_F(RenderGroupTest, RemovedDisabledAndDestroyedMembers) {
   EXPECT_TRUE(members[0]->isVisible());
   EXPECT_FALSE(members[1]->isVisible());
   EXPECT_EQ(backend->items.size(), 1u);
-  // A member of one group cannot join another.
+  // Added twice it is listed once; joining another group leaves this one.
+  group->Add(*members[1]);
+  EXPECT_EQ(group->members().size(), 1u);
   auto& other = Make("Other").AddComponent<RenderGroup>();
   other.Add(*members[1]);
+  EXPECT_EQ(members[1]->group(), &other);
+  EXPECT_TRUE(group->members().empty());
+  ASSERT_EQ(other.members().size(), 1u);
+  group->Add(*members[1]);
   EXPECT_EQ(members[1]->group(), group);
   EXPECT_TRUE(other.members().empty());
   // A destroyed member leaves its group.
