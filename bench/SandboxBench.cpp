@@ -9,9 +9,10 @@
 //   running straight and bouncing, 64-tile towers that cannot eat each other
 //   (so all that found a spawn point stay for the whole run), the level
 //   filled with food.
-// - MatchFrame/N: a real match, the player and N bots with their brains,
+// - MatchFrame/N/E: a real match, the player and N bots with their brains,
 //   every tower grown to 64, the food at its maximum; the player eats no
-//   dashers (the bots may), so the match runs on.
+//   dashers, so the match runs on; with E = 1 the bots eat each other, with
+//   E = 0 nobody eats a dasher (the same crowd as SandboxFrame/N, with minds).
 // A new case builds its scene with `Boot`, then hands the engine to
 // `MeasureFrames`.
 #include <benchmark/benchmark.h>
@@ -187,12 +188,17 @@ void MatchFrame(benchmark::State& state) {
   const int bots = static_cast<int>(state.range(0));
   App::AppScene app;
   Headless h([&](Platform::Scene& scene) { app = App::BuildAppScene(scene, true); });
-  StartMatch(h, app, bots, true);
+  StartMatch(h, app, bots, state.range(1) != 0);
   MeasureFrames(state, h);
 }
 
 }  // namespace
 
 BENCHMARK(SandboxFrame)->Arg(12)->Arg(48)->Iterations(1200)->Unit(benchmark::kMicrosecond);
-BENCHMARK(MatchFrame)->Arg(12)->Iterations(1200)->Unit(benchmark::kMicrosecond);
+BENCHMARK(MatchFrame)
+    ->ArgNames({"bots", "eat"})
+    ->Args({12, 1})
+    ->Args({12, 0})
+    ->Iterations(1200)
+    ->Unit(benchmark::kMicrosecond);
 BENCHMARK_MAIN();

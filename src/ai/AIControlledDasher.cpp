@@ -79,14 +79,18 @@ void AIControlledDasher::SetMovementDirection(const Platform::Vector3& direction
   if (_dasher) _dasher->SetMovementDirection(direction);
 }
 
+// Chasers are counted on the real object: a copy may have been returned
+// (and forgotten its real object) by the time the chase ends.
 void AIControlledDasher::SetTarget(ITargetable* target) {
-  if (Target && Target != target && _dasher) Target->RemoveDasherPursuer(_dasher);
+  ITargetable* before = RealTarget();
   AbstractAI::SetTarget(target);
-  if (Target && _dasher) Target->AddDasherPursuer(_dasher);
+  if (!_dasher) return;
+  if (before && before != RealTarget()) before->RemoveDasherPursuer(_dasher);
+  if (RealTarget()) RealTarget()->AddDasherPursuer(_dasher);
 }
 
 void AIControlledDasher::RemoveTarget() {
-  if (Target && _dasher) Target->RemoveDasherPursuer(_dasher);
+  if (RealTarget() && _dasher) RealTarget()->RemoveDasherPursuer(_dasher);
   AbstractAI::RemoveTarget();
 }
 

@@ -33,7 +33,7 @@ class AIControlledDasher : public AbstractAI, public UpdateSys::IUpdatable {
   using AbstractAI::SetDestination;
   void SetMovementDirection(const Platform::Vector3& direction) override;
   // Tells the previous target, when it changes, that this dasher no longer
-  // chases it, and the new one that it does.
+  // chases it, and the new one that it does (a copy's real object).
   void SetTarget(ITargetable* target) override;
   void RemoveTarget() override;
 

@@ -35,7 +35,7 @@ void AbstractAI::Awake() {
   if (_seeker) _seeker->SetPathCallback([this](Platform::Path& path) { OnPathComplete(path); });
   Data::Hub::TargetRemoved.Subscribe([this](ITargetable* removed) {
     // A mirrored copy held as target goes with its real object.
-    if (Target && (Target == removed || Target->GetRealTarget() == removed)) RemoveTarget();
+    if (Target && (Target == removed || _realTarget == removed)) RemoveTarget();
   }).AddTo(gameObject());
 }
 
@@ -68,6 +68,7 @@ void AbstractAI::SetDestination(const Platform::Transform& transform) { SetDesti
 
 void AbstractAI::SetTarget(ITargetable* target) {
   Target = target;
+  _realTarget = target ? target->GetRealTarget() : nullptr;
   if (target) *_pursuitDuration = _minMaxPursuitDuration.Roll();
 }
 
@@ -78,6 +79,7 @@ void AbstractAI::ForcePursuit(ITargetable* target) {
 
 void AbstractAI::RemoveTarget() {
   Target = nullptr;
+  _realTarget = nullptr;
   IsForcePursuit = false;
 }
 

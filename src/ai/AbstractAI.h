@@ -99,6 +99,8 @@ class AbstractAI : public Platform::Behaviour,
   // Looks up the tree's variables the brain shares. False when the tree lacks
   // one (then logged, and the tree dropped by the caller).
   virtual bool SetupBTVars();
+  // The real object behind Target, as it was when Target was set.
+  ITargetable* RealTarget() const { return _realTarget; }
   // Drops a tree that cannot drive the brain, with one log line.
   void RefuseTree(const char* what);
   virtual void ResetToInitialState();
@@ -117,6 +119,9 @@ class AbstractAI : public Platform::Behaviour,
   void ReleaseClaimedPath();
 
   bool _battleMode = false;
+  // The real object behind Target when it was set: a copy is returned (and
+  // forgets its real object) before the real one's removal is announced.
+  ITargetable* _realTarget = nullptr;
   Platform::Vector3 _moveDest{0.f};
   bool _shouldRepath = false;
   float _lastRepath = 0.f;

@@ -7,7 +7,9 @@
 #include "ai/nodes/BotTasks.h"
 #include "ai/nodes/Conditions.h"
 #include "ai/nodes/MovementTasks.h"
+#include "closed_space/FakeDasher.h"
 #include "closed_space/Layers.h"
+#include "closed_space/RealDasher.h"
 #include "dashers/Dasher.h"
 #include "levels/LevelCenter.h"
 #include "levels/Masks.h"
@@ -218,6 +220,78 @@ TEST_F(TaskTest, FollowHeadsForTheNearestAvatar) {
   EXPECT_EQ(tree->Tick(), TaskStatus::Running);
   EXPECT_EQ(BrainOf(bot).MoveDestination(), Vector3(8.f, 0.f, 3.f));
   EXPECT_TRUE(bot.IsMovementStarted());
+}
+
+TEST_F(TaskTest, ACopyAcrossTheEdgeIsChasedAsItsRealDasher) {
+  const float size = 40.f;
+  Arena(size);
+  Dasher& prey = Spawn(false, Vector3(19.3f, 0.f, 0.f), 3);
+  Dasher& bot = Spawn(false, Vector3(-18.f, 0.f, -2.f), 10);
+  Frames(2);
+  auto* copy = prey.RealDasher()->GetNearestFakeFor(bot.Position());
+  ASSERT_NE(copy, nullptr);
+  auto* copyTarget = dynamic_cast<Data::Contracts::ITargetable*>(copy);
+  ASSERT_NE(copyTarget, nullptr);
+  AIControlledDasher& brain = BrainOf(bot);
+
+  // The food query sees the copy near the west edge, not the real one 37 units east.
+  auto find = Tree(bot, R"({"type": "HasFoodInRange", "ExtraDetectionRange": 4, "EntityTrmsInRange": {"var": "Food"}})");
+  EXPECT_EQ(find->Tick(), TaskStatus::Success);
+  EXPECT_EQ(Entries(*find, "Food"), std::vector<Platform::Transform*>{&copy->Transform()});
+
+  brain.SetTarget(copyTarget);
+  EXPECT_EQ(prey.CurrentDasherPursuers(), 1) << "a copy counts its chasers on the real dasher";
+  auto isDasher = Tree(bot, R"({"type": "IsTargetDasher"})");
+  EXPECT_EQ(isDasher->Tick(), TaskStatus::Failure) << "a copy is no real dasher";
+  auto follow = Tree(bot, R"({"type": "Sequence", "children": [{"type": "DirectToRealTarget"}, {"type": "FollowTarget"}]})");
+  EXPECT_EQ(follow->Tick(), TaskStatus::Running);
+  EXPECT_EQ(brain.Target, static_cast<Data::Contracts::ITargetable*>(&prey));
+  EXPECT_EQ(isDasher->Tick(), TaskStatus::Success);
+  // Through the edge: the destination is the copy west of the bot.
+  EXPECT_LT(brain.MoveDestination().x, -20.f);
+
+  // The copies are returned before the real dasher's removal is announced.
+  brain.SetTarget(copyTarget);
+  prey.Consume();
+  EXPECT_FALSE(brain.HasTarget()) << "the copy goes with its real dasher";
+}
+
+TEST_F(TaskTest, BrainConditionsAndTargetActions) {
+  Dasher& bot = Spawn(false, Vector3(0.f), 10);
+  Dasher& heavy = Spawn(false, Vector3(5.f, 0.f, 0.f), 20);
+  TestTarget& food = Target(Vector3(0.f, 0.f, 5.f), 4);
+  AIControlledDasher& brain = BrainOf(bot);
+  auto run = [&](const char* node) { return Tree(bot, node)->Tick(); };
+  const TaskStatus F = TaskStatus::Failure, S = TaskStatus::Success;
+
+  EXPECT_EQ(run(R"({"type": "HasTarget"})"), F);
+  EXPECT_EQ(run(R"({"type": "HasTarget", "Invert": true})"), S);
+  EXPECT_EQ(run(R"({"type": "IsTargetConsumable"})"), F);
+  EXPECT_EQ(run(R"({"type": "GetTargetMass", "Result": {"var": "Mass"}})"), F);
+  brain.SetTarget(&food);
+  EXPECT_EQ(run(R"({"type": "HasTarget"})"), S);
+  EXPECT_EQ(run(R"({"type": "IsTargetConsumable"})"), S);
+  EXPECT_EQ(run(R"({"type": "IsTargetDasher"})"), F);
+  auto mass = Tree(bot, R"({"type": "GetTargetMass", "Result": {"var": "Mass"}})");
+  EXPECT_EQ(mass->Tick(), S);
+  EXPECT_FLOAT_EQ(mass->Find<float>("Mass")->Value(), 4.f);
+  brain.ForcePursuit(&heavy);
+  EXPECT_EQ(run(R"({"type": "IsForcePursuit"})"), S);
+  EXPECT_EQ(run(R"({"type": "IsTargetConsumable"})"), F) << "heavier than the bot";
+  EXPECT_EQ(run(R"({"type": "IsTargetDasher"})"), S);
+  EXPECT_EQ(run(R"({"type": "IsBattleMode"})"), F);
+  brain.SetBattleMode(true);
+  EXPECT_EQ(run(R"({"type": "IsBattleMode"})"), S);
+  EXPECT_EQ(run(R"({"type": "RemoveTarget"})"), S);
+  EXPECT_FALSE(brain.HasTarget());
+  EXPECT_EQ(run(R"({"type": "IsForcePursuit"})"), F);
+
+  // A destination from a transform list, or nothing without one.
+  auto dest = Tree(bot, R"({"type": "SetMovementDestination", "TransformList": {"var": "Food"}})");
+  EXPECT_EQ(dest->Tick(), F);
+  dest->Find<AI::Nodes::TransformList>("Food")->Value().push_back(&food.transform());
+  EXPECT_EQ(dest->Tick(), S);
+  EXPECT_EQ(brain.MoveDestination(), Vector3(0.f, 0.f, 5.f));
 }
 
 class FleeTest : public TaskTest {
