@@ -75,8 +75,15 @@ void AIControlledDasher::SetDestination(const Platform::Vector3& point) {
   if (_dasher && !_dasher->IsMovementStarted()) _dasher->StartMovement();
 }
 
+// A path seen from a moving body turns by slivers every frame; steering after
+// each would keep the tower swaying for nothing. Within a degree the dasher
+// keeps its direction (the error is corrected once it grows past that).
 void AIControlledDasher::SetMovementDirection(const Platform::Vector3& direction) {
-  if (_dasher) _dasher->SetMovementDirection(direction);
+  if (!_dasher) return;
+  const Platform::Vector3 flat(direction.x, 0.f, direction.z);
+  const float length = glm::length(flat);
+  if (length > 0.00001f && glm::dot(flat / length, _dasher->MovementDirection()) >= kSteeringTolerance) return;
+  _dasher->SetMovementDirection(direction);
 }
 
 // Chasers are counted on the real object: a copy may have been returned

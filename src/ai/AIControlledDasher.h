@@ -17,6 +17,8 @@ class TreeTicker;
 class AIControlledDasher : public AbstractAI, public UpdateSys::IUpdatable {
  public:
   static constexpr int InitialListCapacity = 128;
+  // Cosine of the least turn (1 degree) worth steering for.
+  static constexpr float kSteeringTolerance = 0.9998477f;
 
   // Template fields.
   Dashers::Dasher* _dasher = nullptr;
@@ -31,6 +33,7 @@ class AIControlledDasher : public AbstractAI, public UpdateSys::IUpdatable {
   void DisableCollision() override;
   void SetDestination(const Platform::Vector3& point) override;
   using AbstractAI::SetDestination;
+  // The dasher's direction, unless it is within a degree of the current one.
   void SetMovementDirection(const Platform::Vector3& direction) override;
   // Tells the previous target, when it changes, that this dasher no longer
   // chases it, and the new one that it does (a copy's real object).

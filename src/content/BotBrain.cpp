@@ -24,11 +24,13 @@ std::string& TreeFile() {
 
 // Each file is read and checked once; every bot instantiates its own tree.
 std::shared_ptr<const Platform::BT::TreeAsset> Asset(const std::string& file) {
+  // The registry first, so that it outlives the trees parsed against it.
+  const Platform::BT::TaskRegistry& registry = AI::Nodes::BotTaskRegistry();
   static std::map<std::string, std::shared_ptr<const Platform::BT::TreeAsset>> assets;
   auto it = assets.find(file);
   if (it != assets.end()) return it->second;
   const std::string path = !file.empty() && file.front() == '/' ? file : Platform::AssetLocator::Resolve(file);
-  auto asset = Platform::BT::TreeAsset::LoadFile(path, AI::Nodes::BotTaskRegistry());
+  auto asset = Platform::BT::TreeAsset::LoadFile(path, registry);
   assets.emplace(file, asset);
   return asset;
 }

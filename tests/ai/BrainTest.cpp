@@ -210,6 +210,22 @@ TEST_F(BrainTest, RecommissioningForgetsTimeOutsBattleAndTarget) {
   EXPECT_FALSE(brain.HasTimeoutFor(&prey));
 }
 
+TEST_F(BrainTest, TurnsWithinADegreeKeepTheDashersDirection) {
+  AIControlledDasher& brain = Bot(Vector3(0.f));
+  Dasher& d = *brain.Dasher();
+  brain.SetMovementDirection(Vector3(4.f, 2.f, 0.f));
+  EXPECT_EQ(d.MovementDirection(), Vector3(1.f, 0.f, 0.f));
+  const struct {
+    float z;
+    bool turns;
+  } cases[] = {{0.01f, false} /* 0.6 degrees */, {0.016f, false} /* 0.9 */, {0.02f, true} /* 1.1 */, {-0.05f, true}};
+  for (const auto& c : cases) {
+    d.SetMovementDirection(Vector3(1.f, 0.f, 0.f));
+    brain.SetMovementDirection(Vector3(1.f, 0.f, c.z));
+    EXPECT_EQ(d.MovementDirection().z != 0.f, c.turns) << c.z;
+  }
+}
+
 // Steering on the nav test arena's graph (open ground south of its wall).
 class BrainPathTest : public BrainTest {
  protected:
@@ -240,6 +256,17 @@ TEST_F(BrainPathTest, TheSameDestinationRightAfterArrivalIsIgnoredForOneSecond) 
   brain.SetDestination(Vector3(-10.f, 0.f, -10.f));
   Frames(1);
   EXPECT_GT(Platform::PathFinder::PendingCount(), 0);
+}
+
+TEST_F(BrainPathTest, ForcedRepathHeadsForTheTargetAtOnce) {
+  AIControlledDasher& brain = Bot(Vector3(-10.f, 0.f, -16.f));
+  brain.ForceReapth();
+  EXPECT_EQ(Platform::PathFinder::PendingCount(), 0) << "without a target nothing is asked";
+  Dasher& prey = Spawn(false, Vector3(8.f, 0.f, -14.f), 2);
+  brain.SetTarget(&prey);
+  brain.ForceReapth();
+  EXPECT_EQ(brain.MoveDestination(), prey.Position());
+  EXPECT_EQ(Platform::PathFinder::PendingCount(), 1) << "asked in the same frame, not at the next repath";
 }
 
 TEST_F(BrainPathTest, ThePathIsFollowedAndRequestedAtTheRepathRate) {
