@@ -17,14 +17,18 @@ namespace App {
 // Steers the player's dasher the way a player would: a finger held on the
 // screen and dragged towards the nearest food it can eat, away from bigger
 // dashers close by. It only injects pointer input, so the game sees exactly
-// what a finger would give it. In the closing duel it also breaks sideways
-// each time the opponent throws, so the throw, led along its run, misses.
+// what a finger would give it. In the closing duel it turns on the opponent
+// when it is near, so the gun's cone holds it, and breaks sideways a
+// moment after each of the opponent's throws (a player's reaction), so
+// the throw, led along its run, tends to miss.
 class Autopilot : public Platform::Behaviour, public UpdateSys::IUpdatable {
  public:
   float searchRadius = 14.f;
   float dangerRadius = 9.f;
   float dragPixels = 120.f;
   float duelDodgeSeconds = 0.45f;
+  float duelReactionSeconds = 0.3f;
+  float duelAimRange = 12.f;
 
   void OnSystemUpdate(float deltaTime) override;
   void SetPlayer(Dashers::Dasher* player) { _player = player; }
@@ -56,6 +60,8 @@ class Autopilot : public Platform::Behaviour, public UpdateSys::IUpdatable {
   // Whether the opponent held a bullet when last seen, and the break
   // sideways after its throw.
   bool _opponentHeld = false;
+  bool _dodgePending = false;
+  float _reactLeft = 0.f;
   float _dodgeLeft = 0.f;
   float _dodgeSide = 1.f;
   Platform::Vector3 _dodgeDirection{0.f};
