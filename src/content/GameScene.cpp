@@ -7,6 +7,7 @@
 #include "content/GameData.h"
 #include "content/PresentationAssets.h"
 #include "content/PrewarmList.h"
+#include "content/ScreenTemplates.h"
 #include "framework/pooling/AutoPooler.h"
 #include "framework/pooling/GenericPooler.h"
 #include "framework/pooling/PoolingGameLogic.h"
@@ -157,7 +158,8 @@ void BuildScene(GameObject& root) {
   BuildCameraAndWorld(root, PresentationAssets::Load(Platform::AssetLocator::Resolve("presentation/camera.json")));
   BuildInput(root);
   BuildLevel(root);
-  // The match components (lobby, matchmaker, bots, screens) join here.
+  BuildScreens(root, Data()->themes.get());
+  // The match components (matchmaker, bots) join here.
 }
 
 }  // namespace

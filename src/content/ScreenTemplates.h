@@ -1,0 +1,21 @@
+#pragma once
+
+namespace Platform {
+class GameObject;
+}
+namespace Data {
+class ThemeList;
+}
+
+namespace Content {
+
+// The user interface of the game scene: the in-match layer (markers,
+// leaderboard, overlay, duel banner), the screens (lobby, results, pause) and
+// the start-up splash, each on its own canvas, laid out for a 1080x1920
+// reference that scales to any window and keeps to the safe area.
+void BuildScreens(Platform::GameObject& root, const Data::ThemeList* themes);
+
+// How many dashers can carry a marker at once.
+constexpr int kIndicatorCount = 16;
+
+}  // namespace Content
