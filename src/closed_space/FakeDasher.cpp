@@ -1,7 +1,5 @@
 #include "closed_space/FakeDasher.h"
 
-#include "dashers/Dasher.h"
-#include "dashers/TowerTrail.h"
 #include "framework/pooling/PoolingExt.h"
 #include "platform/core/Transform.h"
 
@@ -59,7 +57,8 @@ void FakeDasher::ToggleGunFOV(bool active) {
 
 void FakeDasher::PlaceTrail() {
   if (!_trailTemplate || !_trailPivot) return;
-  _trail = Pooling::PoolingExt::Pool<Dashers::TowerTrail>(_trailTemplate, _trailPivot->position());
+  _trail = dynamic_cast<Data::Contracts::ITrail*>(
+      Pooling::PoolingExt::Pool<Pooling::IGenericPoolElement>(_trailTemplate, _trailPivot->position()));
   if (!_trail) return;
   _trail->TouchTo(_trailPivot);
   _trail->Clear();

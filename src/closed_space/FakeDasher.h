@@ -1,25 +1,24 @@
 #pragma once
 #include "closed_space/FakeObject.h"
 #include "dashers/contracts/IFood.h"
+#include "dashers/contracts/ITrail.h"
 
 namespace Platform {
 class Template;
 }
-namespace Dashers {
-class Dasher;
-class TowerTrail;
-}  // namespace Dashers
 
 namespace ClosedSpace {
 
 // A mirrored copy of a dasher. It can be chased and eaten like the real
-// dasher, and everything done to it is done to the real one.
+// dasher, and everything done to it is done to the real one. It knows the
+// dasher and its trail only through their contracts (closed space sits below
+// the dashers).
 class FakeDasher : public FakeObject, public virtual Data::Contracts::IFood {
  public:
   const Platform::Template* _trailTemplate = nullptr;
   Platform::Transform* _trailPivot = nullptr;
   Platform::GameObject* _gunFOVIndicator = nullptr;
-  Dashers::Dasher* RealDasher = nullptr;
+  Data::Contracts::IFood* RealDasher = nullptr;
 
   bool CanBeConsumed() const override;
   bool IsDasher() const override { return true; }
@@ -44,12 +43,12 @@ class FakeDasher : public FakeObject, public virtual Data::Contracts::IFood {
   void PlaceTrail();
   void DropTrail();
   void ClearTrail();
-  Dashers::TowerTrail* Trail() const { return _trail; }
+  Data::Contracts::ITrail* Trail() const { return _trail; }
 
   void Decommission() override;
 
  private:
-  Dashers::TowerTrail* _trail = nullptr;
+  Data::Contracts::ITrail* _trail = nullptr;
 };
 
 }  // namespace ClosedSpace

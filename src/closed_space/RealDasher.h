@@ -3,8 +3,8 @@
 
 #include "closed_space/RealObject.h"
 
-namespace Dashers {
-class Dasher;
+namespace Data::Contracts {
+class IFood;
 }
 
 namespace ClosedSpace {
@@ -12,7 +12,7 @@ namespace ClosedSpace {
 // The real side of a dasher: its copies are FakeDashers that answer for it.
 class RealDasher : public RealObject {
  public:
-  Dashers::Dasher* _dasher = nullptr;
+  Data::Contracts::IFood* _dasher = nullptr;  // the dasher, as its copies see it
   Platform::Collider* _bodyCollider = nullptr;
 
   Platform::Vector3 Scale() const override;

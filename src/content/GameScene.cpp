@@ -1,10 +1,15 @@
 #include "content/GameScene.h"
 
+#include <memory>
+
 #include "ai/GraphLoader.h"
+#include "analytics/AnalyticsTracker.h"
+#include "analytics/AppEventsSender.h"
 #include "closed_space/Layers.h"
 #include "content/DasherTemplates.h"
 #include "content/EffectTemplates.h"
 #include "content/GameData.h"
+#include "content/AudioAssets.h"
 #include "content/PresentationAssets.h"
 #include "content/PrewarmList.h"
 #include "content/ScreenTemplates.h"
@@ -35,8 +40,9 @@
 #include "platform/render/Material.h"
 #include "platform/render/RenderSettings.h"
 #include "platform/tween/Tweens.h"
-#include "presentation/CurvedWorldSetup.h"
-#include "presentation/PlayerCameraFollow.h"
+#include "presentation/GameSounds.h"
+#include "presentation/camera/CurvedWorldSetup.h"
+#include "presentation/camera/PlayerCameraFollow.h"
 #include "settings/DebugPanelDefaults.h"
 #include "settings/DebugPanelInitializer.h"
 #include "settings/GameSettings.h"
@@ -47,12 +53,6 @@ namespace {
 using Platform::GameObject;
 
 constexpr const char* kSceneTemplate = "GameScene";
-
-// The data assets live as long as the process, like the editor's assets.
-std::unique_ptr<GameData>& Data() {
-  static std::unique_ptr<GameData> data;
-  return data;
-}
 
 GameObject& Child(GameObject& parent, const char* name) {
   return parent.scene().CreateGameObject(name, &parent.transform());
@@ -114,14 +114,23 @@ void BuildCameraAndWorld(GameObject& root, const PresentationAssets& look) {
   follow._normalZToTargetsMass = look.depthByTowerSize;
 }
 
+void BuildSounds(GameObject& root) {
+  LoadAudioAssets(Platform::AssetLocator::Resolve("audio.json"), Child(root, "Sounds").AddComponent<Presentation::GameSounds>());
+}
+
+void BuildAnalytics(GameObject& root) {
+  GameObject& analytics = Child(root, "Analytics");
+  auto& sender = analytics.AddComponent<Analytics::Integration::AppEventsSender>();
+  analytics.AddComponent<Analytics::AnalyticsTracker>()._analytics = {&sender};
+}
+
 void BuildInput(GameObject& root) {
   auto& scene = root.scene();
   scene.Instantiate(Platform::TemplateLibrary::Get(DasherTemplateNames::TapPanel), &root.transform());
   scene.Instantiate(Platform::TemplateLibrary::Get(DasherTemplateNames::Joystick), &root.transform());
 }
 
-void BuildLevel(GameObject& root) {
-  GameData& data = *Data();
+void BuildLevel(GameObject& root, const GameData& data) {
   auto& collisions = Child(root, "CollisionSystem").AddComponent<MaskUtil::CollisionSystem>();
   collisions.DasherOnly = ClosedSpace::Layers::DasherOnly;
   collisions.Consumable = ClosedSpace::Layers::Consumable;
@@ -149,16 +158,18 @@ void BuildLevel(GameObject& root) {
   spawner._themeList = data.themes.get();
 }
 
-void BuildScene(GameObject& root) {
+void BuildScene(GameObject& root, const GameData& data) {
   ClosedSpace::Layers::ApplyCollisionMatrix();
   Platform::RenderSettings::SetSkybox(Platform::Material::CreateSky());
   BuildSettings(root);
   ReserveRegistries();
   BuildPooling(root);
   BuildCameraAndWorld(root, PresentationAssets::Load(Platform::AssetLocator::Resolve("presentation/camera.json")));
+  BuildSounds(root);
+  BuildAnalytics(root);
   BuildInput(root);
-  BuildLevel(root);
-  BuildScreens(root, Data()->themes.get());
+  BuildLevel(root, data);
+  BuildScreens(root, data.themes.get());
   // The match components (matchmaker, bots) join here.
 }
 
@@ -167,8 +178,10 @@ void BuildScene(GameObject& root) {
 void GameScene::RegisterTemplates() {
   RegisterEffectTemplates();
   RegisterDasherTemplates(Platform::AssetLocator::Resolve("dashers/dasher.json"));
-  Data() = LoadGameData();
-  Platform::TemplateLibrary::Register(kSceneTemplate, &BuildScene);
+  // The scene's recipe owns the data assets it is built from, so no scene can
+  // be built without them; they live as long as the recipe.
+  std::shared_ptr<const GameData> data = LoadGameData();
+  Platform::TemplateLibrary::Register(kSceneTemplate, [data](GameObject& root) { BuildScene(root, *data); });
 }
 
 GameObject& GameScene::Build(Platform::Scene& scene) {

@@ -32,14 +32,23 @@ float DasherRules::FadePushAwayForce(float force, float fadeSpeed, float dt) {
 
 Vector3 DasherRules::Flatten(const Vector3& v) { return Platform::SafeNormalize(Vector3(v.x, 0.f, v.z)); }
 
+Vector3 DasherRules::TurnTarget(const Vector3& from, const Vector3& to) {
+  if (glm::dot(from, to) > kOppositeDot) return to;
+  const Vector3 right = Platform::SafeNormalize(Vector3(from.z, 0.f, -from.x));
+  if (glm::dot(right, right) == 0.f) return to;
+  // The side `to` leans to; the right one when it leans to neither.
+  return glm::dot(to, right) < 0.f ? -right : right;
+}
+
 Vector3 DasherRules::InterpolateDirection(const Vector3& current, const Vector3& desired, float rate, float dt,
                                           bool interpolate) {
-  Vector3 next = interpolate ? current + (desired - current) * Platform::Mathf::Clamp01(rate * dt) : desired;
-  return Platform::SafeNormalize(next);
+  if (!interpolate) return Platform::SafeNormalize(desired);
+  const Vector3 target = TurnTarget(current, desired);
+  return Platform::SafeNormalize(current + (target - current) * Platform::Mathf::Clamp01(rate * dt));
 }
 
 Vector3 DasherRules::TurnForward(const Vector3& forward, const Vector3& direction, float rate, float dt) {
-  return Platform::MoveTowards(forward, direction, rate * dt);
+  return Platform::MoveTowards(forward, TurnTarget(forward, direction), rate * dt);
 }
 
 Vector3 DasherRules::Velocity(const Vector3& pushDir, float pushForce, const Vector3& direction, float speed) {

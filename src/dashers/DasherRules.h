@@ -28,6 +28,12 @@ class DasherRules {
   // Ground-plane unit direction (y dropped, normalised; zero stays zero).
   static Platform::Vector3 Flatten(const Platform::Vector3& v);
 
+  // What one turning step aims at: `to` itself, or, when `to` is the opposite
+  // of `from` or nearly so (where a straight-line step would not turn, or
+  // would barely), the side of `from` that `to` leans to, so the turn goes
+  // round at the usual rate.
+  static Platform::Vector3 TurnTarget(const Platform::Vector3& from, const Platform::Vector3& to);
+
   // The smoothed run direction after one step, normalised.
   static Platform::Vector3 InterpolateDirection(const Platform::Vector3& current, const Platform::Vector3& desired,
                                                 float rate, float dt, bool interpolate);
@@ -47,6 +53,7 @@ class DasherRules {
                                            const Platform::Vector3& right);
 
   static constexpr float kBounceSideAngle = 25.f;
+  static constexpr float kOppositeDot = -0.99f;  // about 172 degrees apart
 };
 
 }  // namespace Dashers

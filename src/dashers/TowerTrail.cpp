@@ -25,6 +25,8 @@ void TowerTrail::TouchTo(Platform::Transform* parent) {
 }
 
 void TowerTrail::Drop() {
+  // The level's cleanup may have returned it before its dasher lets go.
+  if (!IsCommissioned()) return;
   _tranform->SetParent(nullptr, true);
   _startFadeTime = Platform::Time::time();
   _dropped = true;
@@ -42,17 +44,26 @@ void TowerTrail::OnSystemUpdate(float) {
   if (Platform::Time::time() > _startFadeTime + _lifeTime) Decommission();
 }
 
-void TowerTrail::Commission() { gameObject().SetActive(true); }
+// Whatever an earlier life left (a fade under way) ends here.
+void TowerTrail::Commission() {
+  StopFading();
+  gameObject().SetActive(true);
+}
 
 void TowerTrail::Decommission() {
   if (!IsCommissioned()) return;
+  StopFading();
+  gameObject().SetActive(false);
+  Pooling::PoolingExt::ReturnToPool(this);
+}
+
+void TowerTrail::StopFading() {
+  _dropped = false;
+  _startFadeTime = 0.f;
   if (_updating) {
     _updating = false;
     UpdateSystemExt::StopUpdate(this);
   }
-  _dropped = false;
-  gameObject().SetActive(false);
-  Pooling::PoolingExt::ReturnToPool(this);
 }
 
 void TowerTrail::OnDisable() {

@@ -1,5 +1,6 @@
 #pragma once
 #include "framework/pooling/PooledBehaviour.h"
+#include "dashers/contracts/ITrail.h"
 #include "framework/update/IUpdatable.h"
 
 namespace Platform {
@@ -10,14 +11,16 @@ namespace Dashers {
 
 // The ribbon drawn behind a tower; once dropped it fades out and returns
 // itself to its pool.
-class TowerTrail : public Pooling::PooledBehaviour, public UpdateSys::IUpdatable {
+class TowerTrail : public Pooling::PooledBehaviour,
+                   public Data::Contracts::ITrail,
+                   public UpdateSys::IUpdatable {
  public:
   Platform::TrailRenderer* _trailRenderer = nullptr;
   Platform::Transform* _tranform = nullptr;
 
-  void TouchTo(Platform::Transform* parent);
-  void Drop();
-  void Clear();
+  void TouchTo(Platform::Transform* parent) override;
+  void Drop() override;
+  void Clear() override;
   bool IsDropped() const { return _dropped; }
 
   bool IsAvailable() const override { return _dropped; }
@@ -31,6 +34,8 @@ class TowerTrail : public Pooling::PooledBehaviour, public UpdateSys::IUpdatable
   void OnDisable() override;
 
  private:
+  void StopFading();
+
   float _lifeTime = 0.f;
   float _startFadeTime = 0.f;
   bool _dropped = false;

@@ -3,7 +3,6 @@
 #include <deque>
 #include <functional>
 #include <string>
-#include <string_view>
 
 #include "profile/nrbf/NrbfError.h"
 #include "profile/nrbf/NrbfReader.h"
@@ -166,8 +165,6 @@ class GraphWriter {
 
 // --- reading ---------------------------------------------------------------
 
-std::string_view SimpleName(std::string_view assembly) { return assembly.substr(0, assembly.find(',')); }
-
 class GraphMapper {
  public:
   explicit GraphMapper(const Graph& g) : _g(g) {}
@@ -253,15 +250,13 @@ class GraphMapper {
     return *o;
   }
 
-  // A class object of our library with the given name.
+  // A class object with the given name, from whichever library: another
+  // build of the same classes may name its library differently.
   const Object& ClassObject(std::int32_t id, const char* className, const char* what) const {
     const Object* o = _g.Find(id);
     if (!o || o->kind != Object::Kind::Class) throw NrbfError(std::string(what) + " is not a class object");
     if (o->meta->name != className)
       throw NrbfError(std::string(what) + " is a " + o->meta->name + ", not a " + className);
-    const std::string* lib = _g.LibraryName(o->meta->libraryId);
-    if (!lib || SimpleName(*lib) != PlayerDataFormatter::AssemblyName)
-      throw NrbfError(std::string(what) + " belongs to another library");
     return *o;
   }
 
@@ -284,7 +279,7 @@ class GraphMapper {
     const Object& list = Referenced(v, "LevelTrackDatas");
     static const std::string prefix =
         std::string("System.Collections.Generic.List`1[[") + PlayerDataFormatter::LevelTrackDataClass + ",";
-    if (list.kind != Object::Kind::Class || list.meta->libraryId != -1 || list.meta->name.rfind(prefix, 0) != 0)
+    if (list.kind != Object::Kind::Class || list.meta->name.rfind(prefix, 0) != 0)
       throw NrbfError("LevelTrackDatas is not a list of level track records");
     const Value* items = list.Member("_items");
     const Value* size = list.Member("_size");

@@ -1,6 +1,7 @@
 #include "profile/PlayerProfile.h"
 
 #include <filesystem>
+#include <stdexcept>
 
 #include "framework/signals/Hub.h"
 #include "platform/app/Application.h"
@@ -30,6 +31,7 @@ struct State {
   bool _loadedPreviously = false;
   bool _savedThisFrame = false;
   int _savedFrame = -1;  // the frame _savedThisFrame belongs to
+  bool _unreadableInPlace = false;  // the file failed to load and could not be moved aside yet
 };
 
 State& S() {
@@ -195,12 +197,15 @@ void PlayerProfile::LoadData() {
   if (!Platform::DataFile::Exists(path)) return;
   std::string closeError;
   try {
-    auto bytes = Platform::DataFile::ReadAll(path, &closeError);
+    auto bytes = Platform::DataFile::ReadAll(path, MaxFileSize, &closeError);
     s._data = F().Bf.Deserialize(bytes);
   } catch (const std::exception& e) {
     s._data = PlayerData{};
+    s._unreadableInPlace = true;
+    std::string aside;
+    SetUnreadableFileAside(aside);
     Platform::Log::Warning(std::string("PlayerProfile:: Failed to load player data (") + e.what() +
-                           "). Using new instance");
+                           "). Using new instance; " + aside);
   }
   if (!closeError.empty()) Platform::Log::Warning("PlayerProfile:: Failed to load data stream. Reason: " + closeError);
 }
@@ -220,11 +225,29 @@ void PlayerProfile::HandleVersioning() {
   if (S()._data.Version != CurrentVersion) S()._data.Version = CurrentVersion;
 }
 
+// The file that failed to load keeps the player's progress for whoever can
+// read it; it is moved out of the way before anything is written over it.
+bool PlayerProfile::SetUnreadableFileAside(std::string& report) {
+  State& s = S();
+  if (!s._unreadableInPlace) return true;
+  try {
+    report = "the unreadable file was moved to " +
+             Platform::DataFile::MoveAside(FullPath(), UnreadableTag, UnreadableKept);
+    s._unreadableInPlace = false;
+    return true;
+  } catch (const std::exception& e) {
+    report = std::string("the unreadable file stays in place and is not overwritten (") + e.what() + ")";
+    return false;
+  }
+}
+
 void PlayerProfile::SaveData() {
   State& s = S();
   if (!s._loadedPreviously) return;
   if (SavedThisFrame()) return;
   try {
+    std::string aside;
+    if (!SetUnreadableFileAside(aside)) throw std::runtime_error(aside);
     FullPath();
     Platform::DataFile::CreateDirectories(s._dirPath);
     auto bytes = F().Bf.Serialize(s._data);

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -22,6 +23,12 @@ class PlayerProfile {
   static constexpr const char* DirName = "Data";
   static constexpr const char* FileName = "PlayerData.dat";
   static constexpr int CurrentVersion = 1;
+  // A larger file is not a profile of ours: it is refused unread.
+  static constexpr std::size_t MaxFileSize = 4u << 20;
+  // An unreadable profile is never overwritten: it is renamed
+  // "PlayerData.dat.unreadable-<UTC time>", and the newest few are kept.
+  static constexpr const char* UnreadableTag = "unreadable";
+  static constexpr int UnreadableKept = 3;
 
   static const std::string& Name();
   static void SetName(const std::string& value);  // fires Hub::PlayerNameChanged
@@ -83,6 +90,7 @@ class PlayerProfile {
   static void PostProcessLoadedData();
   static void HandleVersioning();
   static void SaveData();
+  static bool SetUnreadableFileAside(std::string& report);
 };
 
 }  // namespace Profile

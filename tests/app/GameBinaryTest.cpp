@@ -94,6 +94,24 @@ TEST(GameBinaryTest, SameSeedGivesTheSameTrace) {
   }
 }
 
+// As a new user starts it on a machine without a display: no options at all.
+TEST(GameBinaryTest, WithoutADisplayPlaysHeadlessWithTheAutopilotAndEndsWithTheSummary) {
+  fs::path dir = fs::path(DASHERS_BINARY_DIR) / "artifacts" / "game-no-display";
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  const fs::path out = dir / "output.txt";
+  const std::string cmd = "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER XDG_DATA_HOME=" + dir.string() +
+                          " timeout 60 " + DASHERS_BINARY_DIR + "/src/app/dashers > " + out.string() + " 2>&1";
+  const int status = std::system(cmd.c_str());
+  std::ifstream o(out);
+  const std::string output(std::istreambuf_iterator<char>(o), {});
+  ASSERT_TRUE(WIFEXITED(status)) << output;
+  EXPECT_EQ(WEXITSTATUS(status), 0) << "124 means it was still running after a minute\n" << output;
+  EXPECT_NE(output.find("No display available"), std::string::npos) << output;
+  EXPECT_NE(output.find("Mass reached"), std::string::npos) << output;
+  EXPECT_TRUE(fs::exists(dir / "dashers" / "Data" / "PlayerData.dat"));
+}
+
 TEST(GameBinaryTest, AnUnusableDataDirectoryIsReportedAndTheGameStillRuns) {
   GameRun run = RunGame("bad-dir", "--seconds 2 --data-dir /proc/no-such-place");
   EXPECT_EQ(run.exitCode, 0) << run.output;

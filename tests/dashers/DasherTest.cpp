@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <vector>
 
 #include "closed_space/FakeDasher.h"
 #include "closed_space/RealDasher.h"
 #include "dashers/Dasher.h"
 #include "dashers/control/PlayerDasherControl.h"
+#include "dashers/TowerTrail.h"
 #include "dashers/tower/Tile.h"
 #include "dashers/tower/TiledTower.h"
 #include "framework/signals/Hub.h"
@@ -14,6 +16,7 @@
 #include "platform/core/Transform.h"
 #include "platform/physics/Collision.h"
 #include "platform/physics/Rigidbody.h"
+#include "platform/render/TrailRenderer.h"
 #include "settings/SROptions.h"
 #include "support/DasherWorld.h"
 #include "dashers/BounceObstacle.h"
@@ -228,6 +231,68 @@ TEST_F(DasherTest, FacingTurnsByAtMostRateTimesStep) {
   // The step is along the chord: at most rate x dt, then normalised by the rotation.
   EXPECT_LE(glm::length(after - before), d.MoveDirInterpolationSpeed() * 0.02f + 1e-4f);
   EXPECT_GT(glm::length(after - before), 0.f);
+}
+
+// The level's cleanup reaches the trail before its dasher: the dasher's own
+// drop then meets a trail that is already back in its pool.
+TEST_F(DasherTest, ATrailReturnedByCleanupBeforeItsDasherServesItsNextOwnerInFull) {
+  Dasher& first = Spawn(false, Vector3(0.f), 3);
+  Dashers::TowerTrail* trail = first.Trail();
+  ASSERT_NE(trail, nullptr);
+  Hub::Cleanup.Fire();
+  EXPECT_FALSE(trail->IsCommissioned());
+  first.Decommission();
+  EXPECT_FALSE(trail->IsCommissioned());
+  EXPECT_FALSE(trail->IsDropped());
+
+  Dasher& second = Spawn(false, Vector3(5.f, 0.f, 0.f), 3);
+  ASSERT_EQ(second.Trail(), trail);  // the same pooled trail, handed out again
+  const float lifeTime = trail->_trailRenderer->time;
+  ASSERT_GT(lifeTime, 0.f);
+  Seconds(lifeTime + 1.f);
+  EXPECT_TRUE(trail->IsCommissioned());
+  EXPECT_TRUE(trail->gameObject().activeSelf());
+  EXPECT_EQ(trail->transform().parent(), second._trailPivot);
+}
+
+// Steered exactly (or almost exactly) backwards, a dasher turns round through
+// a side, at its usual rate: neither stuck nor flipped in one step.
+TEST_F(DasherTest, SteeredBackwardsItTurnsRoundThroughASide) {
+  struct Case {
+    bool interpolate;
+    float degreesOff;  // how far the new direction is from the exact opposite
+  };
+  for (Case c : {Case{true, 0.f}, Case{false, 0.f}, Case{true, 0.5f}, Case{false, 0.5f}}) {
+    SCOPED_TRACE(testing::Message() << "interpolate " << c.interpolate << ", off by " << c.degreesOff);
+    Dasher& d = Spawn(false, Vector3(0.f), 1);
+    d._interpolateDirection = c.interpolate;
+    d.ForceSetMoveDirection(Vector3(0.f, 0.f, 1.f));
+    d.transform().SetForward(Vector3(0.f, 0.f, 1.f));
+    d.StartMovement();
+    const float off = glm::radians(c.degreesOff);
+    const Vector3 back(std::sin(off), 0.f, -std::cos(off));
+    d.SetMovementDirection(back);
+
+    d.OnSystemFixedUpdate(0.02f);
+    const float rate = d.MoveDirInterpolationSpeed();
+    const Vector3 facing = d.transform().forward();
+    // One step turns the facing by about rate x dt (a chord of that length,
+    // normalised), as any other turn does.
+    const float facingTurn = std::acos(glm::clamp(facing.z, -1.f, 1.f));
+    EXPECT_GT(facingTurn, 0.7f * rate * 0.02f);
+    EXPECT_LT(facingTurn, 1.1f * rate * 0.02f);
+    if (c.interpolate) {
+      const float turned = glm::degrees(std::acos(glm::clamp(d.CurrentDirection().z, -1.f, 1.f)));
+      EXPECT_GT(turned, 5.f);
+      EXPECT_LT(turned, 60.f);
+    }
+
+    Seconds(1.f);
+    EXPECT_GT(glm::dot(d.CurrentDirection(), back), 0.999f);
+    EXPECT_GT(glm::dot(d.transform().forward(), back), 0.999f);
+    EXPECT_GT(glm::dot(d._rigidbody->velocity(), back), 0.99f * d.CurrentSpeed());
+    d.Decommission();
+  }
 }
 
 TEST_F(DasherTest, BounceSendsAlongLeftAtMinusTenAndReflectsAtForty) {

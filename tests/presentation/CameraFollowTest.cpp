@@ -8,8 +8,8 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/TemplateLibrary.h"
 #include "platform/render/WorldBend.h"
-#include "presentation/CurvedWorldSetup.h"
-#include "presentation/PlayerCameraFollow.h"
+#include "presentation/camera/CurvedWorldSetup.h"
+#include "presentation/camera/PlayerCameraFollow.h"
 #include "presentation/TransformDynamicPosition.h"
 #include "support/DasherWorld.h"
 

@@ -252,6 +252,47 @@ TEST(PlayerDataFormatterReading, FollowsSharedStringsRepeatedClassRecordsAndLate
   EXPECT_EQ((*d.LevelTrackDatas)[1], (Data::Levels::LevelTrackData{"same", 2}));
 }
 
+// Records are matched by their class names: another build of the same classes
+// under another library name is still the player's profile.
+TEST(PlayerDataFormatterReading, AcceptsTheRecordsUnderAnyLibraryName) {
+  const char* otherLib = "Game.Core, Version=2.1.0.0, Culture=neutral, PublicKeyToken=null";
+  const char* listClass =
+      "System.Collections.Generic.List`1[[Data.Levels.LevelTrackData, Game.Core, Version=2.1.0.0]]";
+  std::vector<Member> members = {
+      Str("Name", 3, "Moved"),
+      Int("SoftCurrency", 880),
+      Ref("StatsData", StatsType(), 4),
+      Ref("LevelTrackDatas", MemberType::SystemClass(listClass), 5),
+  };
+  auto bytes = Stream(
+      members,
+      [listClass](NrbfWriter& w) {
+        WriteStats(w, 4, 2, 9);
+        std::vector<MemberDecl> list = {{"_items", MemberType::Class("Data.Levels.LevelTrackData[]", 2)},
+                                        {"_size", MemberType::Of(PrimitiveType::Int32)},
+                                        {"_version", MemberType::Of(PrimitiveType::Int32)}};
+        w.SystemClassWithMembersAndTypes(5, listClass, list);
+        w.MemberReference(6);
+        w.Int32(1);
+        w.Int32(1);
+        w.BinaryArraySingle(6, 1, MemberType::Class(PlayerDataFormatter::LevelTrackDataClass, 2));
+        std::vector<MemberDecl> track = {{"LevelId", MemberType::String()},
+                                         {"PassageCount", MemberType::Of(PrimitiveType::Int32)}};
+        w.ClassWithMembersAndTypes(-7, PlayerDataFormatter::LevelTrackDataClass, track, 2);
+        w.ObjectString(8, "level_02");
+        w.Int32(6);
+      },
+      PlayerDataFormatter::PlayerDataClass, otherLib);
+  PlayerData d = Decode(bytes);
+  EXPECT_EQ(d.Name, "Moved");
+  EXPECT_EQ(d.SoftCurrency, 880);
+  ASSERT_TRUE(d.StatsData);
+  EXPECT_EQ(*d.StatsData, (StatsData{2, 9}));
+  ASSERT_TRUE(d.LevelTrackDatas);
+  ASSERT_EQ(d.LevelTrackDatas->size(), 1u);
+  EXPECT_EQ((*d.LevelTrackDatas)[0], (Data::Levels::LevelTrackData{"level_02", 6}));
+}
+
 TEST(PlayerDataFormatterReading, InvalidUtf8BecomesReplacementCharacters) {
   auto bytes = Stream({{{"Name", MemberType::String()}, [](NrbfWriter& w) {
                           w.ObjectString(3, std::string("a\xFF"
@@ -318,8 +359,6 @@ INSTANTIATE_TEST_SUITE_P(
                     }},
         RefusalCase{"AnotherRootClass", "not a Profile.PlayerData",
                     [] { return Stream({Int("Version", 1)}, {}, "Profile.SomethingElse"); }},
-        RefusalCase{"AnotherLibrary", "another library",
-                    [] { return Stream({Int("Version", 1)}, {}, PlayerDataFormatter::PlayerDataClass, "Elsewhere"); }},
         RefusalCase{"StringRoot", "not a class object",
                     [] {
                       std::vector<std::uint8_t> out;

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -67,6 +69,16 @@ class PlayerProfileTest : public ::testing::Test {
   }
   void Store(const PlayerData& d) { Store(PlayerDataFormatter().Serialize(d)); }
   PlayerData Stored() const { return PlayerDataFormatter().Deserialize(ProfileTests::ReadFile(ProfilePath())); }
+  // The unreadable profiles moved out of the way, oldest first.
+  std::vector<fs::path> SetAside() const {
+    std::vector<fs::path> found;
+    for (const auto& e : fs::directory_iterator(DataDir()))
+      if (e.path().filename().string().rfind("PlayerData.dat.unreadable-", 0) == 0) found.push_back(e.path());
+    std::sort(found.begin(), found.end(), [](const fs::path& a, const fs::path& b) {
+      return fs::last_write_time(a) < fs::last_write_time(b);
+    });
+    return found;
+  }
 
   ProfileTests::TempDir dir;
   std::unique_ptr<Platform::Engine> engine;
@@ -143,21 +155,24 @@ void PrintTo(const DamagedCase& c, std::ostream* os) { *os << c.name; }
 
 class PlayerProfileDamagedFile : public PlayerProfileTest, public ::testing::WithParamInterface<DamagedCase> {};
 
-TEST_P(PlayerProfileDamagedFile, WarnsAndStartsFreshAndKeepsTheFileUntilTheNextSave) {
+TEST_P(PlayerProfileDamagedFile, WarnsStartsFreshAndMovesTheFileAsideBeforeAnySave) {
   auto bytes = GetParam().bytes();
   Store(bytes);
   Platform::LogCapture log;
   Boot();
   EXPECT_EQ(log.Count(LogLevel::Warning, kLoadWarning), 1);
-  EXPECT_EQ(log.Count(LogLevel::Warning, "). Using new instance"), 1);
+  EXPECT_EQ(log.Count(LogLevel::Warning, "). Using new instance; the unreadable file was moved to "), 1);
   EXPECT_EQ(PlayerProfile::Name(), "Player");
   EXPECT_EQ(PlayerProfile::SoftCurrency(), 0);
   EXPECT_EQ(PlayerProfile::Record().Version, 1);
-  EXPECT_TRUE(ProfileTests::ReadFile(ProfilePath()) == bytes);
 
   PlayerProfile::SetSoftCurrency(5);
   engine->NotifyPause(true);
   EXPECT_EQ(Stored().SoftCurrency, 5);
+  const auto aside = SetAside();
+  ASSERT_EQ(aside.size(), 1u);
+  EXPECT_NE(log.Count(LogLevel::Warning, aside[0].string()), 0) << "the warning names where the file went";
+  EXPECT_TRUE(ProfileTests::ReadFile(aside[0]) == bytes);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, PlayerProfileDamagedFile,
@@ -187,6 +202,71 @@ INSTANTIATE_TEST_SUITE_P(Cases, PlayerProfileDamagedFile,
                                                          return b;
                                                        }}),
                          [](const auto& p) { return std::string(p.param.name); });
+
+TEST_F(PlayerProfileTest, AProfileWrittenUnderAnotherLibraryNameLoadsAndIsKept) {
+  auto bytes = PlayerDataFormatter().Serialize(ProfileTests::Typical());
+  // Another build of the same classes: its library has another name (and length).
+  const std::string ours = PlayerDataFormatter::LibraryName;
+  const std::string theirs = "Dashers.Game, Version=1.4.0.0, Culture=neutral, PublicKeyToken=null";
+  auto it = std::search(bytes.begin(), bytes.end(), ours.begin(), ours.end());
+  ASSERT_NE(it, bytes.end());
+  ASSERT_EQ(it[-1], ours.size());  // the length prefix of the library name
+  it[-1] = static_cast<std::uint8_t>(theirs.size());
+  it = bytes.erase(it, it + static_cast<std::ptrdiff_t>(ours.size()));
+  bytes.insert(it, theirs.begin(), theirs.end());
+  Store(bytes);
+  Platform::LogCapture log;
+  Boot();
+  EXPECT_EQ(log.Count(LogLevel::Warning), 0);
+  EXPECT_EQ(ProfileTests::Dump(PlayerProfile::Record()), ProfileTests::Dump(ProfileTests::Typical()));
+}
+
+TEST_F(PlayerProfileTest, OnlyTheNewestUnreadableFilesAreKept) {
+  for (std::uint8_t i = 1; i <= 5; ++i) {
+    Store(std::vector<std::uint8_t>{0xEE, i});
+    // Each set-aside file keeps its own time; make them distinct for the order.
+    fs::last_write_time(ProfilePath(), fs::file_time_type::clock::now() - std::chrono::hours(10 - i));
+    Restart();
+    engine->NotifyPause(true);
+  }
+  const auto aside = SetAside();
+  ASSERT_EQ(aside.size(), static_cast<std::size_t>(PlayerProfile::UnreadableKept));
+  for (std::size_t k = 0; k < aside.size(); ++k)
+    EXPECT_TRUE(ProfileTests::ReadFile(aside[k]) == (std::vector<std::uint8_t>{0xEE, static_cast<std::uint8_t>(3 + k)}))
+        << aside[k];
+}
+
+TEST_F(PlayerProfileTest, AnOversizedFileIsRefusedUnreadAndKept) {
+  fs::create_directories(DataDir());
+  {
+    std::ofstream out(ProfilePath(), std::ios::binary);
+    out << "x";
+  }
+  fs::resize_file(ProfilePath(), PlayerProfile::MaxFileSize + 1);  // sparse: cheap to make
+  Platform::LogCapture log;
+  Boot();
+  EXPECT_EQ(log.Count(LogLevel::Warning, "is larger than 4194304 bytes"), 1);
+  EXPECT_EQ(PlayerProfile::Name(), "Player");
+  engine->NotifyFocus(false);
+  const auto aside = SetAside();
+  ASSERT_EQ(aside.size(), 1u);
+  EXPECT_EQ(fs::file_size(aside[0]), PlayerProfile::MaxFileSize + 1);
+  EXPECT_EQ(Stored().Name, "Player");
+}
+
+TEST_F(PlayerProfileTest, AFileJustWithinTheSizeLimitIsRead) {
+  auto bytes = PlayerDataFormatter().Serialize(ProfileTests::Typical());
+  PlayerData big = ProfileTests::Typical();
+  big.CurrentThemeId = std::string(PlayerProfile::MaxFileSize - bytes.size() - 64, 't');
+  bytes = PlayerDataFormatter().Serialize(big);
+  ASSERT_LE(bytes.size(), PlayerProfile::MaxFileSize);
+  ASSERT_GT(bytes.size(), PlayerProfile::MaxFileSize - 200);
+  Store(bytes);
+  Platform::LogCapture log;
+  Boot();
+  EXPECT_EQ(log.Count(LogLevel::Warning), 0);
+  EXPECT_EQ(PlayerProfile::CurrentThemeId().size(), big.CurrentThemeId->size());
+}
 
 struct NameCase {
   const char* name;

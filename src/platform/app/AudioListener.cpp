@@ -1,10 +1,12 @@
 #include "platform/app/AudioListener.h"
 
+#include <atomic>
+
 #include "platform/host/Engine.h"
 
 namespace Platform {
 namespace {
-bool g_pause = false;
+std::atomic<bool> g_pause{false};
 const bool registered = Engine::RegisterReset([] { AudioListener::Reset(); });
 }  // namespace
 

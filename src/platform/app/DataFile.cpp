@@ -1,11 +1,15 @@
 #include "platform/app/DataFile.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <filesystem>
 
 #include "platform/host/Engine.h"
@@ -42,9 +46,15 @@ void DataFile::CreateDirectories(const std::string& path) {
   if (ec) throw std::runtime_error("cannot create " + path + ": " + ec.message());
 }
 
-std::vector<std::uint8_t> DataFile::ReadAll(const std::string& path, std::string* closeError) {
+std::vector<std::uint8_t> DataFile::ReadAll(const std::string& path, std::size_t maxBytes, std::string* closeError) {
   int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) throw std::runtime_error(Reason("cannot open", path, errno));
+  auto tooLarge = [&] {
+    ::close(fd);
+    throw std::runtime_error(path + " is larger than " + std::to_string(maxBytes) + " bytes");
+  };
+  struct stat info {};
+  if (::fstat(fd, &info) == 0 && info.st_size > 0 && static_cast<std::uintmax_t>(info.st_size) > maxBytes) tooLarge();
   std::vector<std::uint8_t> bytes;
   std::uint8_t buf[16384];
   for (;;) {
@@ -56,6 +66,8 @@ std::vector<std::uint8_t> DataFile::ReadAll(const std::string& path, std::string
       throw std::runtime_error(Reason("cannot read", path, err));
     }
     if (n == 0) break;
+    // The size on the disk may change under us (or lie, for special files).
+    if (bytes.size() + static_cast<std::size_t>(n) > maxBytes) tooLarge();
     bytes.insert(bytes.end(), buf, buf + n);
   }
   if (::close(fd) != 0 && closeError) *closeError = Reason("cannot close", path, errno);
@@ -96,6 +108,50 @@ void DataFile::WriteAtomically(const std::string& path, std::span<const std::uin
     throw std::runtime_error(Reason("cannot replace", path, err));
   }
   SyncDirectory(path);
+}
+
+std::string DataFile::MoveAside(const std::string& path, const std::string& tag, int keep) {
+  namespace fs = std::filesystem;
+  const std::time_t now = std::time(nullptr);
+  std::tm utc{};
+  gmtime_r(&now, &utc);
+  char stamp[32];
+  std::strftime(stamp, sizeof stamp, "%Y%m%dT%H%M%SZ", &utc);
+
+  // Earlier ones, oldest first: the time stamps sort as text, a same-second
+  // counter by its value.
+  struct Aside {
+    std::string stamp;
+    int counter;
+    fs::path file;
+  };
+  std::vector<Aside> asides;
+  const std::string prefix = fs::path(path).filename().string() + "." + tag + "-";
+  const fs::path dir = fs::path(path).parent_path();
+  std::error_code ec;
+  for (const auto& entry : fs::directory_iterator(dir.empty() ? fs::path(".") : dir, ec)) {
+    const std::string name = entry.path().filename().string();
+    if (name.rfind(prefix, 0) != 0) continue;
+    const std::string rest = name.substr(prefix.size());
+    const std::size_t dash = rest.find('-');
+    const int counter = dash == std::string::npos ? 1 : std::atoi(rest.c_str() + dash + 1);
+    asides.push_back({rest.substr(0, dash), counter, entry.path()});
+  }
+  int counter = 1;
+  for (const Aside& a : asides)
+    if (a.stamp == stamp) counter = std::max(counter, a.counter + 1);
+  const std::string target =
+      path + "." + tag + "-" + stamp + (counter > 1 ? "-" + std::to_string(counter) : std::string());
+  if (std::rename(path.c_str(), target.c_str()) != 0) throw std::runtime_error(Reason("cannot rename", path, errno));
+  SyncDirectory(path);
+
+  asides.push_back({stamp, counter, fs::path(target)});
+  std::sort(asides.begin(), asides.end(), [](const Aside& a, const Aside& b) {
+    return a.stamp != b.stamp ? a.stamp < b.stamp : a.counter < b.counter;
+  });
+  for (std::size_t i = 0; i + static_cast<std::size_t>(std::max(keep, 1)) < asides.size(); ++i)
+    fs::remove(asides[i].file, ec);
+  return target;
 }
 
 void DataFile::SimulateKillBeforeRename(bool on) { g_killBeforeRename = on; }

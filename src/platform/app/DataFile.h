@@ -20,9 +20,16 @@ class DataFile {
   static bool Exists(const std::string& path);
   static void CreateDirectories(const std::string& path);
 
-  // The whole file. A failure to close it after a complete read is reported in
-  // `closeError` (the bytes are still returned).
-  static std::vector<std::uint8_t> ReadAll(const std::string& path, std::string* closeError = nullptr);
+  // The whole file, refused (thrown) when it holds more than `maxBytes`. A
+  // failure to close it after a complete read is reported in `closeError`
+  // (the bytes are still returned).
+  static std::vector<std::uint8_t> ReadAll(const std::string& path, std::size_t maxBytes,
+                                           std::string* closeError = nullptr);
+
+  // Renames `path` to "<path>.<tag>-<UTC time>" (with "-2", "-3"... when that
+  // name is taken) and removes the oldest such files beyond `keep`. Returns
+  // the new name; throws when the rename fails.
+  static std::string MoveAside(const std::string& path, const std::string& tag, int keep);
 
   // Writes the bytes to TempPathFor(path), flushes them to the disk, then
   // renames the temporary file over `path`: a failed or interrupted write

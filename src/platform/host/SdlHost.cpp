@@ -6,6 +6,7 @@
 #include <dlfcn.h>
 #include <link.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <backends/imgui_impl_opengl3.h>
 #include <backends/imgui_impl_sdl.h>
@@ -14,6 +15,7 @@
 #include "platform/app/Application.h"
 #include "platform/app/Input.h"
 #include "platform/app/Screen.h"
+#include "platform/audio/Audio.h"
 #include "platform/host/Engine.h"
 #include "platform/log/Log.h"
 #include "platform/render/RenderBackend.h"
@@ -73,6 +75,13 @@ bool Repeats(Key k) { return k == Key::Backspace || k == Key::Delete || k == Key
 
 void* GetProc(const char* name) { return SDL_GL_GetProcAddress(name); }
 
+// SDL falls back to these when there is no display; their windows reach no
+// one, so a window asked for on them counts as no display unless the user
+// picked the driver.
+bool ShowsNoWindow(const char* driver) {
+  return driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0);
+}
+
 }  // namespace
 
 void SdlHost::AddImGuiSetup(std::function<void()> setup) { ImGuiSetups().push_back(std::move(setup)); }
@@ -96,6 +105,12 @@ bool SdlHost::Init(const SdlHostOptions& o) {
     return false;
   }
   _sdlStarted = true;
+  const char* driver = SDL_GetCurrentVideoDriver();
+  const char* chosen = std::getenv("SDL_VIDEODRIVER");
+  if (!o.hidden && ShowsNoWindow(driver) && !(chosen && *chosen)) {
+    _error = std::string("SDL found only its ") + driver + " video driver, which shows no window";
+    return false;
+  }
   const Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI |
                        (o.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN);
   for (int samples : {o.msaaSamples, 0}) {
@@ -143,10 +158,14 @@ bool SdlHost::Init(const SdlHostOptions& o) {
   if (SDL_GetDisplayDPI(0, &ddpi, nullptr, nullptr) == 0 && ddpi > 0.f) Screen::SetDpi(ddpi);
   UpdateScreenSize();
   SDL_StartTextInput();
+  // Pictures taken in a hidden window need no sound.
+  if (!o.hidden) _audio = Audio::OpenDevice();
   return true;
 }
 
 void SdlHost::Shutdown() {
+  if (_audio) Audio::CloseDevice();
+  _audio = false;
   if (_render) {
     _engine.RemoveService(_render.get());
     _render.reset();  // needs the context for its GL objects

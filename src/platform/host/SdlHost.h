@@ -25,8 +25,8 @@ struct SdlHostOptions {
 // render service, the ImGui context and its SDL2 + OpenGL3 backends. It turns
 // SDL events into Input injections (the mouse's left button is pointer 0,
 // each touch its own pointer from 1), keeps Screen's size in drawable pixels,
-// reports focus and pause, and paces frames to the target frame rate with
-// vsync off. Per frame: events, ImGui's new frame, Engine::Frame (the 3D
+// opens the audio output when the window is shown, reports focus and pause,
+// and paces frames to the target frame rate with vsync off. Per frame: events, ImGui's new frame, Engine::Frame (the 3D
 // picture is drawn there), ImGui's draw data over it, swap.
 class SdlHost {
  public:
@@ -76,6 +76,7 @@ class SdlHost {
   bool _ok = false;
   bool _sdlStarted = false;
   bool _imgui = false;
+  bool _audio = false;
   std::string _error;
   bool _focused = true;
   bool _mouseDown = false;

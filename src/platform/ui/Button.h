@@ -13,6 +13,9 @@ class Button : public Selectable, public IPointerClickHandler {
   void OnPointerClick(PointerEventData& eventData) override;
   // Fires onClick as a click would (when interactable).
   void Press();
+
+  // Fired after any button's onClick (interface sounds listen here).
+  static Subject<Unit>& AnyPressed();
 };
 
 }  // namespace Platform

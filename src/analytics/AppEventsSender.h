@@ -1,0 +1,13 @@
+#pragma once
+#include "analytics/EventSenderAnalytics.h"
+
+namespace Analytics::Integration {
+
+// Sends the level events to the app-events analytics service.
+class AppEventsSender : public EventSenderAnalytics {
+ public:
+  void TrackLevelStart(const Data::Analytics::LevelAnalyticsData& data) override;
+  void TrackLevelFinish(const Data::Analytics::LevelAnalyticsData& data) override;
+};
+
+}  // namespace Analytics::Integration

@@ -1,0 +1,56 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "platform/audio/Audio.h"
+#include "platform/audio/AudioMixer.h"
+#include "platform/log/LogCapture.h"
+
+namespace {
+
+using Platform::Audio;
+
+class AudioDeviceTest : public ::testing::Test {
+ protected:
+  void TearDown() override {
+    Audio::Reset();
+    unsetenv("SDL_AUDIODRIVER");
+  }
+  Platform::AudioClip clip{std::vector<float>(64, 0.5f)};
+};
+
+TEST_F(AudioDeviceTest, NoDeviceMeansSilenceWithoutAnError) {
+  setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
+  Platform::LogCapture log;
+  EXPECT_FALSE(Audio::OpenDevice());
+  EXPECT_FALSE(Audio::deviceOpen());
+  Audio::PlayEffect(clip);
+  Audio::PlayMusic(clip, 1.f, 0.5f);
+  Audio::SetSuspended(true);
+  Audio::CloseDevice();
+  EXPECT_EQ(log.Count(Platform::LogLevel::Error), 0);
+  EXPECT_EQ(log.Count(Platform::LogLevel::Warning), 0);
+  EXPECT_EQ(log.Count(Platform::LogLevel::Info, "playing silently"), 1);
+}
+
+TEST_F(AudioDeviceTest, ADeviceOpensPlaysAndCloses) {
+  // SDL's dummy driver consumes audio like a real device, with no hardware.
+  setenv("SDL_AUDIODRIVER", "dummy", 1);
+  ASSERT_TRUE(Audio::OpenDevice());
+  EXPECT_TRUE(Audio::deviceOpen());
+  EXPECT_TRUE(Audio::OpenDevice()) << "opening twice keeps the one device";
+  Audio::PlayEffect(clip);
+  Audio::CloseDevice();
+  EXPECT_FALSE(Audio::deviceOpen());
+}
+
+TEST_F(AudioDeviceTest, TheGlobalPauseDropsEffectsAskedForMeanwhile) {
+  Audio::PlayEffect(clip);
+  EXPECT_EQ(Audio::mixer().activeEffects(), 1);
+  Audio::Reset();
+  Audio::SetSuspended(true);
+  Audio::PlayEffect(clip);
+  EXPECT_EQ(Audio::mixer().activeEffects(), 0);
+}
+
+}  // namespace

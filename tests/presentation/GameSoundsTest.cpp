@@ -1,0 +1,136 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+
+#include "content/AudioAssets.h"
+#include "framework/signals/Hub.h"
+#include "platform/app/AudioListener.h"
+#include "platform/audio/Audio.h"
+#include "platform/audio/AudioMixer.h"
+#include "platform/core/GameObject.h"
+#include "platform/log/LogCapture.h"
+#include "platform/ui/Button.h"
+#include "presentation/GameSounds.h"
+#include "presentation/SoundBank.h"
+#include "support/EngineFixture.h"
+
+namespace {
+
+using Data::Hub;
+using Platform::Audio;
+using Presentation::GameSounds;
+using Presentation::SoundBank;
+using Sound = SoundBank::Sound;
+
+// No device is opened in tests: the mixer keeps what was asked of it.
+class GameSoundsTest : public TestSupport::EngineFixture {
+ protected:
+  GameSounds& Build(bool withMusic = true) {
+    Platform::GameObject& go = Make("Sounds");
+    auto& sounds = go.AddComponent<GameSounds>();
+    if (withMusic) sounds._musicSettings.MusicSceneList = {{"Game", "music_main"}};
+    Frames(1);
+    return sounds;
+  }
+  int Effects() { return Audio::mixer().activeEffects(); }
+};
+
+TEST_F(GameSoundsTest, TheScenesTrackStartsFromTheCatalogue) {
+  Build();
+  EXPECT_EQ(Audio::mixer().music(), &SoundBank::Get(Sound::MusicLoop));
+}
+
+TEST_F(GameSoundsTest, ASceneWithoutATrackHasNoMusic) {
+  Build(false);
+  EXPECT_EQ(Audio::mixer().music(), nullptr);
+}
+
+TEST_F(GameSoundsTest, WhatThePlayerMeetsIsHeard) {
+  Build();
+  struct Case {
+    const char* what;
+    void (*fire)();
+  };
+  const Case cases[] = {
+      {"eats a dasher", [] { Hub::CurrentPlayerConsumedDasher.Fire(); }},
+      {"is eaten", [] { Hub::CurrentPlayerConsumed.Fire(); }},
+      {"wins", [] { Hub::LevelWin.Fire({}); }},
+      {"fails", [] { Hub::GameOver.Fire({}); }},
+      {"presses a button", [] { Platform::Button::AnyPressed().OnNext({}); }},
+      {"eats food", [] { Hub::CurrentPlayerConsumedFood.Fire(); }},
+  };
+  int expected = 0;
+  for (const Case& c : cases) {
+    c.fire();
+    EXPECT_EQ(Effects(), ++expected) << c.what;
+  }
+}
+
+TEST_F(GameSoundsTest, FoodEatenInAQuickRunSoundsOnceAnInterval) {
+  GameSounds& sounds = Build();
+  sounds._minFoodSoundInterval = 0.1f;
+  Hub::CurrentPlayerConsumedFood.Fire();
+  Hub::CurrentPlayerConsumedFood.Fire();
+  EXPECT_EQ(Effects(), 1);
+  Seconds(0.12f);
+  Hub::CurrentPlayerConsumedFood.Fire();
+  EXPECT_EQ(Effects(), 2);
+}
+
+TEST_F(GameSoundsTest, SoundSwitchedOffOrTheAppSuspendedIsSilent) {
+  Build();
+  Platform::AudioListener::SetPause(true);  // what the profile's SoundDisabled sets
+  Hub::CurrentPlayerConsumedDasher.Fire();
+  EXPECT_EQ(Effects(), 0);
+  Platform::AudioListener::SetPause(false);
+  engine->NotifyPause(true);
+  Hub::CurrentPlayerConsumedDasher.Fire();
+  EXPECT_EQ(Effects(), 0);
+  engine->NotifyPause(false);
+  Hub::CurrentPlayerConsumedDasher.Fire();
+  EXPECT_EQ(Effects(), 1);
+}
+
+TEST(SoundBankTest, EverySoundIsShortInRangeAndEndsSilently) {
+  for (int i = 0; i < static_cast<int>(Sound::Count); ++i) {
+    const Platform::AudioClip& clip = SoundBank::Get(static_cast<Sound>(i));
+    ASSERT_FALSE(clip.samples.empty()) << i;
+    const float limit = static_cast<Sound>(i) == Sound::MusicLoop ? 30.f : 1.5f;
+    EXPECT_LT(clip.seconds(), limit) << i;
+    float peak = 0.f;
+    for (float s : clip.samples) peak = std::max(peak, std::abs(s));
+    EXPECT_LE(peak, 1.f) << i;
+    EXPECT_GT(peak, 0.5f) << i << " is too quiet to hear";
+    // A loop whose ends do not meet at silence clicks at every turn.
+    EXPECT_LT(std::abs(clip.samples.back()), 0.01f) << i;
+  }
+  EXPECT_EQ(SoundBank::Find("music_main"), &SoundBank::Get(Sound::MusicLoop));
+  EXPECT_EQ(SoundBank::Find("no-such-sound"), nullptr);
+}
+
+TEST(AudioAssetsTest, DamagedValuesAreLoggedAndLeaveTheDefaults) {
+  namespace fs = std::filesystem;
+  const fs::path path = fs::temp_directory_path() / "dashers-audio-test.json";
+  std::ofstream(path) << R"({"effectsVolume": 3, "musicVolume": 0.4, "TrackFadeoutTime": "long",
+      "MusicSceneList": [{"SceneId": "Game"}, {"SceneId": "Lobby", "MusicTrack": "music_main"}]})";
+  Platform::LogCapture log;
+  Platform::Engine engine;
+  Platform::GameObject& go = engine.scene().CreateGameObject("Sounds");
+  auto& sounds = go.AddComponent<GameSounds>();
+  Content::LoadAudioAssets(path.string(), sounds);
+  EXPECT_FLOAT_EQ(sounds._effectsVolume, 0.7f);
+  EXPECT_FLOAT_EQ(sounds._musicVolume, 0.4f);
+  EXPECT_FLOAT_EQ(sounds._musicSettings.TrackFadeoutTime, 1.f);
+  ASSERT_EQ(sounds._musicSettings.MusicSceneList.size(), 1u);
+  EXPECT_EQ(sounds._musicSettings.MusicSceneList[0].SceneId, "Lobby");
+  EXPECT_EQ(log.Count(Platform::LogLevel::Warning, path.string()), 3);
+
+  std::ofstream(path) << "{ not json";
+  Content::LoadAudioAssets(path.string(), sounds);
+  EXPECT_EQ(log.Count(Platform::LogLevel::Warning, "is not a JSON object"), 1);
+  fs::remove(path);
+}
+
+}  // namespace
