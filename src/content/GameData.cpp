@@ -8,6 +8,7 @@
 #include "looks/SkinsList.h"
 #include "looks/ThemeAssets.h"
 #include "looks/ThemeList.h"
+#include "match/PlayerNames.h"
 #include "platform/app/AssetLocator.h"
 
 namespace Content {
@@ -21,6 +22,8 @@ std::unique_ptr<GameData> LoadGameData() {
   RegisterFoodTemplates();
   data->themes = Data::ThemeAssets::Load(Platform::AssetLocator::Resolve("themes.json"));
   data->skins = Skins::Data::SkinAssets::Load(Platform::AssetLocator::Resolve("skins.json"));
+  data->botNames = std::make_unique<Data::Matchmaking::PlayerNames>(
+      Data::Matchmaking::PlayerNames::LoadFromFile(Platform::AssetLocator::Resolve("match/bot_names.json")));
   RegisterArenaTemplates(*data->themes);
   data->levels = Data::Levels::LevelAssets::LoadList(
       Platform::AssetLocator::Resolve("level_list.json"), [](const std::string& stem, const char* extension) {

@@ -10,6 +10,9 @@ class LevelList;
 namespace Skins::Data {
 class SkinsList;
 }
+namespace Data::Matchmaking {
+class PlayerNames;
+}
 
 namespace Content {
 
@@ -20,11 +23,12 @@ struct GameData {
   std::unique_ptr<Data::Levels::LevelList> levels;
   std::unique_ptr<Data::ThemeList> themes;
   std::unique_ptr<Skins::Data::SkinsList> skins;
+  std::unique_ptr<Data::Matchmaking::PlayerNames> botNames;
 };
 
 // Registers the level element, food and background templates, then reads
-// the theme list, the skin list and the level list (with each level's baked
-// navigation graph) from the assets. Damaged assets are logged; what is
+// the theme list, the skin list, the bot names and the level list (with each
+// level's baked navigation graph) from the assets. Damaged assets are logged; what is
 // usable is kept.
 std::unique_ptr<GameData> LoadGameData();
 

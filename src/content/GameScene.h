@@ -9,9 +9,9 @@ namespace Content {
 
 // The game scene, assembled in start-up order: settings first among the
 // readers, the poolers, the collision layers, the camera rig and the curved
-// world, the input surface, then the level. The match components (lobby,
-// matchmaker, bots, screens) join in BuildMatch when they exist; until then
-// the app's sandbox stands in for them.
+// world, the input surface, the level, then the match (dasher spawner,
+// matchmaker, level progress). Until the screens exist, the app stands in for
+// the lobby.
 class GameScene {
  public:
   // Registers every template the scene and its levels use and loads the data

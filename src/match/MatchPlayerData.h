@@ -1,0 +1,24 @@
+#pragma once
+#include <string>
+
+#include "platform/core/Math.h"
+
+namespace Dashers {
+class Dasher;
+}
+
+namespace Data::Matchmaking {
+
+// One participant of the current match, as the score table shows it.
+struct MatchPlayerData {
+  std::string Name;
+  Platform::Color Color{1.f};
+  bool ControlledByPlayer = false;
+  bool PlayerRevivedAlready = false;
+  // The dasher's mass while it lives; frozen at the last value once removed.
+  int TotalScore = 0;
+  Dashers::Dasher* Dasher = nullptr;  // set when it spawns
+  bool IsAlive = false;
+};
+
+}  // namespace Data::Matchmaking
