@@ -125,8 +125,7 @@ Platform::Text& BalancePill(GameObject& parent, Vector2 anchor, Vector2 position
 }
 
 void BuildLobby(GameObject& frame, const Data::ThemeList* themes, UI::KeyboardSubmit& keys) {
-  GameObject& holder = Child(frame, "LobbyScreen");
-  Fill(holder, "Area");
+  GameObject& holder = Fill(frame, "LobbyScreen").gameObject();
   GameObject& root = ScreenRoot(holder, "Root", true);
   // Presses on the lobby's empty space must not reach the game's tap panel.
   Panel(Fill(root, "Blocker", -400.f), Platform::Colors::clear, 0.f, true);
@@ -189,7 +188,7 @@ UI::PopupObject& Popup(GameObject& parent, const char* name, float y, const char
 }
 
 UI::Screens::InGameScreen& BuildInGame(GameObject& frame) {
-  GameObject& holder = Child(frame, "InGameScreen");
+  GameObject& holder = Fill(frame, "InGameScreen").gameObject();
   GameObject& root = ScreenRoot(holder, "Root", false);
   auto& screen = holder.AddComponent<UI::Screens::InGameScreen>();
   screen._root = &root;
@@ -215,7 +214,7 @@ UI::Screens::InGameScreen& BuildInGame(GameObject& frame) {
 }
 
 void BuildBattle(GameObject& frame) {
-  GameObject& holder = Child(frame, "BattleScreen");
+  GameObject& holder = Fill(frame, "BattleScreen").gameObject();
   GameObject& root = ScreenRoot(holder, "Root", false);
   auto& screen = holder.AddComponent<UI::Screens::BattleScreen>();
   screen._root = &root;
@@ -251,7 +250,7 @@ void RewardBlock(GameObject& card, UI::Screens::ResultScreen& screen, float y) {
 }
 
 void BuildWin(GameObject& frame, UI::KeyboardSubmit& keys) {
-  GameObject& holder = Child(frame, "WinScreen");
+  GameObject& holder = Fill(frame, "WinScreen").gameObject();
   GameObject& root = ScreenRoot(holder, "Root", false);
   auto& screen = holder.AddComponent<UI::Screens::WinScreen>();
   screen._root = &root;
@@ -268,7 +267,7 @@ void BuildWin(GameObject& frame, UI::KeyboardSubmit& keys) {
 }
 
 void BuildFail(GameObject& frame, UI::KeyboardSubmit& keys) {
-  GameObject& holder = Child(frame, "FailScreen");
+  GameObject& holder = Fill(frame, "FailScreen").gameObject();
   GameObject& root = ScreenRoot(holder, "Root", false);
   auto& screen = holder.AddComponent<UI::Screens::FailScreen>();
   screen._root = &root;
@@ -285,7 +284,7 @@ void BuildFail(GameObject& frame, UI::KeyboardSubmit& keys) {
 }
 
 UI::Screens::PauseWindow& BuildPause(GameObject& frame, UI::KeyboardSubmit& keys) {
-  GameObject& holder = Child(frame, "PauseWindow");
+  GameObject& holder = Fill(frame, "PauseWindow").gameObject();
   GameObject& root = ScreenRoot(holder, "Root", false);
   auto& window = holder.AddComponent<UI::Screens::PauseWindow>();
   window._root = &root;
