@@ -23,6 +23,8 @@
 #include "ui/indicators/Indicator.h"
 #include "ui/indicators/IndicatorParts.h"
 #include "ui/indicators/IndicatorSystem.h"
+#include "ui/leaderboards/LeaderboardItem.h"
+#include "ui/leaderboards/LeaderboardUI.h"
 #include "ui/screens/BattleScreen.h"
 #include "ui/screens/InGameScreen.h"
 #include "ui/screens/LobbyScreen.h"
@@ -202,10 +204,10 @@ UI::Screens::InGameScreen& BuildInGame(GameObject& frame) {
     Panel(Box(pause.gameObject(), "Bar", kCentre, {x, 0.f}, {22.f, 60.f}), Platform::Colors::white, 6.f);
   screen._pauseBtn = &pauseButton;
 
-  RectTransform& kills = Box(root, "Kills", kTop, {0.f, -40.f}, {420.f, 90.f});
+  RectTransform& kills = Box(root, "Kills", kTopRight, {-30.f, -185.f}, {300.f, 80.f});
   Panel(kills, Palette::kPill, 45.f);
   kills.gameObject().AddComponent<UI::Texts::KillsText>()._text =
-      &Label(Fill(kills.gameObject(), "Text"), "Kills: 0", 52.f, Platform::Colors::white, TextAnchor::MiddleCenter,
+      &Label(Fill(kills.gameObject(), "Text"), "Kills: 0", 44.f, Platform::Colors::white, TextAnchor::MiddleCenter,
              true, ThinOutline());
 
   screen._killPopup = &Popup(root, "KillPopup", -300.f, "KILL!", Palette::kGold);
@@ -300,6 +302,46 @@ UI::Screens::PauseWindow& BuildPause(GameObject& frame, UI::KeyboardSubmit& keys
   return window;
 }
 
+void BuildLeaderboard(GameObject& frame) {
+  constexpr float kRowHeight = 60.f, kWidth = 420.f;
+  RectTransform& holder = Box(frame, "Leaderboard", kTopLeft, {24.f, -24.f}, {kWidth, kRowHeight * (kLeaderboardRows + 0.5f)});
+  auto& board = holder.gameObject().AddComponent<UI::Leaderboards::LeaderboardUI>();
+  RectTransform& root = Fill(holder.gameObject(), "Root");
+  Panel(root, Color(0.05f, 0.07f, 0.14f, 0.42f), 30.f);
+  root.gameObject().SetActive(false);
+  board._root = &root.gameObject();
+  auto rowAt = [&](const char* name, int row) -> RectTransform& {
+    return Box(root.gameObject(), name, kTopLeft, {0.f, -kRowHeight * 0.25f - kRowHeight * static_cast<float>(row)},
+               {kWidth, kRowHeight});
+  };
+  RectTransform& placeholder = rowAt("Placeholder", 0);
+  Label(Fill(placeholder.gameObject(), "Text", 10.f), "LEADERS", 36.f, Color(1.f, 1.f, 1.f, 0.8f),
+        TextAnchor::MiddleCenter, true, ThinOutline());
+  placeholder.gameObject().SetActive(false);
+  board._placeholder = &placeholder.gameObject();
+  for (int i = 0; i < kLeaderboardRows; ++i) {
+    RectTransform& row = rowAt("Row", i);
+    auto& item = row.gameObject().AddComponent<UI::Leaderboards::LeaderboardItem>();
+    item._sceneObject = &row.gameObject();
+    item._hasHighlight = true;
+    RectTransform& highlight = Fill(row.gameObject(), "Highlight", 4.f);
+    Panel(highlight, Color(1.f, 1.f, 1.f, 0.28f), 22.f);
+    highlight.gameObject().SetActive(false);
+    item._highlightGO = &highlight.gameObject();
+    item._positionText = &Label(Box(row.gameObject(), "Rank", {0.f, 0.5f}, {16.f, 0.f}, {70.f, 54.f}), "1.", 38.f,
+                                Platform::Colors::white, TextAnchor::MiddleLeft, true, ThinOutline());
+    item._nameText = &Label(Box(row.gameObject(), "Name", {0.f, 0.5f}, {84.f, 0.f}, {230.f, 54.f}), "", 38.f,
+                            Platform::Colors::white, TextAnchor::MiddleLeft, true, ThinOutline());
+    item._totalMassText = &Label(Box(row.gameObject(), "Mass", {1.f, 0.5f}, {-18.f, 0.f}, {100.f, 54.f}), "", 38.f,
+                                 Platform::Colors::white, TextAnchor::MiddleRight, true, ThinOutline());
+    RectTransform& strike = Box(row.gameObject(), "Consumed", {0.f, 0.5f}, {10.f, 0.f}, {kWidth - 20.f, 5.f});
+    Panel(strike, Color(0.5f, 0.5f, 0.5f, 0.9f), 0.f);
+    strike.gameObject().SetActive(false);
+    item._deathHighlightGO = &strike.gameObject();
+    board._items.push_back(&item);
+  }
+}
+
 void BuildIndicators(GameObject& canvasObject) {
   GameObject& layer = Fill(canvasObject, "Indicators").gameObject();
   auto& system = layer.AddComponent<UI::Indicators::IndicatorSystem>();
@@ -368,6 +410,7 @@ void BuildScreens(GameObject& root, const Data::ThemeList* themes) {
   RectTransform& hudSafe = Fill(hudCanvas, "SafeArea");
   hudSafe.gameObject().AddComponent<UI::SafeAreaFitter>()._rect = &hudSafe;
   BuildBattle(hudSafe.gameObject());
+  BuildLeaderboard(hudSafe.gameObject());
   UI::Screens::InGameScreen& inGame = BuildInGame(hudSafe.gameObject());
 
   GameObject& screens = MakeCanvas(ui, "Screens", 20);

@@ -17,5 +17,7 @@ void BuildScreens(Platform::GameObject& root, const Data::ThemeList* themes);
 
 // How many dashers can carry a marker at once.
 constexpr int kIndicatorCount = 16;
+// Rows of the match's score table.
+constexpr int kLeaderboardRows = 6;
 
 }  // namespace Content
