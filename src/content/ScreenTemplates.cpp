@@ -14,6 +14,7 @@
 #include "platform/ui/Text.h"
 #include "profile/PlayerProfile.h"
 #include "ui/KeyboardSubmit.h"
+#include "ui/MatchOverlay.h"
 #include "ui/PopupObject.h"
 #include "ui/SafeAreaFitter.h"
 #include "ui/SplashScreenBlocker.h"
@@ -33,6 +34,7 @@
 #include "ui/stats/StatsTracker.h"
 #include "ui/texts/CounterTexts.h"
 #include "ui/texts/GainCounterText.h"
+#include "utility/StringCache.h"
 
 namespace Content {
 namespace {
@@ -131,14 +133,19 @@ void BuildLobby(GameObject& frame, const Data::ThemeList* themes, UI::KeyboardSu
   GameObject& root = ScreenRoot(holder, "Root", true);
   // Presses on the lobby's empty space must not reach the game's tap panel.
   Panel(Fill(root, "Blocker", -400.f), Platform::Colors::clear, 0.f, true);
-  RectTransform& topShade = Box(root, "TopShade", kTop, {0.f, 400.f}, {4000.f, 1100.f});
-  Panel(topShade, Color(0.05f, 0.08f, 0.2f, 0.28f), 0.f);
+  // A shade behind the title that fades out downwards.
+  for (int band = 0; band < 8; ++band) {
+    RectTransform& shade = Box(root, "TopShade", kTop, {0.f, 400.f}, {4000.f, 1000.f - 80.f * static_cast<float>(band)});
+    Panel(shade, Color(0.05f, 0.08f, 0.2f, 0.05f), 0.f);
+  }
 
   auto& lobby = holder.AddComponent<UI::Screens::LobbyScreen>();
   lobby._root = &root;
   lobby._themeList = themes;
 
-  GameObject& bar = Box(root, "TopBar", kTop, {0.f, -30.f}, {1020.f, 130.f}).gameObject();
+  RectTransform& barRect = Box(root, "TopBar", kTop, {0.f, -30.f}, {-60.f, 130.f});
+  barRect.SetAnchors({0.f, 1.f}, {1.f, 1.f});  // across the top, corner to corner
+  GameObject& bar = barRect.gameObject();
   Platform::Text& balance = BalancePill(bar, {0.f, 0.5f}, {0.f, 0.f});
   balance.gameObject().AddComponent<UI::Texts::SoftCurrencyText>()._text = &balance;
   lobby._vibroBtn = &MakeStateButton(bar, "Vibration", {1.f, 0.5f}, {0.f, 0.f}, {300.f, 110.f}, Palette::kBlue,
@@ -222,7 +229,7 @@ void BuildBattle(GameObject& frame) {
   screen._root = &root;
   auto banner = [&](const char* name, const char* title, const char* sub, const Color& color) -> GameObject& {
     GameObject& panel = Fill(root, name).gameObject();
-    RectTransform& band = Box(panel, "Band", kTop, {0.f, -190.f}, {1400.f, 190.f});
+    RectTransform& band = Box(panel, "Band", kTop, {0.f, -450.f}, {1400.f, 190.f});
     Panel(band, Color(color.r, color.g, color.b, 0.9f), 0.f);
     Label(Box(band.gameObject(), "Title", kCentre, {0.f, 22.f}, {1000.f, 130.f}), title, 110.f,
           Platform::Colors::white, TextAnchor::MiddleCenter, true, Outlined());
@@ -378,6 +385,8 @@ void BuildIndicators(GameObject& canvasObject) {
     arrow._arrow = &pointer;
     arrow._scoreText = &Label(Fill(arrowRect.gameObject(), "Score", 20.f), "", 40.f, Platform::Colors::white,
                               TextAnchor::MiddleCenter, true, ThinOutline());
+    indicator._state = &state;
+    indicator._arrow = &arrow;
     system._indicators.push_back(&indicator);
   }
 }
@@ -399,13 +408,19 @@ void BuildSplash(GameObject& root) {
 }  // namespace
 
 void BuildScreens(GameObject& root, const Data::ThemeList* themes) {
+  // Masses, ranks and balances are shown from the number cache; filling it
+  // now keeps a growing match from adding entries while it is played.
+  for (int i = -1; i <= kWarmNumbers; ++i) Utility::StringCache::CachedString(i);
+  for (int i = 1; i <= 64; ++i) Utility::StringCache::CachedDotString(i);
   GameObject& ui = Child(root, "UI");
   ui.AddComponent<StatsTracking::StatsTracker>();
   auto& keys = ui.AddComponent<UI::KeyboardSubmit>();
 
   // Under the joystick (order 10), over the tap panel (order 0).
   GameObject& hudCanvas = Child(ui, "HUD");
-  hudCanvas.AddComponent<Platform::Canvas>().SetSortingOrder(5);
+  auto& hud = hudCanvas.AddComponent<Platform::Canvas>();
+  hud.SetSortingOrder(5);
+  hudCanvas.AddComponent<UI::MatchOverlay>()._canvas = &hud;
   BuildIndicators(hudCanvas);
   RectTransform& hudSafe = Fill(hudCanvas, "SafeArea");
   hudSafe.gameObject().AddComponent<UI::SafeAreaFitter>()._rect = &hudSafe;

@@ -19,5 +19,7 @@ void BuildScreens(Platform::GameObject& root, const Data::ThemeList* themes);
 constexpr int kIndicatorCount = 16;
 // Rows of the match's score table.
 constexpr int kLeaderboardRows = 6;
+// Numbers whose texts are made when the screens are built.
+constexpr int kWarmNumbers = 2048;
 
 }  // namespace Content
