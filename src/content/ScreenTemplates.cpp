@@ -13,6 +13,7 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "profile/PlayerProfile.h"
+#include "ui/KeyboardSteering.h"
 #include "ui/KeyboardSubmit.h"
 #include "ui/MatchOverlay.h"
 #include "ui/PopupObject.h"
@@ -415,6 +416,7 @@ void BuildScreens(GameObject& root, const Data::ThemeList* themes) {
   GameObject& ui = Child(root, "UI");
   ui.AddComponent<StatsTracking::StatsTracker>();
   auto& keys = ui.AddComponent<UI::KeyboardSubmit>();
+  ui.AddComponent<UI::KeyboardSteering>();
 
   // Under the joystick (order 10), over the tap panel (order 0).
   GameObject& hudCanvas = Child(ui, "HUD");

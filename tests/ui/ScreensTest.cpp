@@ -7,12 +7,14 @@
 #include "ScreensFixture.h"
 #include "framework/signals/Hub.h"
 #include "platform/app/Input.h"
+#include "platform/app/Screen.h"
 #include "platform/core/Time.h"
 #include "platform/core/Transform.h"
 #include "platform/ui/InputField.h"
 #include "platform/ui/Text.h"
 #include "profile/PlayerProfile.h"
 #include "ui/PopupObject.h"
+#include "ui/KeyboardSteering.h"
 #include "ui/SplashScreenBlocker.h"
 #include "ui/buttons/StateButton.h"
 #include "ui/screens/BattleScreen.h"
@@ -310,6 +312,59 @@ TEST_F(SplashTest, TheTitleSwallowsPressesForAboutASecondThenGoes) {
   EXPECT_FALSE(splash.activeSelf());
   Tap(*lobby->_loadLevelBtn);
   EXPECT_TRUE(started);
+}
+
+}  // namespace
+
+namespace {
+
+class SteeringTest : public TestSupport::ScreensFixture {
+ protected:
+  // The steering finger while it is down, else null.
+  const Platform::Pointer* Finger() const {
+    const Platform::Pointer* p = Platform::Input::FindPointer(UI::KeyboardSteering::kPointerId);
+    return p && p->down ? p : nullptr;
+  }
+};
+
+TEST_F(SteeringTest, KeysAndTheStickHoldAFingerDraggedTheirWayDuringAMatchOnly) {
+  Platform::Input::InjectKeyDown(Platform::Key::W);
+  Frames(3);
+  EXPECT_EQ(Finger(), nullptr) << "the lobby: keys steer nothing";
+  Platform::Input::InjectKeyUp(Platform::Key::W);
+  Frames(1);
+
+  Hub::GameStarted.Fire();
+  struct Case {
+    Platform::Key key;
+    Platform::Vector2 direction;
+  };
+  for (const Case c : {Case{Platform::Key::W, {0.f, 1.f}}, Case{Platform::Key::Left, {-1.f, 0.f}},
+                       Case{Platform::Key::S, {0.f, -1.f}}, Case{Platform::Key::D, {1.f, 0.f}}}) {
+    Platform::Input::InjectKeyDown(c.key);
+    Frames(3);
+    const Platform::Pointer* finger = Finger();
+    ASSERT_NE(finger, nullptr);
+    const Platform::Vector2 centre(Platform::Screen::width() * 0.5f, Platform::Screen::height() * 0.4f);
+    const Platform::Vector2 drag = finger->position - centre;
+    EXPECT_NEAR(drag.x, c.direction.x * 110.f, 0.5f);
+    EXPECT_NEAR(drag.y, c.direction.y * 110.f, 0.5f);
+    Platform::Input::InjectKeyUp(c.key);
+    Frames(2);
+    EXPECT_EQ(Finger(), nullptr) << "lifted with the key";
+  }
+  // A stick inside its dead zone does nothing; tilted, it drags by its tilt.
+  Platform::Input::SetStick({0.1f, 0.1f});
+  Frames(3);
+  EXPECT_EQ(Finger(), nullptr);
+  Platform::Input::SetStick({0.f, -0.5f});
+  Frames(3);
+  ASSERT_NE(Finger(), nullptr);
+  EXPECT_NEAR(Finger()->position.y - Platform::Screen::height() * 0.4f, -55.f, 0.5f);
+  Hub::GameOver.Fire({});
+  Frames(2);
+  EXPECT_EQ(Finger(), nullptr) << "the match is over";
+  Platform::Input::SetStick({0.f, 0.f});
 }
 
 }  // namespace
