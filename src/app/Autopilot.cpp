@@ -106,6 +106,8 @@ bool Autopilot::DriveScreens(float unscaledDelta) {
   if (_pause && _pause->visible()) {
     screen = _pause;
     button = _pause->_lobbyBtn;
+  } else if (!pressResultButtons && ((_win && _win->visible()) || (_fail && _fail->visible()))) {
+    return true;
   } else if (_win && _win->visible()) {
     screen = _win;
     button = _win->_lobbyBtn;

@@ -39,9 +39,11 @@ class Autopilot : public Platform::Behaviour, public UpdateSys::IUpdatable {
   float dragPixels = 120.f;
   float screenDwell = 1.f;      // unscaled seconds a screen is looked at before a tap
   float matchTimeLimit = 0.f;   // game seconds; 0: none
+  bool pressResultButtons = true;  // false: stay on the win or fail screen (one match for a whole run)
 
   void OnSystemUpdate(float deltaTime) override;
   void SetPlayer(Dashers::Dasher* player) { _player = player; }
+  Dashers::Dasher* player() const { return _player; }
   const Platform::Vector3& steering() const { return _steering; }
   // Buttons tapped so far (each a press and a release over it).
   int taps() const { return _taps; }

@@ -1,8 +1,24 @@
 #include "app/CommandLine.h"
 
 #include <CLI/CLI.hpp>
+#include <cmath>
+#include <cstdlib>
 
 namespace App {
+namespace {
+// CLI11's own range checks answer with the float type's whole range.
+CLI::Validator AtLeast(bool zeroAllowed) {
+  return CLI::Validator(
+      [zeroAllowed](std::string& input) -> std::string {
+        char* end = nullptr;
+        const double v = std::strtod(input.c_str(), &end);
+        const bool number = end != input.c_str() && *end == '\0' && std::isfinite(v);
+        if (number && (v > 0.0 || (zeroAllowed && v == 0.0))) return {};
+        return zeroAllowed ? "must not be negative" : "must be positive";
+      },
+      zeroAllowed ? "NONNEGATIVE" : "POSITIVE");
+}
+}  // namespace
 
 std::optional<int> CommandLine::Parse(int argc, char** argv) {
   CLI::App app{
@@ -13,7 +29,7 @@ std::optional<int> CommandLine::Parse(int argc, char** argv) {
   app.add_option("--seconds", seconds,
                  "Headless: a match still running after this many seconds of game time is left (default 30, or 300 "
                  "with --matches); in a window: stop after this long")
-      ->check(CLI::PositiveNumber);
+      ->check(AtLeast(false));
   app.add_option("--matches", matches, "Play this many matches in a row headless with the autopilot, then print a table")
       ->check(CLI::Range(1, 100000));
   app.add_option("--report", report,
@@ -23,7 +39,7 @@ std::optional<int> CommandLine::Parse(int argc, char** argv) {
                  "Where the profile and settings live (default: $XDG_DATA_HOME/dashers or ~/.local/share/dashers)");
   app.add_option("--screenshot", screenshot, "Save a PNG picture of the window to this file");
   app.add_option("--screenshot-at", screenshotAt, "Game time in seconds at which --screenshot is taken")
-      ->check(CLI::NonNegativeNumber);
+      ->check(AtLeast(true));
   app.add_option("--trace", trace, "Write every game event (signal) fired to this file, one JSON line each");
   app.add_flag("--options-panel", optionsPanel, "Enable the tuning options panel (toggle it with F1)");
   app.add_flag("--autoplay", autoplay, "Let the autopilot steer the player's dasher");

@@ -40,12 +40,15 @@ std::string DataDirectory::Prepare(const std::string& requested, std::string& me
   fs::path dir = requested.empty() ? fs::path(DefaultPath()) : fs::path(requested);
   std::string why;
   if (Usable(dir, why)) return dir.string();
+  // A fixed shared name could already hold another user's files or links: a
+  // folder of our own, made fresh and readable by us alone.
   std::error_code ec;
-  fs::path fallback = fs::temp_directory_path(ec) / "dashers-fallback";
+  std::string pattern = (fs::temp_directory_path(ec) / "dashers-XXXXXX").string();
   std::string why2;
-  if (!ec && Usable(fallback, why2)) {
-    message = "Data directory unusable (" + why + "); using " + fallback.string() + " for this run.";
-    return fallback.string();
+  if (!ec && ::mkdtemp(pattern.data()) && Usable(pattern, why2)) {
+    message = "Data directory unusable (" + why + "); using the private folder " + pattern +
+              " for this run (progress is kept there only).";
+    return pattern;
   }
   message = "Data directory unusable (" + why + "); progress will not be saved.";
   return dir.string();

@@ -4,8 +4,8 @@
 namespace App {
 
 // Chooses and prepares the folder for the profile and settings. An unusable
-// folder is reported and replaced by a temporary one, so the game still runs
-// (progress is then not kept).
+// folder is reported and replaced by a fresh private temporary one (owner
+// only), so the game still runs (progress is then not kept).
 class DataDirectory {
  public:
   static std::string DefaultPath();

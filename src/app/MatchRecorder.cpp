@@ -5,7 +5,7 @@
 #include "framework/signals/Hub.h"
 #include "match/MatchPlayerData.h"
 #include "platform/core/GameObject.h"
-#include "platform/core/Time.h"
+#include "framework/update/UpdateSystemExt.h"
 #include "profile/PlayerProfile.h"
 
 namespace App {
@@ -34,20 +34,24 @@ void MatchRecorder::Awake() {
   _rows.reserve(64);
 }
 
+void MatchRecorder::OnDisable() { UpdateSys::UpdateSystemExt::StopUpdate(this); }
+
 void MatchRecorder::Begin() {
   _current = MatchRow{};
   _current.match = static_cast<int>(_rows.size()) + 1;
   _current.level = Profile::PlayerProfile::VisualLevelIndex() + 1;
-  _startTime = Platform::Time::time();
+  _elapsed = 0.0;
   _inMatch = true;
+  UpdateSys::UpdateSystemExt::StartUpdate(this);
   _awaitingReward = false;
 }
 
 void MatchRecorder::End(const char* result) {
   if (!_inMatch) return;
   _inMatch = false;
+  UpdateSys::UpdateSystemExt::StopUpdate(this);
   _current.result = result;
-  _current.seconds = Platform::Time::time() - _startTime;
+  _current.seconds = static_cast<float>(_elapsed);
   _current.finalMass = _playerMass;
   _current.position = PlayerPosition();
   _awaitingReward = true;

@@ -2,6 +2,7 @@
 #include <string>
 #include <vector>
 
+#include "framework/update/IUpdatable.h"
 #include "platform/core/Behaviour.h"
 
 namespace Data::Matchmaking {
@@ -27,7 +28,7 @@ struct MatchRow {
 
 // Watches the matches through the Hub and keeps a row for each one that
 // ended: won, lost (after the fail's grace) or left for the lobby.
-class MatchRecorder : public Platform::Behaviour {
+class MatchRecorder : public Platform::Behaviour, public UpdateSys::IUpdatable {
  public:
   const std::vector<MatchRow>& rows() const { return _rows; }
 
@@ -38,8 +39,12 @@ class MatchRecorder : public Platform::Behaviour {
   static const char* CsvHeader() { return "match,level,result,reward,seconds,final_mass,position,kills"; }
   static std::string CsvLine(const MatchRow& row);
 
+  // Counts the match's game time (the engine's clock loses precision in long runs).
+  void OnSystemUpdate(float deltaTime) override { _elapsed += deltaTime; }
+
  protected:
   void Awake() override;
+  void OnDisable() override;
 
  private:
   void Begin();
@@ -51,7 +56,7 @@ class MatchRecorder : public Platform::Behaviour {
   MatchRow _current;
   bool _inMatch = false;
   bool _awaitingReward = false;
-  float _startTime = 0.f;
+  double _elapsed = 0.0;
   int _playerMass = 0;
   const std::vector<Data::Matchmaking::MatchPlayerData*>* _table = nullptr;
 };

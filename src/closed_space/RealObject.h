@@ -55,6 +55,10 @@ class RealObject : public Platform::Behaviour {
   void OnTriggerEnter(Platform::Collider& other) override;
   void OnTriggerExit(Platform::Collider& other) override;
 
+  // Rebuilds the zone list from the zones overlapping the body's bounds and
+  // places the copies at once (after a teleport).
+  void RefindRealZones(const Platform::Collider& body, std::array<Platform::Collider*, 4>& hits);
+
  protected:
   void Awake() override;
   void OnDisable() override;
@@ -63,9 +67,6 @@ class RealObject : public Platform::Behaviour {
   virtual FakeObject* CreateFake();
   virtual void ProcessTriggerEnter(Platform::Collider& other);
   virtual void ProcessTriggerExit(Platform::Collider& other);
-
-  // Rebuilds the zone list from the zones overlapping the body's bounds.
-  void RefindRealZones(const Platform::Collider& body, std::array<Platform::Collider*, 4>& hits);
 
  private:
   void ForgetZones();

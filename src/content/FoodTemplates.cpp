@@ -139,6 +139,8 @@ void BuildFood(GameObject& root, const FoodKind& kind, const Platform::Template*
   walker._animator = &Animator(root, renderer);
   walker._rigidbody = &body;
   walker._transform = &root.transform();
+  walker._teleporterTarget = &target;
+  walker._bodyCollider = &trigger;
   // It walks while it is on the level.
   root.TieSubscription(food.OnCommission.Subscribe([&walker] { walker.StartWander(); }));
   root.TieSubscription(food.OnDecommission.Subscribe([&walker] { walker.StopWander(); }));

@@ -4,6 +4,7 @@
 
 #include "closed_space/FakeObject.h"
 #include "closed_space/RealObject.h"
+#include "closed_space/TeleporterTarget.h"
 #include "framework/update/UpdateSystemExt.h"
 #include "levels/LevelCenter.h"
 #include "platform/core/Random.h"
@@ -33,7 +34,20 @@ Platform::Transform& Walker::Root() const { return _transform ? *_transform : tr
 
 void Walker::Awake() {
   if (_seeker) _seeker->SetPathCallback([this](Platform::Path& path) { OnPathComplete(path); });
+  if (_teleporterTarget)
+    gameObject().TieSubscription(_teleporterTarget->AfterTeleportOccured.Subscribe([this] { OnTeleported(); }));
   PlayState(_idleAnimIndex);
+}
+
+// Its copies follow the zones of its new side at once, and the old path, laid
+// out on the side it left, would walk it straight back over the edge.
+void Walker::OnTeleported() {
+  if (_realObject && _bodyCollider) _realObject->RefindRealZones(*_bodyCollider, _hitsBuffer);
+  ReleaseClaimedPath();
+  _path.clear();
+  _hasPath = false;
+  _pathIndex = 0;
+  if (_wandering) Repath();
 }
 
 void Walker::OnEnable() {

@@ -1,4 +1,5 @@
 #pragma once
+#include <array>
 #include <vector>
 
 #include "framework/update/IFixedUpdatable.h"
@@ -6,13 +7,15 @@
 #include "platform/core/Math.h"
 
 namespace Platform {
+class Collider;
 class Path;
 class Rigidbody;
 class Seeker;
 }  // namespace Platform
 namespace ClosedSpace {
 class RealObject;
-}
+class TeleporterTarget;
+}  // namespace ClosedSpace
 namespace Presentation {
 class ShaderAnimator;
 }
@@ -36,6 +39,9 @@ class Walker : public Platform::Behaviour, public UpdateSys::IFixedUpdatable {
   Presentation::ShaderAnimator* _animator = nullptr;
   Platform::Rigidbody* _rigidbody = nullptr;
   Platform::Transform* _transform = nullptr;
+  // Wrapping across an edge: the zones are re-found with the body's bounds.
+  ClosedSpace::TeleporterTarget* _teleporterTarget = nullptr;
+  Platform::Collider* _bodyCollider = nullptr;
 
   void StartWander();
   void StopWander();
@@ -65,6 +71,7 @@ class Walker : public Platform::Behaviour, public UpdateSys::IFixedUpdatable {
   void OnDisable() override;
 
  private:
+  void OnTeleported();
   void TraversePath();
   void Repath();
   bool FindMovementDirection(Platform::Vector3& direction);
@@ -81,6 +88,7 @@ class Walker : public Platform::Behaviour, public UpdateSys::IFixedUpdatable {
   Platform::Vector3 _moveDest{0.f};
   float _lastTickTime = 0.f;
   bool _wandering = false;
+  std::array<Platform::Collider*, 4> _hitsBuffer{};
 };
 
 }  // namespace Foods

@@ -53,6 +53,8 @@ void LevelProgressHandler::Awake() {
     _levelProgress = 0;
     _aliveBots = 0.f;
     _levelInProgress = false;
+    // Back in its pool: a level whose player could not be placed pays for no one's mass.
+    _currentPlayerDasher = nullptr;
   }));
   if (SROptions::IsPanelEnabled())
     go.TieSubscription(Hub::SRCheatsLevelWin.Subscribe([this] { ProccesLevelWin(); }));

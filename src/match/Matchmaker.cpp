@@ -114,6 +114,13 @@ Matchmaker::MatchPlayerData& Matchmaker::GeneratePlayer(const Platform::Template
   request.ExtraScoreSize = extraMass;
   request.OverrideScore = 0;
   Hub::RequestDasherToSpawn.Fire(request);
+  // A bot without a free point stays out of the match; the player does not:
+  // its request is repeated a few times before it is given up.
+  for (int retry = 0; isPlayer && !data.IsAlive && retry < kPlayerSpawnRetries; ++retry)
+    Hub::RequestDasherToSpawn.Fire(request);
+  if (isPlayer && !data.IsAlive)
+    Platform::Log::Warning(Utility::SceneExt::ComponentName(*this) +
+                           "No free spawn point for the player's dasher; the match has no player");
   return data;
 }
 

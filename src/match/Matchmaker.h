@@ -33,6 +33,8 @@ class Matchmaker : public Platform::Behaviour {
  public:
   using MatchPlayerData = ::Data::Matchmaking::MatchPlayerData;
 
+  static constexpr int kPlayerSpawnRetries = 10;
+
   int _startBiggerCount = 5;
   ::Data::Matchmaking::PlayerNames* _playerNames = nullptr;  // editor
   const Platform::Template* _playerTemplate = nullptr;        // editor

@@ -3,6 +3,8 @@
 #include "closed_space/Layers.h"
 #include "content/DasherTemplates.h"
 #include "dashers/Dasher.h"
+#include "dashers/tower/Leader.h"
+#include "platform/core/GameObject.h"
 #include "framework/signals/Hub.h"
 #include "levels/IntRandomizationPreset.h"
 #include "levels/Masks.h"
@@ -66,6 +68,12 @@ Dashers::Dasher* MatchWorld::Player() const {
   for (Dashers::Dasher* d : Spawned())
     if (d->IsControlledByPlayer()) return d;
   return nullptr;
+}
+
+void MatchWorld::SetBotsCount(int count) { matchmaker->_botsCountFallback = count; }
+
+bool MatchWorld::WearsCrown(const Dashers::Dasher* dasher) {
+  return dasher && dasher->Leader() && dasher->Leader()->_crown && dasher->Leader()->_crown->activeSelf();
 }
 
 std::vector<Dashers::Dasher*> MatchWorld::Bots() const {

@@ -40,6 +40,9 @@ class MatchWorld : public DasherWorld {
   // Dashers of the match now on the level, in spawn order.
   const std::vector<Dashers::Dasher*>& Spawned() const;
   Dashers::Dasher* Player() const;
+  // The number of bots a match of the current level gets.
+  void SetBotsCount(int count);
+  static bool WearsCrown(const Dashers::Dasher* dasher);
   std::vector<Dashers::Dasher*> Bots() const;
 
   std::shared_ptr<RuntimeSettings::RemoteAdapter::GameSettings> settings;

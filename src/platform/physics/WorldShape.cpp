@@ -213,7 +213,10 @@ bool RaySphere(const Vector3& o, const Vector3& d, const Vector3& c, float r, fl
   const float cc = Dot(m, m) - r * r;
   if (cc < 0.f) return false;
   if (b > 0.f) return false;  // outside or on the surface, heading away
-  const float disc = b * b - cc;
+  // r² minus the squared distance of closest approach: b² − |m|² + r² would
+  // cancel when the origin is far from a small sphere.
+  const Vector3 q = m - d * b;
+  const float disc = r * r - Dot(q, q);
   if (disc < 0.f) return false;
   t = -b - std::sqrt(disc);
   if (t < 0.f) t = 0.f;
@@ -354,7 +357,9 @@ bool WorldShape::Raycast(const Vector3& origin, const Vector3& dir, float maxDis
       const Vector3 wp = w - u * Dot(w, u);
       const float A = Dot(dp, dp), B = Dot(wp, dp), C = Dot(wp, wp) - radius * radius;
       if (A > 1e-12f && C >= 0.f && B <= 0.f) {
-        const float disc = B * B - A * C;
+        // B² − A·C in a form that does not cancel far from a thin cylinder.
+        const Vector3 q = wp - dp * (B / A);
+        const float disc = A * (radius * radius - Dot(q, q));
         if (disc >= 0.f) {
           float tc = (-B - std::sqrt(disc)) / A;
           if (tc < 0.f) tc = 0.f;

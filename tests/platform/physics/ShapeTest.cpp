@@ -93,7 +93,12 @@ struct RayCase {
   float maxDistance;
   std::optional<float> distance;  // none: a miss
   Vector3 normal;
+  // A float hit point 75 units out is good to a few ulps (about 2e-5), which
+  // tilts the normal of a 0.1 sphere by a few 1e-4.
+  float normalTolerance = 1e-5f;
 };
+
+void PrintTo(const RayCase& c, std::ostream* os) { *os << c.name; }
 
 class ShapeRays : public ::testing::TestWithParam<RayCase> {};
 
@@ -105,7 +110,7 @@ TEST_P(ShapeRays, EntryDistanceAndNormal) {
   ASSERT_EQ(hit, c.distance.has_value());
   if (!hit) return;
   EXPECT_NEAR(t, *c.distance, 1e-4f);
-  EXPECT_TRUE(VectorEquals(n, c.normal)) << n.x << "," << n.y << "," << n.z;
+  EXPECT_LT(glm::length(n - c.normal), c.normalTolerance) << n.x << "," << n.y << "," << n.z;
 }
 
 const float kInf = std::numeric_limits<float>::infinity();
@@ -128,6 +133,18 @@ INSTANTIATE_TEST_SUITE_P(
                 {}},
         RayCase{"CapsuleSideFromSurfaceOutwards", C({0, -1, 0}, {0, 1, 0}, 1), {1, 0, 0}, {1, 0, 0}, kInf,
                 std::nullopt, {}},
+        // Far from a small sphere or capsule: answers worked out in double precision.
+        RayCase{"SphereSmallAndFar", S({1.3f, 0.7f, -0.4f}, 0.1f), {-60.7f, 35.1f, 23.3f},
+                {0.82963711f, -0.460314751f, -0.315931141f}, kInf, 74.7078538f, {-0.195920f, 0.108709f, 0.974576f},
+                5e-4f},
+        RayCase{"SphereSmallAndFarOffCentre", S({1.3f, 0.7f, -0.4f}, 0.1f), {-60.7f, 35.1f, 23.3f},
+                {0.829803169f, -0.459603876f, -0.316529751f}, kInf, 74.6838723f, {-0.270884f, 0.750058f, 0.603353f},
+                5e-4f},
+        RayCase{"CapsuleSmallAndFar", C({1.3f, 0.2f, -0.4f}, {1.3f, 1.2f, -0.4f}, 0.1f), {-60.7f, 35.1f, 23.3f},
+                {0.829654753f, -0.460324526f, -0.31587097f}, kInf, 74.7161194f, {-0.114171f, 0.f, 0.993461f}, 5e-4f},
+        RayCase{"CapsuleSmallAndFarOffCentre", C({1.3f, 0.2f, -0.4f}, {1.3f, 1.2f, -0.4f}, 0.1f),
+                {-60.7f, 35.1f, 23.3f}, {0.829775393f, -0.460020483f, -0.315996647f}, kInf, 74.6922425f,
+                {-0.222158f, 0.f, 0.975011f}, 5e-4f},
         RayCase{"BoxFace", B({5, 0, 0}, {1, 1, 1}), {0, 0, 0}, {1, 0, 0}, kInf, 4.f, {-1, 0, 0}},
         RayCase{"BoxFromInside", B({0, 0, 0}, {1, 1, 1}), {0, 0, 0}, {1, 0, 0}, kInf, std::nullopt, {}},
         RayCase{"BoxParallelOutsideSlab", B({5, 0, 0}, {1, 1, 1}), {0, 1.01f, 0}, {1, 0, 0}, kInf, std::nullopt,

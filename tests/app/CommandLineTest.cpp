@@ -1,0 +1,80 @@
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "app/CommandLine.h"
+#include "app/DataDirectory.h"
+
+namespace {
+namespace fs = std::filesystem;
+
+struct Parsed {
+  std::optional<int> exitCode;
+  std::string errors;
+  App::CommandLine options;
+};
+
+// Parses the arguments as the binary would, catching what it prints on stderr.
+Parsed Parse(std::vector<std::string> args) {
+  args.insert(args.begin(), "dashers");
+  std::vector<char*> argv;
+  for (auto& a : args) argv.push_back(a.data());
+  Parsed p;
+  testing::internal::CaptureStderr();
+  p.exitCode = p.options.Parse(static_cast<int>(argv.size()), argv.data());
+  p.errors = testing::internal::GetCapturedStderr();
+  return p;
+}
+
+TEST(CommandLineTest, OutOfRangeTimesSayWhatIsAllowed) {
+  struct Case {
+    std::vector<std::string> args;
+    const char* says;
+  };
+  for (const Case& c : {Case{{"--seconds", "-1"}, "must be positive"}, Case{{"--seconds", "0"}, "must be positive"},
+                        Case{{"--seconds", "abc"}, "must be positive"},
+                        Case{{"--screenshot-at", "-0.5"}, "must not be negative"}}) {
+    Parsed p = Parse(c.args);
+    ASSERT_TRUE(p.exitCode.has_value()) << c.args[1];
+    EXPECT_NE(*p.exitCode, 0);
+    EXPECT_NE(p.errors.find(c.says), std::string::npos) << p.errors;
+    EXPECT_EQ(p.errors.find("e+"), std::string::npos) << p.errors;
+    EXPECT_LT(p.errors.size(), 200u) << p.errors;
+  }
+  Parsed ok = Parse({"--seconds", "2.5", "--screenshot-at", "0"});
+  EXPECT_FALSE(ok.exitCode.has_value()) << ok.errors;
+  ASSERT_TRUE(ok.options.seconds.has_value());
+  EXPECT_FLOAT_EQ(*ok.options.seconds, 2.5f);
+}
+
+// Each run gets a folder of its own that nobody else can read or have prepared.
+TEST(DataDirectoryTest, AnUnusableFolderFallsBackToAFreshPrivateOneNamedInTheMessage) {
+  std::string first, second, message1, message2;
+  first = App::DataDirectory::Prepare("/proc/no-such-place", message1);
+  second = App::DataDirectory::Prepare("/proc/no-such-place", message2);
+  EXPECT_NE(first, second);
+  for (const auto& [dir, message] : {std::pair{first, message1}, std::pair{second, message2}}) {
+    EXPECT_NE(dir, (fs::temp_directory_path() / "dashers-fallback").string());
+    EXPECT_EQ(fs::path(dir).parent_path(), fs::temp_directory_path());
+    EXPECT_NE(message.find("Data directory unusable"), std::string::npos) << message;
+    EXPECT_NE(message.find(dir), std::string::npos) << message;
+    struct stat info {};
+    ASSERT_EQ(::lstat(dir.c_str(), &info), 0) << dir;
+    EXPECT_TRUE(S_ISDIR(info.st_mode));
+    EXPECT_EQ(info.st_mode & 0777, 0700u) << dir;
+    EXPECT_EQ(info.st_uid, ::getuid());
+    // Nothing in it but the data folder it made.
+    std::vector<std::string> entries;
+    for (const auto& e : fs::directory_iterator(dir)) entries.push_back(e.path().filename().string());
+    EXPECT_EQ(entries, std::vector<std::string>{"Data"});
+    fs::remove_all(dir);
+  }
+}
+
+}  // namespace
