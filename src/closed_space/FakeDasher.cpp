@@ -51,6 +51,13 @@ void FakeDasher::SetPosition(const Platform::Vector3& position) {
 
 void FakeDasher::SetScale(const Platform::Vector3& scale) { Transform().SetLocalScale(scale); }
 
+void FakeDasher::Place(const Platform::Vector3& position, const Platform::Quaternion& rotation,
+                       const Platform::Vector3& scale) {
+  Platform::Vector3 before = Position();
+  FakeObject::Place(position, rotation, scale);
+  if (glm::length(position - before) > kTrailJumpDistance) ClearTrail();
+}
+
 void FakeDasher::ToggleGunFOV(bool active) {
   if (_gunFOVIndicator) _gunFOVIndicator->SetActive(active);
 }

@@ -39,6 +39,8 @@ class FakeDasher : public FakeObject, public virtual Data::Contracts::IFood {
 
   void SetPosition(const Platform::Vector3& position) override;
   void SetScale(const Platform::Vector3& scale) override;
+  void Place(const Platform::Vector3& position, const Platform::Quaternion& rotation,
+             const Platform::Vector3& scale) override;
   void ToggleGunFOV(bool active);
   void PlaceTrail();
   void DropTrail();

@@ -16,12 +16,18 @@ void FakeObject::SetPosition(const Platform::Vector3& position) { Transform().Se
 void FakeObject::SetRotation(const Platform::Quaternion& rotation) { Transform().SetRotation(rotation); }
 void FakeObject::SetScale(const Platform::Vector3& scale) { Transform().SetLocalScale(scale); }
 
+void FakeObject::Place(const Platform::Vector3& position, const Platform::Quaternion& rotation,
+                       const Platform::Vector3& scale) {
+  Platform::Transform& t = Transform();
+  t.SetPositionAndRotation(position, rotation);
+  t.SetLocalScale(scale);
+}
+
 void FakeObject::Commission() { SceneObject().SetActive(true); }
 
 void FakeObject::Decommission() {
   SceneObject().SetActive(false);
   Pooling::PoolingExt::ReturnToPool(this);
 }
-
 
 }  // namespace ClosedSpace

@@ -26,6 +26,9 @@ class FakeObject : public Pooling::PooledBehaviour {
   virtual void SetPosition(const Platform::Vector3& position);
   virtual void SetRotation(const Platform::Quaternion& rotation);
   virtual void SetScale(const Platform::Vector3& scale);
+  // Position, rotation and scale at once, as a zone places a copy each frame.
+  virtual void Place(const Platform::Vector3& position, const Platform::Quaternion& rotation,
+                     const Platform::Vector3& scale);
   Platform::GameObject& SceneObject() const { return _sceneObject ? *_sceneObject : gameObject(); }
   Platform::Animator* Animator() const { return _animator; }
   Presentation::ShaderAnimator* ShaderAnimator() const { return _shaderAnimator; }

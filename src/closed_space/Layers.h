@@ -14,7 +14,7 @@ struct Layers {
   static constexpr int Obstacle = 14;      // solid level obstacles
   static constexpr int Batch = 15;         // a tower's zone-tracking trigger
   static constexpr int Bullet = 16;        // battle shots
-  static constexpr int FoodFake = 17;      // mirrored copies of food, consumable
+  static constexpr int FoodFake = 17;      // mirrored copies of food: shown and found by queries, never eaten
 
   // What the query masks of the game hold (a bit per layer).
   static constexpr int DasherOnly = (1 << DasherBody) | (1 << DasherFake);

@@ -8,6 +8,7 @@
 
 namespace Platform {
 class Collider;
+class RenderGroup;
 class Template;
 }  // namespace Platform
 
@@ -28,6 +29,9 @@ class RealObject : public Platform::Behaviour {
   // Template fields.
   const Platform::Template* _fakeTemplate = nullptr;
   Platform::Transform* _root = nullptr;
+  // Drawn again at each copy's place: the zone that places the copies gives
+  // it their offsets, so the group's copies stand where the copies stand.
+  Platform::RenderGroup* _copyGroup = nullptr;
 
   SignalsFramework::Signal<> FakesCreated;
   bool HasFakes = false;

@@ -1,12 +1,14 @@
 #include "closed_space/RealZone.h"
 
 #include <algorithm>
+#include <array>
 
 #include "closed_space/FakeObject.h"
 #include "closed_space/FakeZone.h"
 #include "closed_space/RealObject.h"
 #include "framework/update/UpdateSystemExt.h"
 #include "platform/core/Transform.h"
+#include "platform/render/RenderGroup.h"
 
 namespace ClosedSpace {
 
@@ -22,16 +24,18 @@ void RealZone::StopHandle(RealObject* object) {
 void RealZone::TranslateFakesOf(RealObject& object) {
   const auto& fakes = object.Fakes();
   if (fakes.empty()) return;
-  Platform::Vector3 offset = object.Position() - CenterPosition();
-  Platform::Quaternion rotation = object.Rotation();
-  Platform::Vector3 scale = object.Scale();
-  std::size_t count = std::min(fakes.size(), _fakeZones.size());
+  const Platform::Vector3 center = CenterPosition();
+  const Platform::Vector3 offset = object.Position() - center;
+  const Platform::Quaternion rotation = object.Rotation();
+  const Platform::Vector3 scale = object.Scale();
+  const std::size_t count = std::min(fakes.size(), _fakeZones.size());
+  std::array<Platform::Vector3, RealObject::_countOfFakes> moves{};
   for (std::size_t i = 0; i < count; ++i) {
-    FakeObject* fake = fakes[i];
-    fake->SetPosition(offset + _fakeZones[i]->CenterPosition());
-    fake->SetRotation(rotation);
-    fake->SetScale(scale);
+    const Platform::Vector3 fakeCenter = _fakeZones[i]->CenterPosition();
+    fakes[i]->Place(offset + fakeCenter, rotation, scale);
+    if (i < moves.size()) moves[i] = fakeCenter - center;
   }
+  if (object._copyGroup) object._copyGroup->SetCopyOffsets(moves.data(), static_cast<int>(count));
 }
 
 void RealZone::TranslateFakes() {

@@ -40,6 +40,7 @@
 #include "platform/render/Material.h"
 #include "platform/render/Mesh.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/render/RenderGroup.h"
 #include "platform/render/TrailRenderer.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
@@ -92,7 +93,7 @@ GameObject& Child(GameObject& parent, const char* name, const Vector3& localPosi
 const Template* Find(const char* name) { return TemplateLibrary::Find(name); }
 
 // The flat slab of a tile, under a model object the sway offsets.
-// One mesh for every tile (and its copies), so they share an instanced draw.
+// One mesh for every tile, so the tiles and their copies share an instanced draw.
 const std::shared_ptr<Platform::Mesh>& TileMesh(const DasherAssets& a) {
   static std::shared_ptr<Platform::Mesh> mesh;
   static Vector3 size{0.f};
@@ -132,26 +133,14 @@ GameObject& GunIndicator(GameObject& root) {
   return fov;
 }
 
-void BuildTileFake(GameObject& root) {
-  const DasherAssets& a = CurrentAssets();
-  auto& fake = root.AddComponent<ClosedSpace::FakeObject>();
-  GameObject& model = Child(root, "Model");
-  TileSlab(model, a);
-  (void)fake;
-}
-
 void BuildTile(GameObject& root) {
   const DasherAssets& a = CurrentAssets();
   auto& tile = root.AddComponent<Dashers::Tower::Tile>();
   auto& mover = root.AddComponent<Dashers::Tower::TileLocalMover>();
-  auto& real = root.AddComponent<ClosedSpace::RealObject>();
-  real._fakeTemplate = Find(Names::TileFake);
-  real._root = &root.transform();
   GameObject& model = Child(root, "Model");
   auto& modelMover = model.AddComponent<Dashers::Tower::TileLocalMover>();
   tile._renderer = &TileSlab(model, a);
   tile._transform = &root.transform();
-  tile._realObject = &real;
   tile._localMover = &mover;
   tile._modelLocalMover = &modelMover;
 }
@@ -161,6 +150,7 @@ void BuildLeaderFake(GameObject& root) {
   Platform::FigureParts parts = Platform::Figure::Build(root, Mats().figure);
   fake._animator = parts.animator;
   fake._renderer = parts.renderer;
+  fake._model = parts.model;
   fake._crown = &Crown(root);
 }
 
@@ -239,6 +229,7 @@ void BuildDasher(GameObject& root, bool player) {
   auto& tower = towerGo.AddComponent<Dashers::Tower::TiledTower>();
   auto& bodyCollider = towerGo.AddComponent<Dashers::Tower::BodyCollider>();
   bodyCollider._collider = &capsule;
+  auto& renderGroup = towerGo.AddComponent<Platform::RenderGroup>();
 
   GameObject& batchGo = Child(towerGo, "Batch");
   batchGo.SetLayer(Layers::Batch);
@@ -261,11 +252,14 @@ void BuildDasher(GameObject& root, bool player) {
   realLeader._fakeTemplate = Find(Names::LeaderFake);
   realLeader._root = &leaderGo.transform();
   leader._crown = &Crown(leaderGo);
+  renderGroup.Add(*figure.renderer);
+  renderGroup.Add(*leader._crown->GetComponent<Platform::Renderer>());
   leader._realLeader = &realLeader;
   leader._localMover = &leaderMover;
   leader._modelLocalMover = &modelMover;
   leader._animator = figure.animator;
   leader._renderer = figure.renderer;
+  leader._model = figure.model;
 
   tower._tilePlaceDuration = a.tilePlaceDuration;
   tower._tilesLimit = a.tilesLimit;
@@ -281,6 +275,11 @@ void BuildDasher(GameObject& root, bool player) {
   tower._bodyColldder = &bodyCollider;
   tower._transform = &towerGo.transform();
   tower._tileHeight = a.tileHeight;
+  tower._renderGroup = &renderGroup;
+  // The sway moves a model by at most the change of velocity (a reversal at
+  // top speed) times the bend's gain for a full tower.
+  const float swayReach = 2.f * a.maxSpeed * bend._magnitudeMultiplierToTiles.Evaluate(float(a.tilesLimit + 1));
+  tower._renderReach = 0.71f * a.tileSize + a.sensorRadius + swayReach + Platform::Figure::kHeight;
 
   GameObject& pivot = Child(root, "TrailPivot", Vector3(0.f, 0.05f, -0.5f));
 
@@ -389,7 +388,6 @@ void DasherTemplates::Register(const std::string& assetPath) { Register(DasherAs
 void DasherTemplates::Register(const DasherAssets& assets) {
   CurrentAssets() = assets;
   // Copies and parts first: the real objects' builders look them up.
-  TemplateLibrary::Register(Names::TileFake, &BuildTileFake);
   TemplateLibrary::Register(Names::LeaderFake, &BuildLeaderFake);
   TemplateLibrary::Register(Names::TowerTrail, &BuildTrail);
   TemplateLibrary::Register(Names::DasherFake, &BuildDasherFake);

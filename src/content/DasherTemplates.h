@@ -16,7 +16,6 @@ struct DasherTemplateNames {
   static constexpr const char* PlayerDasher = "PlayerDasher";
   static constexpr const char* BotDasher = "BotDasher";
   static constexpr const char* Tile = "Tile";
-  static constexpr const char* TileFake = "TileFake";
   static constexpr const char* LeaderFake = "LeaderFake";
   static constexpr const char* DasherFake = "DasherFake";
   static constexpr const char* TowerTrail = "TowerTrail";

@@ -7,11 +7,11 @@ class Scene;
 
 namespace Content {
 
-// The game scene, assembled in start-up order: settings first among the
-// readers, the poolers, the collision layers, the camera rig and the curved
-// world, the input surface, the level, then the match (dasher spawner,
-// matchmaker, level progress). Until the screens exist, the app stands in for
-// the lobby.
+// The game scene, assembled in start-up order (BuildScene in the .cpp): the
+// settings before everything that reads them, the poolers before anything
+// pooled, then the camera and curved world, sounds, analytics, input, the
+// level, the match (dasher spawner, matchmaker, level progress) and last the
+// screens (lobby, overlay, results, pause, splash).
 class GameScene {
  public:
   // Registers every template the scene and its levels use and loads the data

@@ -15,6 +15,9 @@
 #include "platform/core/Transform.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/CapsuleCollider.h"
+#include "platform/render/RenderGroup.h"
+#include "dashers/tower/Leader.h"
+#include "closed_space/RealLeader.h"
 #include "support/DasherWorld.h"
 
 using ClosedSpace::RealZone;
@@ -85,10 +88,16 @@ TEST_F(WrapAroundTest, DasherCrossingTheEastEdgeComesBackFromTheWest) {
     // The body can never be further out than the teleporters reach.
     ASSERT_LT(std::fabs(p.x), size * 0.5f + 1.f) << "frame " << f;
     CheckWrapState(d, d.RealDasher()->_bodyCollider->bounds(), size, "while running");
-    for (auto* tile : d.TiledTower()->Tiles()) {
-      const auto& zones = tile->RealObject()->RealZones();
-      const auto& batchZones = d.TiledTower()->_realObjectBatch->RealZones();
-      for (auto* z : zones) EXPECT_NE(std::find(batchZones.begin(), batchZones.end(), z), batchZones.end());
+    const auto& leaderZones = d.TiledTower()->Leader()->RealObject()->RealZones();
+    const auto& batchZones = d.TiledTower()->_realObjectBatch->RealZones();
+    for (auto* z : leaderZones) EXPECT_NE(std::find(batchZones.begin(), batchZones.end(), z), batchZones.end());
+    // The tiles are drawn again an arena's width away, across one edge or both.
+    const Platform::RenderGroup& group = *d.TiledTower()->_renderGroup;
+    ASSERT_EQ(group.copyCount(), 3) << "frame " << f;
+    for (int i = 0; i < 3; ++i) {
+      const Vector3 o = group.copyOffset(i);
+      for (float axis : {o.x, o.z}) EXPECT_TRUE(std::fabs(axis) < 1e-3f || std::fabs(std::fabs(axis) - size) < 1e-3f);
+      EXPECT_GT(glm::length(o), 1.f);
     }
   }
   // 10 s at the dasher's speed covers the arena more than once.

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "closed_space/FakeObject.h"
@@ -16,6 +17,10 @@
 #include "closed_space/RealDasher.h"
 #include "platform/core/TemplateLibrary.h"
 #include "platform/core/Transform.h"
+#include "platform/render/RenderGroup.h"
+#include "platform/render/Renderer.h"
+#include "dashers/tower/Leader.h"
+#include "closed_space/RealLeader.h"
 #include "support/DasherWorld.h"
 
 using ClosedSpace::FakeObject;
@@ -44,12 +49,12 @@ class ZonesTest : public TestSupport::DasherWorld {
     }
     return zone;
   }
-  // A real object with tile copies.
+  // A real object with figure copies.
   RealObject& Real(const Vector3& p) {
     auto& go = Make("Real");
     go.transform().SetPosition(p);
     auto& real = go.AddComponent<RealObject>();
-    real._fakeTemplate = Platform::TemplateLibrary::Find(Content::DasherTemplateNames::TileFake);
+    real._fakeTemplate = Platform::TemplateLibrary::Find(Content::DasherTemplateNames::LeaderFake);
     real._root = &go.transform();
     return real;
   }
@@ -138,7 +143,17 @@ TEST_F(ZonesTest, ObjectInNoZoneHasNoHandlerAfterARefind) {
   EXPECT_TRUE(Platform::VectorEquals(real->Fakes()[0]->Position(), before));
 }
 
-TEST_F(ZonesTest, TileAddedToATowerInAZoneIsHandledAtOnceAndLeavesOnRemoval) {
+// The tower's copy places are its zone's: each fake zone's centre less the
+// zone's centre.
+void ExpectCopyOffsetsOf(const Platform::RenderGroup& group, const RealZone& zone) {
+  ASSERT_EQ(group.copyCount(), static_cast<int>(zone._fakeZones.size()));
+  for (int i = 0; i < group.copyCount(); ++i)
+    EXPECT_TRUE(Platform::VectorEquals(
+        group.copyOffset(i), zone._fakeZones[static_cast<std::size_t>(i)]->CenterPosition() - zone.CenterPosition()))
+        << i;
+}
+
+TEST_F(ZonesTest, TileAddedToATowerInAZoneIsDrawnAtItsCopyPlacesAtOnceAndNotAfterRemoval) {
   Arena(40.f);
   Dashers::Dasher& d = Spawn(false, Vector3(12.f, 0.f, 12.f), 3);
   Frames(2);
@@ -146,19 +161,14 @@ TEST_F(ZonesTest, TileAddedToATowerInAZoneIsHandledAtOnceAndLeavesOnRemoval) {
   auto* batch = tower->_realObjectBatch;
   ASSERT_FALSE(batch->RealZones().empty());
   RealZone* zone = batch->RealZones().back();
+  ExpectCopyOffsetsOf(*tower->_renderGroup, *zone);
   tower->Increase(1);
   Dashers::Tower::Tile* added = tower->Tiles().back();
-  EXPECT_EQ(added->RealObject()->HandlingZone(), zone);
-  // Its copies are placed across the edges straight away.
-  Frames(1);
-  Vector3 p = added->TileTransform().position();
-  bool copyAcross = false;
-  for (FakeObject* f : added->RealObject()->Fakes())
-    copyAcross = copyAcross || Platform::VectorEquals(f->Position(), p + Vector3(-40.f, 0.f, 0.f));
-  EXPECT_TRUE(copyAcross);
+  EXPECT_EQ(added->TileRenderer()->group(), tower->_renderGroup);
   tower->Increase(-4);
-  EXPECT_EQ(added->RealObject()->HandlingZone(), nullptr);
-  EXPECT_TRUE(added->RealObject()->RealZones().empty());
+  EXPECT_EQ(added->TileRenderer()->group(), nullptr);
+  const auto& members = tower->_renderGroup->members();
+  EXPECT_EQ(std::find(members.begin(), members.end(), added->TileRenderer()), members.end());
 }
 
 TEST_F(ZonesTest, TeleportMovesTheRootAndCopiesAreInPlaceBeforeTheNextUpdate) {
@@ -184,8 +194,9 @@ TEST_F(ZonesTest, TeleportMovesTheRootAndCopiesAreInPlaceBeforeTheNextUpdate) {
   ASSERT_NE(west, nullptr);
   EXPECT_LT(west->CenterPosition().x, 0.f);
   EXPECT_GT(west->CenterPosition().z, 0.f);
-  // The tower's tiles moved zones with it.
-  for (auto* tile : d.TiledTower()->Tiles()) EXPECT_EQ(tile->RealObject()->HandlingZone(), west);
+  // The tower's copies (figure and tiles) moved zones with it.
+  EXPECT_EQ(d.TiledTower()->Leader()->RealObject()->HandlingZone(), west);
+  ExpectCopyOffsetsOf(*d.TiledTower()->_renderGroup, *west);
 }
 
 }  // namespace

@@ -55,7 +55,7 @@ std::vector<PeerCase> Cases() {
   return cases;
 }
 
-std::string Quote(const fs::path& p) { return "'" + p.string() + "'"; }
+std::string Quote(const fs::path& p) { return std::string("'").append(p.string()).append("'"); }
 
 // Runs a shell command, returning its exit status and standard output.
 int Shell(const std::string& cmd, std::string* out = nullptr) {

@@ -2,6 +2,7 @@
 
 #include "closed_space/FakeLeader.h"
 #include "closed_space/RealLeader.h"
+#include "framework/update/UpdateSystemExt.h"
 #include "platform/core/Transform.h"
 #include "platform/render/Animator.h"
 #include "platform/render/Renderer.h"
@@ -21,6 +22,14 @@ void ForEachFake(ClosedSpace::RealLeader* real, F&& f) {
 
 void Leader::Awake() {
   if (!_transform) _transform = &transform();
+}
+
+void Leader::OnEnable() { UpdateSys::UpdateSystemExt::StartLateUpdate(this); }
+void Leader::OnDisable() { UpdateSys::UpdateSystemExt::StopLateUpdate(this); }
+
+void Leader::OnSystemLateUpdate(float) {
+  if (!_model) return;
+  ForEachFake(_realLeader, [this](FakeLeader& f) { f.MirrorModel(*_model); });
 }
 
 bool Leader::IsVisible() const { return _renderer && _renderer->isVisible(); }

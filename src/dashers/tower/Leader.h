@@ -1,5 +1,6 @@
 #pragma once
 #include "dashers/contracts/IVisible.h"
+#include "framework/update/ILateUpdatable.h"
 #include "platform/core/Component.h"
 
 namespace Platform {
@@ -16,8 +17,12 @@ namespace Dashers::Tower {
 class TileLocalMover;
 
 // The figure on top of a tower. Every look and animation change is applied
-// to its mirrored copies too, so copies by the edges stay in step.
-class Leader : public Platform::Component, public virtual Data::Contracts::IVisible {
+// to its mirrored copies too, so copies by the edges stay in step; in the
+// late phase, after every mover of the frame, the copies' models take the
+// real model's pose, so they sway with it.
+class Leader : public Platform::Component,
+               public virtual Data::Contracts::IVisible,
+               public UpdateSys::ILateUpdatable {
  public:
   Platform::GameObject* _crown = nullptr;
   Platform::Transform* _transform = nullptr;
@@ -26,6 +31,7 @@ class Leader : public Platform::Component, public virtual Data::Contracts::IVisi
   TileLocalMover* _modelLocalMover = nullptr;
   Platform::Animator* _animator = nullptr;
   Platform::Renderer* _renderer = nullptr;
+  Platform::Transform* _model = nullptr;  // what the sway offsets
 
   bool IsVisible() const override;
   Platform::Vector3 Position() const override;
@@ -42,8 +48,12 @@ class Leader : public Platform::Component, public virtual Data::Contracts::IVisi
   void SetMaterialPropertyBlock(const Platform::MaterialPropertyBlock& block);
   Data::Contracts::IVisible& GetNearestAvatarFor(const Platform::Vector3& pos);
 
+  void OnSystemLateUpdate(float deltaTime) override;
+
  protected:
   void Awake() override;
+  void OnEnable() override;
+  void OnDisable() override;
 
  private:
   void SetTrigger(const char* name);

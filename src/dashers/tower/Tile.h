@@ -5,24 +5,20 @@ namespace Platform {
 class MaterialPropertyBlock;
 class Renderer;
 }  // namespace Platform
-namespace ClosedSpace {
-class RealObject;
-}
-
 namespace Dashers::Tower {
 
 class TileLocalMover;
 
-// One pooled tile of a tower.
+// One pooled tile of a tower. It has no copy objects of its own: its tower
+// draws it again at the arena's copy places (see TiledTower).
 class Tile : public Pooling::PooledBehaviour {
  public:
   Platform::Renderer* _renderer = nullptr;
   Platform::Transform* _transform = nullptr;
-  ClosedSpace::RealObject* _realObject = nullptr;
   TileLocalMover* _localMover = nullptr;
   TileLocalMover* _modelLocalMover = nullptr;
 
-  ClosedSpace::RealObject* RealObject() const { return _realObject; }
+  Platform::Renderer* TileRenderer() const { return _renderer; }
   TileLocalMover* LocalMover() const { return _localMover; }
   TileLocalMover* ModelLocalMover() const { return _modelLocalMover; }
   Platform::Transform& TileTransform() const { return *_transform; }

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "closed_space/FakeLeader.h"
 #include "closed_space/RealLeader.h"
 #include "closed_space/RealObject.h"
 #include "closed_space/RealObjectsBatch.h"
@@ -17,6 +18,8 @@
 #include "framework/update/UpdateSystemExt.h"
 #include "platform/core/Time.h"
 #include "platform/core/Transform.h"
+#include "platform/render/RenderGroup.h"
+#include "platform/render/Renderer.h"
 #include "platform/tween/Tweens.h"
 
 namespace Dashers::Tower {
@@ -33,6 +36,8 @@ void TiledTower::Awake() {
   _transform->ReserveChildren(capacity + 1);
   if (_bend) _bend->ReserveMovers(capacity + 1);
   if (_realObjectBatch) _realObjectBatch->ReserveElements(capacity + 1);
+  // The tiles, the figure and its crown.
+  if (_renderGroup) _renderGroup->ReserveMembers(capacity + 2);
   Platform::GameObject& self = gameObject();
   self.TieSubscription(Hub::BattleStarted.Subscribe([this] { _battleStarted = true; }));
   self.TieSubscription(Hub::LevelWin.Subscribe([this](const Data::Gameplay::WinLevelData&) {
@@ -53,7 +58,9 @@ void TiledTower::ResetToInitialState() {
       mover->WarpToOriginalPos();
     }
     if (_realObjectBatch) _realObjectBatch->AddElement(_leader->RealObject());
+    ConnectCopies();
   }
+  UpdateRenderBounds();
   _battleStarted = false;
   if (_bend) {
     _bend->ResetToInitialState();
@@ -62,10 +69,17 @@ void TiledTower::ResetToInitialState() {
 }
 
 void TiledTower::Cleanup() {
-  for (Tile* tile : _tiles) tile->Decommission();
+  for (Tile* tile : _tiles) {
+    LeaveRenderGroup(tile);
+    tile->Decommission();
+  }
   _tiles.clear();
   while (!_releasing.empty()) ReleaseTile(_releasing.back());
   if (_realObjectBatch) _realObjectBatch->Cleanup();
+  if (_renderGroup) {
+    _renderGroup->ClearCopyRenderers();
+    _renderGroup->ClearCopyOffsets();
+  }
   if (_leader && _leader->RealObject()) _leader->RealObject()->DecommissionFakes();
   _onAnimEnd = nullptr;
   _increaseCount = 0;
@@ -128,19 +142,15 @@ Tile* TiledTower::CreateTile() {
   tile->TileTransform().SetParent(_transform, false);
   _tiles.push_back(tile);
   if (_bend) _bend->AddMover(tile->ModelLocalMover());
-  if (_createFakes && tile->RealObject()) {
-    tile->RealObject()->CreateAllFakes();
-    if (_realObjectBatch) _realObjectBatch->AddElement(tile->RealObject());
-  }
-  // After the copies exist, so they take the colour too.
+  if (_renderGroup && tile->TileRenderer()) _renderGroup->Add(*tile->TileRenderer());
   tile->SetMaterialPropertyBlock(_materialProps);
   return tile;
 }
 
 void TiledTower::RemoveTileAt(std::size_t index) {
   Tile* tile = _tiles[index];
+  LeaveRenderGroup(tile);
   tile->Decommission();
-  if (_realObjectBatch) _realObjectBatch->RemoveElement(tile->RealObject());
   _tiles.erase(_tiles.begin() + static_cast<std::ptrdiff_t>(index));
   if (_bend) _bend->RemoveMover(tile->ModelLocalMover());
   OnTileRemoved.Fire();
@@ -149,8 +159,28 @@ void TiledTower::RemoveTileAt(std::size_t index) {
 void TiledTower::ReleaseTile(Tile* tile) {
   auto it = std::find(_releasing.begin(), _releasing.end(), tile);
   if (it != _releasing.end()) _releasing.erase(it);
+  LeaveRenderGroup(tile);
   tile->Decommission();
-  if (_realObjectBatch) _realObjectBatch->RemoveElement(tile->RealObject());
+}
+
+void TiledTower::LeaveRenderGroup(Tile* tile) {
+  if (_renderGroup && tile->TileRenderer()) _renderGroup->Remove(*tile->TileRenderer());
+}
+
+// The figure's copies stand at the copy places: they lend the group their
+// offsets (when the tower shows copies at all) and take its visibility there.
+void TiledTower::ConnectCopies() {
+  ClosedSpace::RealLeader* real = _leader->RealObject();
+  if (!_renderGroup || !real) return;
+  _renderGroup->ClearCopyRenderers();
+  _renderGroup->ClearCopyOffsets();
+  real->_copyGroup = _createFakes ? _renderGroup : nullptr;
+  if (!_createFakes) return;
+  const auto& fakes = real->Fakes();
+  for (std::size_t i = 0; i < fakes.size(); ++i)
+    if (auto* fake = dynamic_cast<ClosedSpace::FakeLeader*>(fakes[i]))
+      fake->JoinRenderGroup(*_renderGroup, static_cast<int>(i));
+  real->ForceTranslateFakes();
 }
 
 void TiledTower::UpdateLeaderPosition() {
@@ -162,6 +192,20 @@ void TiledTower::UpdateLeaderPosition() {
 
 void TiledTower::UpdateBodyColliderSize() {
   if (_bodyColldder) _bodyColldder->SetHeight(_tileHeight * static_cast<float>(TilesCount()));
+  UpdateRenderBounds();
+}
+
+// From just below the ground to the top of the highest wave with the figure
+// and the sway above it.
+void TiledTower::UpdateRenderBounds() {
+  if (!_renderGroup) return;
+  const float n = static_cast<float>(TilesCount());
+  const float stack = _tileHeight * n * std::max(1.f, _amplitudeToTiles.Evaluate(n));
+  const float bottom = -_tileHeight, top = stack + _tileHeight * _elevation + _renderReach;
+  Platform::Bounds b;
+  b.center = Vector3(0.f, 0.5f * (bottom + top), 0.f);
+  b.extents = Vector3(_renderReach, 0.5f * (top - bottom), _renderReach);
+  _renderGroup->SetLocalBounds(b);
 }
 
 // ---- paced resize

@@ -10,6 +10,7 @@
 #include "platform/render/MaterialPropertyBlock.h"
 
 namespace Platform {
+class RenderGroup;
 class Template;
 }
 namespace ClosedSpace {
@@ -27,6 +28,13 @@ class TowerBendController;
 // A dasher's stack of tiles with the figure on top: grows and shrinks at a
 // paced rate, flies tiles in from what was eaten, and keeps the body's
 // capsule as tall as the stack.
+//
+// Tiles and the figure are drawn as one render group whose box the tower
+// keeps as tall as the stack: it decides their visibility at once, at the
+// tower's place and at each place it is seen again across an edge. Tiles
+// have no copy objects: the figure's copies lend the group their offsets and
+// the tiles are drawn again there as instances, sway and colour included.
+// Only the figure's copies are objects of their own (they take part in play).
 class TiledTower : public Platform::Behaviour, public UpdateSys::IUpdatable {
  public:
   using Callback = std::function<void()>;
@@ -48,6 +56,11 @@ class TiledTower : public Platform::Behaviour, public UpdateSys::IUpdatable {
   Platform::Transform* _transform = nullptr;
   float _tileHeight = 0.2f;
   float _maxTileIncreaseDeltaTime = 0.04f;
+  Platform::RenderGroup* _renderGroup = nullptr;
+  // How far from the tower's axis, and above its swaying top, its tiles and
+  // figure may be drawn: half a tile's diagonal, the sway's reach and a
+  // flying tile's start by the eating sensor.
+  float _renderReach = 3.f;
 
   SignalsFramework::Signal<> OnTileRemoved;
 
@@ -84,6 +97,9 @@ class TiledTower : public Platform::Behaviour, public UpdateSys::IUpdatable {
   void ReleaseTile(Tile* tile);
   void UpdateLeaderPosition();
   void UpdateBodyColliderSize();
+  void UpdateRenderBounds();
+  void ConnectCopies();
+  void LeaveRenderGroup(Tile* tile);
   void FinsihIncreasingAnimations();
   void AnimateExistingTiles();
   void AnimateTile(TileLocalMover* mover, float rise, float upTime, float downTime, float delay);

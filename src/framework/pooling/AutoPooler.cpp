@@ -35,10 +35,13 @@ void AutoPooler::ReclaimFinished() {
         if (e->IsAvailable()) _cache.push_back(e);
       });
     for (std::size_t i = 0; i < _cache.size(); ++i) _cache[i]->Decommission();
-    _cache.clear();
   } catch (const std::exception& ex) {
     Platform::Log::Error(name() + " Internal object error thrown: " + ex.what());
+  } catch (...) {
+    // Whatever an element throws, reclaiming must go on at the next check.
+    Platform::Log::Error(name() + " Internal object error thrown: unknown error");
   }
+  _cache.clear();
 }
 
 }  // namespace Pooling

@@ -23,7 +23,10 @@ std::size_t ItemRoomFor(std::size_t elements) { return elements * 2 + 16; }
 }  // namespace
 
 void GenericPool::Insert(ElementSet& set, IGenericPoolElement* element) {
-  if (set.items().size() >= ItemRoomFor(set.size())) set.Compact();
+  if (set.items().size() >= ItemRoomFor(set.size())) {
+    set.Compact();
+    if (&set == &AvailableElements) _firstAvailable = 0;
+  }
   set.Insert(element);
 }
 
@@ -37,13 +40,10 @@ void GenericPool::Reserve(std::size_t elements) {
 }
 
 IGenericPoolElement* GenericPool::PoolFirst() {
-  IGenericPoolElement* first = nullptr;
-  for (IGenericPoolElement* e : AvailableElements.items())
-    if (e) {
-      first = e;
-      break;
-    }
-  if (!first) return nullptr;
+  const auto& items = AvailableElements.items();
+  while (_firstAvailable < items.size() && !items[_firstAvailable]) ++_firstAvailable;
+  if (_firstAvailable >= items.size()) return nullptr;
+  IGenericPoolElement* first = items[_firstAvailable++];
   AvailableElements.Remove(first);
   Insert(InUseElements, first);
   return first;

@@ -62,9 +62,12 @@ class GenericPool {
   static void ResetIdentities();
 
  private:
-  static void Insert(ElementSet& set, IGenericPoolElement* element);
+  void Insert(ElementSet& set, IGenericPoolElement* element);
 
   std::vector<IGenericPoolElement*> _elementBuffer;
+  // Every item of AvailableElements before this index is a hole: hand-outs
+  // start here instead of walking past the holes earlier ones left.
+  std::size_t _firstAvailable = 0;
   std::size_t _reserved = 0;
   int _identity;
 };

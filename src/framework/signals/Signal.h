@@ -49,13 +49,11 @@ class Signal {
   Signal& operator=(const Signal&) = delete;
 
   void Fire(const Ts&... values) {
-    Payload payload = Pack(values...);
-    if (_name && SignalTrace::Active()) {
-      std::string summary;
-      if constexpr (sizeof...(Ts) > 0) AppendSummary(summary, payload);
-      SignalTrace::Emit(_name, summary);
-    }
-    _signalStream.OnNext(payload);
+    // One value is its own payload: handed on by reference, never copied.
+    if constexpr (sizeof...(Ts) == 1)
+      Deliver(values...);
+    else
+      Deliver(Pack(values...));
   }
 
   // The handler takes the payload (the tuple record for two or three values),
@@ -88,10 +86,17 @@ class Signal {
   static Payload Pack(const Ts&... values) {
     if constexpr (sizeof...(Ts) == 0)
       return Unit{};
-    else if constexpr (sizeof...(Ts) == 1)
-      return Payload{values...};
     else
       return Payload{values...};
+  }
+
+  void Deliver(const Payload& payload) {
+    if (_name && SignalTrace::Active()) {
+      std::string summary;
+      if constexpr (sizeof...(Ts) > 0) AppendSummary(summary, payload);
+      SignalTrace::Emit(_name, summary);
+    }
+    _signalStream.OnNext(payload);
   }
 
   Platform::Subject<Payload> _signalStream;

@@ -140,8 +140,9 @@ std::string DataFile::MoveAside(const std::string& path, const std::string& tag,
   int counter = 1;
   for (const Aside& a : asides)
     if (a.stamp == stamp) counter = std::max(counter, a.counter + 1);
-  const std::string target =
-      path + "." + tag + "-" + stamp + (counter > 1 ? "-" + std::to_string(counter) : std::string());
+  std::string target = path;
+  target.append(".").append(tag).append("-").append(stamp);
+  if (counter > 1) target.append("-").append(std::to_string(counter));
   if (std::rename(path.c_str(), target.c_str()) != 0) throw std::runtime_error(Reason("cannot rename", path, errno));
   SyncDirectory(path);
 

@@ -153,13 +153,9 @@ TaskStatus BehaviorTree::Run(int index) {
         Finish(index, TaskStatus::Success);
         return TaskStatus::Success;
       }
-      const int child = children[0];
-      if (_nodes[static_cast<std::size_t>(child)].phase != Phase::Running) {
-        // One run per tick, so that a child that finishes at once cannot spin.
-        if (node.lastStartTick == _tick) return TaskStatus::Running;
-        node.lastStartTick = _tick;
-      }
-      TaskStatus status = Run(child);
+      // A finished run that is to be repeated reports Running: the next run
+      // starts on the next tick, so a child that finishes at once cannot spin.
+      TaskStatus status = Run(children[0]);
       if (status == TaskStatus::Running) return status;
       if (untilFailure) {
         if (status == TaskStatus::Success) return TaskStatus::Running;
@@ -193,26 +189,37 @@ TaskStatus BehaviorTree::Reevaluate(int index) {
   return status;
 }
 
+bool BehaviorTree::LowerPriorityChanged(int index) {
+  const Node& node = _nodes[static_cast<std::size_t>(index)];
+  // The children the composite got to in its last run.
+  int last = node.kind == NodeKind::Parallel ? node.childCount - 1 : node.current;
+  if (last >= node.childCount) last = node.childCount - 1;
+  for (int j = 0; j <= last; ++j) {
+    const int childIndex = _children[static_cast<std::size_t>(node.firstChild + j)];
+    Node& child = _nodes[static_cast<std::size_t>(childIndex)];
+    if (child.phase != Phase::Done) continue;
+    if (child.watchable) {
+      TaskStatus before = child.result;
+      if (Reevaluate(childIndex) != before) return true;
+    } else if (IsComposite(child.kind) && AbortsLower(child.abort) && LowerPriorityChanged(childIndex)) {
+      // A nested composite with the same abort type watches through its parent.
+      return true;
+    }
+  }
+  return false;
+}
+
 bool BehaviorTree::Watch(int composite, int k) {
   Node& parent = _nodes[static_cast<std::size_t>(composite)];
   const int childIndex = _children[static_cast<std::size_t>(parent.firstChild + k)];
   Node& child = _nodes[static_cast<std::size_t>(childIndex)];
   bool changed = false;
-
-  if (child.watchable && AbortsSelf(parent.abort) && child.phase == Phase::Done) {
+  if (child.phase != Phase::Done) return false;
+  if (child.watchable && AbortsSelf(parent.abort)) {
     TaskStatus before = child.result;
     changed = Reevaluate(childIndex) != before;
-  } else if (IsComposite(child.kind) && AbortsLower(child.abort) && child.phase == Phase::Done) {
-    // The conditionals the composite got to in its last run.
-    int last = child.kind == NodeKind::Parallel ? child.childCount - 1 : child.current;
-    if (last >= child.childCount) last = child.childCount - 1;
-    for (int j = 0; j <= last && !changed; ++j) {
-      const int grandIndex = _children[static_cast<std::size_t>(child.firstChild + j)];
-      Node& grand = _nodes[static_cast<std::size_t>(grandIndex)];
-      if (!grand.watchable || grand.phase != Phase::Done) continue;
-      TaskStatus before = grand.result;
-      changed = Reevaluate(grandIndex) != before;
-    }
+  } else if (IsComposite(child.kind) && AbortsLower(child.abort)) {
+    changed = LowerPriorityChanged(childIndex);
   }
   if (!changed) return false;
   Abort(_children[static_cast<std::size_t>(parent.firstChild + parent.current)]);

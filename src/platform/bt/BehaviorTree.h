@@ -66,14 +66,15 @@ namespace Platform::BT {
 
 class BehaviorTree;
 
-// A tree file, parsed and checked once; instantiated once per owner.
+// A tree file, parsed and checked once; instantiated once per owner. The
+// check builds the tasks once (their constructors run, OnAwake does not).
 //
 // A file is refused (null) when it is not JSON, has no "root", names an
 // unknown task type, field or variable kind, binds a variable that does not
 // exist or is of another kind, lacks a required field, gives a field a value
 // that does not fit, declares a variable twice, or has a bad shape (a
 // decorator without exactly one child, a composite without children, a task
-// with children). The refusal is ONE error line:
+// with children, nodes nested deeper than 64). The refusal is ONE error line:
 //   BehaviorTree:: <file>: <node path>: <reason>; tree refused
 // where the node path reads root/Selector[1]/Sequence[0]/FindFood (the type
 // of each node from the root, with the index of the child taken), or
@@ -127,7 +128,9 @@ enum class AbortType : std::uint8_t {
 //   a composite with Self (or Both) re-evaluates its conditional children
 //   before the running one; a composite with LowerPriority (or Both) that
 //   finished earlier under an ancestor has its evaluated conditional children
-//   re-evaluated while a later sibling branch runs. A conditional "child" may
+//   re-evaluated while a later sibling branch runs (and, through it, those of
+//   its finished composite children that abort LowerPriority too; the whole
+//   outer composite then restarts). A conditional "child" may
 //   sit under Inverter/ReturnSuccess/ReturnFailure. When a re-evaluated result
 //   differs from the one recorded, the running branch is ended (OnEnd, deepest
 //   first) and evaluation continues from that conditional (Self) or that
@@ -205,6 +208,7 @@ class BehaviorTree {
   void Abort(int node);
   bool CheckAborts(int node);
   bool Watch(int composite, int child);
+  bool LowerPriorityChanged(int composite);
   TaskStatus Reevaluate(int node);
   TaskStatus RunChild(int node);
   void DescribeNode(int node, const std::string& path, std::string& out) const;

@@ -161,6 +161,8 @@ class TaskRegistry {
   }
 
   // A kind whose variables start as T{} and cannot be given a value in a file.
+  // Each kind has its own value type T: a second kind name for a type already
+  // registered (or a name already taken) is refused with one log line.
   template <class T>
   void RegisterKind(std::string kindName) {
     AddKind(std::move(kindName), KindTagOf<T>(), &MakeVariable<T>, {});

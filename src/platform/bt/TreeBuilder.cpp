@@ -13,6 +13,8 @@ namespace Platform::BT {
 
 using nlohmann::json;
 
+constexpr int kMaxDepth = 64;
+
 struct TreeAsset::Parsed {
   json doc;
 };
@@ -32,7 +34,7 @@ class TreeBuilder final : public FieldReader {
     _tree._namedCount = static_cast<int>(_tree._variables.size());
     auto root = doc.find("root");
     if (root == doc.end()) return Refuse("file", "no \"root\" node");
-    return BuildNode(*root, "root") >= 0;
+    return BuildNode(*root, "root", 1) >= 0;
   }
 
   // FieldReader
@@ -138,7 +140,9 @@ class TreeBuilder final : public FieldReader {
   }
 
   // Index of the new node, or -1 when refused. `where` names the node without its type yet.
-  int BuildNode(const json& item, const std::string& where) {
+  int BuildNode(const json& item, const std::string& where, int depth) {
+    // Building and ticking recurse once per level: a bound keeps a hostile file off the stack's end.
+    if (depth > kMaxDepth) return Refuse(where, "nodes nested deeper than " + std::to_string(kMaxDepth)), -1;
     if (!item.is_object()) return Refuse(where, "a node must be a JSON object"), -1;
     auto typeIt = item.find("type");
     if (typeIt == item.end() || !typeIt->is_string()) return Refuse(where, "a node needs a \"type\""), -1;
@@ -172,7 +176,7 @@ class TreeBuilder final : public FieldReader {
              -1;
     std::vector<int> built;
     for (std::size_t k = 0; k < count; ++k) {
-      int child = BuildNode((*children)[k], path + "[" + std::to_string(k) + "]");
+      int child = BuildNode((*children)[k], path + "[" + std::to_string(k) + "]", depth + 1);
       if (child < 0) return -1;
       built.push_back(child);
     }

@@ -40,7 +40,6 @@ struct BehaviorTree::Node {
   int childCount = 0;
   int current = 0;  // composites: the child being run; repeaters: runs finished
   int count = 1;
-  std::uint32_t lastStartTick = 0;  // repeaters: the tick that started the child's last run
   std::uint32_t freshTick = 0;      // the tick whose abort check re-evaluated this node
   Task* task = nullptr;
   const std::string* typeName = nullptr;

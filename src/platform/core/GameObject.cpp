@@ -2,6 +2,7 @@
 
 #include "platform/core/Behaviour.h"
 #include "platform/core/Scene.h"
+#include "platform/log/Log.h"
 
 namespace Platform {
 
@@ -23,7 +24,13 @@ void GameObject::DisposeTied() {
   }
 }
 
-void GameObject::SetLayer(int layer) { _layer = layer < 0 ? 0 : (layer > 31 ? 31 : layer); }
+void GameObject::SetLayer(int layer) {
+  const int kept = layer < 0 ? 0 : (layer > 31 ? 31 : layer);
+  if (kept != layer)
+    Log::Warning("GameObject:: (" + _name + ") SetLayer(" + std::to_string(layer) + "): layers run from 0 to 31; set to " +
+                 std::to_string(kept));
+  _layer = kept;
+}
 
 bool GameObject::IsLive(const Component* c) { return !c->IsDestroyed(); }
 

@@ -54,7 +54,7 @@ inline bool Approximately(float a, float b) {
   float m = std::fmax(std::fabs(a), std::fabs(b));
   return std::fabs(b - a) < std::fmax(1e-6f * m, Epsilon * 8.f);
 }
-// Halves to even, as the original's rounding does.
+// Nearest integer; halves go to the even neighbour (2.5 gives 2, 3.5 gives 4).
 inline int RoundToInt(float v) { return static_cast<int>(std::nearbyint(v)); }
 inline float Repeat(float t, float length) { return Clamp(t - std::floor(t / length) * length, 0.f, length); }
 inline float DeltaAngle(float current, float target) {

@@ -4,6 +4,7 @@
 
 #include "platform/core/Behaviour.h"
 #include "platform/core/Template.h"
+#include "platform/log/Log.h"
 
 namespace Platform {
 namespace {
@@ -103,7 +104,11 @@ void Scene::Destroy(GameObject* object) {
 
 void Scene::Destroy(Component* component) {
   if (!component || component->IsDestroyed()) return;
-  if (dynamic_cast<Transform*>(component)) return;  // a transform goes with its object
+  if (dynamic_cast<Transform*>(component)) {  // a transform goes with its object
+    Log::Warning("Scene:: (" + component->gameObject().name() +
+                 ") Destroy of a Transform is ignored; destroy its GameObject instead");
+    return;
+  }
   component->MarkDestroyRequested();
   component->gameObject()._scene->_componentDestroyQueue.push_back(component);
 }

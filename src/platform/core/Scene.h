@@ -56,14 +56,15 @@ class Scene {
   // True while the scene itself is being torn down (its objects go silently).
   bool IsTearingDown() const { return _tearingDown; }
 
-  // Frame loop slots.
+ private:
+  // Frame loop slots: only the engine's frame runs them.
+  friend class Engine;
   void RunStarts();
   void RunEngineFixedUpdates();
   void ProcessDestroyQueue();
   void BroadcastApplicationFocus(bool focused);
   void BroadcastApplicationPause(bool paused);
 
- private:
   friend class GameObject;
   void QueueStart(Component& c) { _startQueue.push_back(&c); }
   void RegisterComponent(Component& c);

@@ -26,8 +26,10 @@ class Time {
   // it by their fixed frame delta, so it never reads the wall clock.
   static float realtimeSinceStartup() { return s.unscaledTime; }
   static float timeScale() { return s.timeScale; }
-  static void SetTimeScale(float scale) { s.timeScale = scale < 0.f ? 0.f : scale; }
-  static void SetFixedDeltaTime(float dt) { s.fixedDeltaTime = dt; }
+  // A negative scale is taken as 0 (and logged).
+  static void SetTimeScale(float scale);
+  // A step that is not positive stops the fixed steps until a positive one is set (logged).
+  static void SetFixedDeltaTime(float dt);
   static int frameCount() { return s.frameCount; }
   static bool inFixedTimeStep() { return s.inFixedStep; }
 

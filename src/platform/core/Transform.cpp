@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/core/GameObject.h"
+#include "platform/log/Log.h"
 
 namespace Platform {
 
@@ -30,14 +31,23 @@ void Transform::Refresh() const {
   local[1] = glm::vec4(r[1] * _localScale.y, 0.f);
   local[2] = glm::vec4(r[2] * _localScale.z, 0.f);
   local[3] = glm::vec4(_localPosition, 1.f);
-  if (_parent) {
+  const bool localIdentity =
+      _localPosition == Vector3(0.f) && _localRotation == Identity() && _localScale == Vector3(1.f);
+  if (_parent && _parent->isWorldIdentity()) {
+    _localToWorld = local;
+    _worldRotation = _localRotation;
+    _worldScale = _localScale;
+    _worldIdentity = localIdentity;
+  } else if (_parent) {
     _localToWorld = _parent->localToWorldMatrix() * local;
     _worldRotation = glm::normalize(_parent->rotation() * _localRotation);
     _worldScale = _parent->lossyScale() * _localScale;
+    _worldIdentity = false;
   } else {
     _localToWorld = local;
     _worldRotation = _localRotation;
     _worldScale = _localScale;
+    _worldIdentity = localIdentity;
   }
   _dirty = false;
 }
@@ -62,17 +72,34 @@ Vector3 Transform::lossyScale() const {
   return _worldScale;
 }
 
+bool Transform::isWorldIdentity() const {
+  Refresh();
+  return _worldIdentity;
+}
+
 void Transform::SetLocalPosition(const Vector3& p) {
+  if (p == _localPosition) return;
   _localPosition = p;
   MarkDirty();
 }
 
 void Transform::SetLocalRotation(const Quaternion& r) {
-  _localRotation = glm::normalize(r);
+  const Quaternion n = glm::normalize(r);
+  if (n == _localRotation) return;
+  _localRotation = n;
+  MarkDirty();
+}
+
+void Transform::SetLocalPositionAndRotation(const Vector3& p, const Quaternion& r) {
+  const Quaternion n = glm::normalize(r);
+  if (p == _localPosition && n == _localRotation) return;
+  _localPosition = p;
+  _localRotation = n;
   MarkDirty();
 }
 
 void Transform::SetLocalScale(const Vector3& s) {
+  if (s == _localScale) return;
   _localScale = s;
   MarkDirty();
 }
@@ -80,7 +107,7 @@ void Transform::SetLocalScale(const Vector3& s) {
 namespace {
 // Pooled objects wait under containers at the origin, and mirrored copies are
 // placed there every frame: skip inverting a parent that changes nothing.
-bool PlacesAsIs(const Transform* parent) { return !parent || parent->localToWorldMatrix() == glm::mat4(1.f); }
+bool PlacesAsIs(const Transform* parent) { return !parent || parent->isWorldIdentity(); }
 }  // namespace
 
 void Transform::SetPosition(const Vector3& worldPosition) {
@@ -92,8 +119,9 @@ void Transform::SetRotation(const Quaternion& worldRotation) {
 }
 
 void Transform::SetPositionAndRotation(const Vector3& worldPosition, const Quaternion& worldRotation) {
-  SetPosition(worldPosition);
-  SetRotation(worldRotation);
+  if (PlacesAsIs(_parent)) return SetLocalPositionAndRotation(worldPosition, worldRotation);
+  SetLocalPositionAndRotation(_parent->InverseTransformPoint(worldPosition),
+                              glm::inverse(_parent->rotation()) * worldRotation);
 }
 
 void Transform::LookAt(const Vector3& worldPoint, const Vector3& up) {
@@ -133,7 +161,11 @@ int Transform::GetSiblingIndex() const {
 
 void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
   if (newParent == _parent) return;
-  if (newParent && newParent->IsChildOf(*this)) return;  // would make a cycle
+  if (newParent && newParent->IsChildOf(*this)) {  // would make a cycle
+    Log::Warning("Transform:: (" + gameObject().name() + ") SetParent(" + newParent->gameObject().name() +
+                 "): the new parent is this transform or lies below it; ignored");
+    return;
+  }
   Vector3 worldPos = position();
   Quaternion worldRot = rotation();
   Vector3 worldScale = lossyScale();

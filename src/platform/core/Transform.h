@@ -8,7 +8,9 @@
 namespace Platform {
 
 // Position, rotation and scale in a hierarchy. World values are derived
-// lazily: writing a local value marks the subtree dirty.
+// lazily: writing a local value marks the subtree dirty. Writing the value a
+// transform already has changes nothing and marks nothing; a combined
+// position and rotation write marks the subtree once.
 class Transform final : public Component {
  public:
   Vector3 position() const;
@@ -22,6 +24,7 @@ class Transform final : public Component {
   void SetLocalPosition(const Vector3& p);
   const Quaternion& localRotation() const { return _localRotation; }
   void SetLocalRotation(const Quaternion& r);
+  void SetLocalPositionAndRotation(const Vector3& p, const Quaternion& r);
   const Vector3& localScale() const { return _localScale; }
   void SetLocalScale(const Vector3& s);
   Vector3 eulerAngles() const { return EulerAngles(rotation()); }
@@ -55,6 +58,9 @@ class Transform final : public Component {
 
   // Bumped whenever this transform's world values may have changed.
   std::uint32_t version() const;
+  // Whether local and world space coincide here (this and every ancestor at
+  // the origin, unrotated, unscaled).
+  bool isWorldIdentity() const;
 
  private:
   friend class GameObject;
@@ -69,6 +75,7 @@ class Transform final : public Component {
   Vector3 _localScale{1.f};
 
   mutable bool _dirty = true;
+  mutable bool _worldIdentity = true;
   mutable glm::mat4 _localToWorld{1.f};
   mutable Quaternion _worldRotation = Identity();
   mutable Vector3 _worldScale{1.f};

@@ -10,6 +10,7 @@
 #include "platform/core/Time.h"
 #include "platform/host/EngineService.h"
 #include "platform/host/StartupHooks.h"
+#include "platform/log/Log.h"
 #include "platform/routines/Routine.h"
 
 namespace Platform {
@@ -77,7 +78,14 @@ void Engine::Frame(float unscaledDelta) {
     for (std::size_t i = 0; i < _services.size(); ++i) _services[i]->FixedStep(fixedDt);
     Time::SetInFixedStep(false);
   }
-  if (steps == kMaxFixedStepsPerFrame) _fixedAccumulator = 0.f;
+  if (steps == kMaxFixedStepsPerFrame) {
+    if (_fixedAccumulator + 1e-6f >= fixedDt && !_toldStepCap) {
+      _toldStepCap = true;  // once per engine: a slow machine would say it every frame
+      Log::Warning("Engine:: a frame needed more than " + std::to_string(kMaxFixedStepsPerFrame) +
+                   " fixed steps; the game time beyond them is dropped (said once)");
+    }
+    _fixedAccumulator = 0.f;
+  }
 
   _scene->RunStarts();
   RoutineRunner::Step(RoutinePhase::Frame, Time::deltaTime(), Time::unscaledDeltaTime());

@@ -41,7 +41,8 @@ class Engine {
   bool quitRequested() const { return _quitRequested; }
   void RequestQuit() { _quitRequested = true; }
 
-  // Most fixed steps one frame may run (keeps a slow frame from spiralling).
+  // Most fixed steps one frame may run (keeps a slow frame from spiralling);
+  // the time beyond them is dropped, and the first drop is logged.
   static constexpr int kMaxFixedStepsPerFrame = 8;
 
   // Static state that must start clean with each engine registers here.
@@ -51,6 +52,7 @@ class Engine {
   std::unique_ptr<Scene> _scene;
   std::vector<EngineService*> _services;
   float _fixedAccumulator = 0.f;
+  bool _toldStepCap = false;
   bool _quitRequested = false;
   Engine* _previous = nullptr;
 };

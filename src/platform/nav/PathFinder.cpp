@@ -260,9 +260,19 @@ Vector3 PathFinder::GetNearest(const Vector3& point, bool walkableOnly) {
   return TryGetNearest(point, walkableOnly, nearest) ? nearest : point;
 }
 
-void PathFinder::SetIterationBudget(int iterations) { S().budget = std::max(1, iterations); }
+void PathFinder::SetIterationBudget(int iterations) {
+  if (iterations < 1)
+    Log::Warning("PathFinder:: SetIterationBudget(" + std::to_string(iterations) +
+                 "): every frame spends at least 1 iteration; set to 1");
+  S().budget = std::max(1, iterations);
+}
 int PathFinder::IterationBudget() { return S().budget; }
-void PathFinder::SetNearestSearchExtents(const Vector3& halfExtents) { S().extents = glm::max(halfExtents, Vector3(0.01f)); }
+void PathFinder::SetNearestSearchExtents(const Vector3& halfExtents) {
+  const Vector3 kept = glm::max(halfExtents, Vector3(0.01f));
+  if (kept != halfExtents)
+    Log::Warning("PathFinder:: SetNearestSearchExtents: each half extent is at least 0.01; the smaller ones are raised");
+  S().extents = kept;
+}
 Vector3 PathFinder::NearestSearchExtents() { return S().extents; }
 int PathFinder::PendingCount() { return static_cast<int>(S().queue.size() - S().head); }
 int PathFinder::PathPoolSize() { return static_cast<int>(S().pool.size()); }

@@ -44,10 +44,11 @@ class PathFinder {
   static bool TryGetNearest(const Vector3& point, bool walkableOnly, Vector3& nearest);
 
   // Detour search iterations (node expansions) spent per frame; every
-  // request costs at least one.
+  // request costs at least one. [Limits: at least 1; a smaller one is raised and logged.]
   static void SetIterationBudget(int iterations);
   static int IterationBudget();
-  // Half extents of the box searched for the nearest polygon.
+  // Half extents of the box searched for the nearest polygon. [Limits: each
+  // at least 0.01; smaller ones are raised and logged.]
   static void SetNearestSearchExtents(const Vector3& halfExtents);
   static Vector3 NearestSearchExtents();
 

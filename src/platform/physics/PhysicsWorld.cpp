@@ -8,6 +8,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
 #include "platform/host/Engine.h"
+#include "platform/log/Log.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Collision.h"
 #include "platform/physics/LayerMask.h"
@@ -96,8 +97,17 @@ bool PhysicsWorld::Involves(const Pair& p, const void* who) {
 
 // ---------------------------------------------------------------- layers
 
+namespace {
+bool LayersInRange(const char* call, int layer1, int layer2, const char* consequence) {
+  if (layer1 >= 0 && layer1 <= 31 && layer2 >= 0 && layer2 <= 31) return true;
+  Log::Warning(std::string("PhysicsWorld:: ") + call + "(" + std::to_string(layer1) + ", " + std::to_string(layer2) +
+               "): layers run from 0 to 31; " + consequence);
+  return false;
+}
+}  // namespace
+
 void PhysicsWorld::IgnoreLayerCollision(int layer1, int layer2, bool ignore) {
-  if (layer1 < 0 || layer1 > 31 || layer2 < 0 || layer2 > 31) return;
+  if (!LayersInRange("IgnoreLayerCollision", layer1, layer2, "ignored")) return;
   const std::uint32_t b1 = std::uint32_t{1} << layer1, b2 = std::uint32_t{1} << layer2;
   if (ignore) {
     _ignore[layer1] |= b2;
@@ -109,7 +119,7 @@ void PhysicsWorld::IgnoreLayerCollision(int layer1, int layer2, bool ignore) {
 }
 
 bool PhysicsWorld::GetIgnoreLayerCollision(int layer1, int layer2) const {
-  if (layer1 < 0 || layer1 > 31 || layer2 < 0 || layer2 > 31) return false;
+  if (!LayersInRange("GetIgnoreLayerCollision", layer1, layer2, "answered false")) return false;
   return (_ignore[layer1] >> layer2) & 1u;
 }
 
@@ -299,7 +309,10 @@ void PhysicsWorld::SortById(std::vector<int>& slots) {
 // ---------------------------------------------------------------- step
 
 void PhysicsWorld::Step(float dt) {
-  if (_delivering) return;  // a listener cannot step the world it is called from
+  if (_delivering) {  // a listener cannot step the world it is called from
+    Log::Warning("PhysicsWorld:: Step called from a physics callback; ignored");
+    return;
+  }
   ApplyRequestedMoves();
   SyncTransforms();
   _pushed.clear();
@@ -313,8 +326,13 @@ void PhysicsWorld::Step(float dt) {
 
 void PhysicsWorld::ApplyRequestedMoves() {
   for (Rigidbody* body : _bodies) {
-    if (body->_hasTargetRotation) body->transform().SetRotation(body->_targetRotation);
-    if (body->_hasTargetPosition) body->transform().SetPosition(body->_targetPosition);
+    Transform& t = body->transform();
+    if (body->_hasTargetRotation && body->_hasTargetPosition)
+      t.SetPositionAndRotation(body->_targetPosition, body->_targetRotation);
+    else if (body->_hasTargetRotation)
+      t.SetRotation(body->_targetRotation);
+    else if (body->_hasTargetPosition)
+      t.SetPosition(body->_targetPosition);
     body->_hasTargetPosition = body->_hasTargetRotation = false;
   }
 }

@@ -65,7 +65,10 @@ class PhysicsWorld final : public EngineService {
   static constexpr float kContactOffset = 1e-3f;
   static constexpr int kMaxSubsteps = 16;
 
-  // Membership, from the components.
+ private:
+  // Membership: only the components join, leave and reshape.
+  friend class Collider;
+  friend class Rigidbody;
   void Register(Collider& collider);
   void Unregister(Collider& collider);
   void RefreshShape(Collider& collider);
@@ -75,7 +78,6 @@ class PhysicsWorld final : public EngineService {
   void Forget(Rigidbody& body);
   Rigidbody* BodyOf(const Collider& collider) const;
 
- private:
   // What searches look at for every collider they pass, kept apart and
   // small so that it stays in cache.
   struct Hot {
@@ -135,8 +137,6 @@ class PhysicsWorld final : public EngineService {
   void DeliverOne(const Event& e);
   void ForgetParticipant(const void* who);
   void PurgeSilently(const void* who);
-  friend class Collider;
-  friend class Rigidbody;
 
   BroadphaseGrid _grid;
   std::vector<Proxy> _proxies;  // by slot

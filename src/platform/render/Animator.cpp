@@ -290,8 +290,7 @@ Animator::Pose Animator::Blend(const Pose& a, const Pose& b, float w) {
 void Animator::Apply(const Pose& p) {
   Transform* body = _rig == Rig::Creature ? _creatureModel : _figure.body;
   if (body) {
-    body->SetLocalPosition(_rest.bodyPosition + p.bodyOffset);
-    body->SetLocalRotation(Euler(p.bodyEuler));
+    body->SetLocalPositionAndRotation(_rest.bodyPosition + p.bodyOffset, Euler(p.bodyEuler));
     body->SetLocalScale(_rest.bodyScale * p.bodyScale);
   }
   if (_rig != Rig::Figure) return;

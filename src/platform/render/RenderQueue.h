@@ -32,12 +32,17 @@ class RenderQueue {
     const std::size_t want = std::max(minimum, _items.size() + _items.size() / 2);
     if (want > _items.capacity()) _items.reserve(want * 2);
     _items.clear();
+    _translation = Vector3(0.f);
   }
   std::size_t capacity() const { return _items.capacity(); }
   void Add(const Mesh& mesh, const Material& material, const glm::mat4& model, const Color& color,
            const Vector4& params = Vector4(0.f)) {
     _items.push_back({&mesh, &material, model, color, params, static_cast<std::uint32_t>(_items.size()), 0.f});
+    _items.back().model[3] += Vector4(_translation, 0.f);
   }
+  // Moves everything added from now on by a world offset (the copies of a
+  // render group); zero until changed, reset by Clear.
+  void SetTranslation(const Vector3& offset) { _translation = offset; }
   // By render queue, shader, material and mesh; within a batch opaque
   // instances front to back (the depth test then skips hidden pixels early)
   // and blended ones back to front; then insertion.
@@ -47,6 +52,7 @@ class RenderQueue {
 
  private:
   std::vector<DrawItem> _items;
+  Vector3 _translation{0.f};
 };
 
 // Everything a backend needs for one picture.

@@ -9,6 +9,7 @@
 #include "platform/render/Mesh.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/RenderBackend.h"
+#include "platform/render/RenderGroup.h"
 #include "platform/render/RenderSettings.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/Screenshot.h"
@@ -70,8 +71,10 @@ void RenderService::Cull() {
     _frustums.push_back(cams[c]->CalculateFrustum());
     _masks.push_back(cams[c]->cullingMask());
   }
-  const auto& all = Renderer::All();
   _visibleCount = 0;
+  _groupedDraws = 0;
+  CullGroups(mainIndex);
+  const auto& all = Renderer::All();
   for (std::size_t i = 0; i < all.size(); ++i) {
     Renderer* r = all[i];
     bool visible = false;
@@ -87,6 +90,48 @@ void RenderService::Cull() {
     }
     r->SetVisible(visible);
     if (visible) ++_visibleCount;
+  }
+}
+
+void RenderService::CullGroups(int mainIndex) {
+  for (RenderGroup* g : RenderGroup::All()) {
+    g->_visiblePlaces = g->_mainCameraPlaces = 0;
+    if (_frustums.empty()) continue;
+    const std::uint32_t layerBit = 1u << static_cast<unsigned>(g->gameObject().layer() & 31);
+    const Bounds own = TransformBounds(g->_localBounds, g->transform().localToWorldMatrix());
+    for (int place = 0; place <= g->_copyCount; ++place) {
+      Bounds b = own;
+      if (place > 0) b.center += g->_copyOffsets[static_cast<std::size_t>(place - 1)];
+      b = BendBounds(b);
+      const std::uint32_t bit = 1u << static_cast<unsigned>(place);
+      for (std::size_t c = 0; c < _frustums.size(); ++c) {
+        if (!(_masks[c] & layerBit) || !_frustums[c].Intersects(b)) continue;
+        g->_visiblePlaces |= bit;
+        if (static_cast<int>(c) == mainIndex) g->_mainCameraPlaces |= bit;
+      }
+      if (g->_visiblePlaces & bit) {
+        const int drawn = static_cast<int>(g->_members.size());
+        _visibleCount += drawn;
+        _groupedDraws += static_cast<std::size_t>(drawn);
+      }
+    }
+    for (const Renderer* r : g->_copyRenderers)
+      if (g->IsPlaceVisible(r->_groupPlace)) ++_visibleCount;
+  }
+}
+
+void RenderService::CollectGroups(const RenderContext& ctx) {
+  for (const RenderGroup* g : RenderGroup::All()) {
+    if (!g->_mainCameraPlaces) continue;
+    for (int place = 0; place <= g->_copyCount; ++place) {
+      if (!((g->_mainCameraPlaces >> place) & 1u)) continue;
+      _queue.SetTranslation(place == 0 ? Vector3(0.f) : g->_copyOffsets[static_cast<std::size_t>(place - 1)]);
+      for (const Renderer* r : g->_members)
+        if (r->_enabledInScene) r->CollectDraws(_queue, ctx);
+    }
+    _queue.SetTranslation(Vector3(0.f));
+    for (const Renderer* r : g->_copyRenderers)
+      if (r->_enabledInScene && ((g->_mainCameraPlaces >> r->_groupPlace) & 1u)) r->CollectDraws(_queue, ctx);
   }
 }
 
@@ -107,7 +152,7 @@ void RenderService::Draw() {
   frame.bendPivot = bend.pivot;
   frame.bendStrength = bend.strength;
   // A renderer draws itself and its shadow at least.
-  _queue.Clear(2 * Renderer::All().size());
+  _queue.Clear(2 * (Renderer::All().size() + _groupedDraws));
   if (const Camera* cam = Camera::main()) {
     frame.hasCamera = true;
     frame.view = cam->worldToCameraMatrix();
@@ -126,6 +171,7 @@ void RenderService::Draw() {
     const auto& all = Renderer::All();
     for (std::size_t i = 0; i < all.size(); ++i)
       if (all[i]->_seenByMainCamera) all[i]->CollectDraws(_queue, ctx);
+    CollectGroups(ctx);
     _queue.Sort(frame.cameraPosition, cam->transform().forward());
   }
   frame.queue = &_queue;

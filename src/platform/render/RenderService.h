@@ -13,10 +13,12 @@ namespace Platform {
 
 class Material;
 class Mesh;
+struct RenderContext;
 
 // The renderer in the frame loop. Each frame it steps animators, particles
 // and trails, runs the frustum test of every camera against every renderer
-// (setting isVisible, also headless), and, with a drawing backend, builds the
+// and every render group (one box per group place for all its members),
+// setting visibility also headless, and, with a drawing backend, builds the
 // sorted draw list of the main camera and hands it to the backend.
 // Under ImGui the host draws ImGui's lists after the frame, so the 3D picture
 // is always under the interface.
@@ -46,6 +48,8 @@ class RenderService final : public EngineService {
 
  private:
   void Cull();
+  void CullGroups(int mainIndex);
+  void CollectGroups(const RenderContext& context);
   void Draw();
 
   std::unique_ptr<RenderBackend> _backend;
@@ -55,6 +59,7 @@ class RenderService final : public EngineService {
   std::shared_ptr<Material> _shadowMaterial;
   std::shared_ptr<Mesh> _shadowMesh;
   int _visibleCount = 0;
+  std::size_t _groupedDraws = 0;  // group members drawn at the last cull, all places
   RenderService* _previous = nullptr;
 };
 

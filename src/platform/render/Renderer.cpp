@@ -2,6 +2,7 @@
 
 #include "platform/core/Transform.h"
 #include "platform/host/Engine.h"
+#include "platform/render/RenderGroup.h"
 
 namespace Platform {
 namespace {
@@ -19,7 +20,15 @@ const bool g_registered = Engine::RegisterReset([] {
 });
 }  // namespace
 
-Renderer::~Renderer() { Unlist(); }
+Renderer::~Renderer() {
+  if (_group) _group->Forget(*this);
+  Unlist();
+}
+
+bool Renderer::isVisible() const {
+  if (_group) return _enabledInScene && _group->IsPlaceVisible(_groupPlace);
+  return _isVisible;
+}
 
 const std::vector<Renderer*>& Renderer::All() {
   Registry& r = R();
@@ -40,12 +49,18 @@ const std::vector<Renderer*>& Renderer::All() {
 Bounds Renderer::worldBounds() const { return Bounds(transform().position(), Vec3::zero); }
 
 void Renderer::OnEnable() {
+  _enabledInScene = true;
+  if (!_group) List();
+}
+
+void Renderer::List() {
   if (_listIndex >= 0) return;
   _listIndex = static_cast<int>(R().list.size());
   R().list.push_back(this);
 }
 
 void Renderer::OnDisable() {
+  _enabledInScene = false;
   Unlist();
   _isVisible = false;
 }

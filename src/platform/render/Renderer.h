@@ -7,13 +7,15 @@
 
 namespace Platform {
 
+class RenderGroup;
 class RenderQueue;
 struct RenderContext;
 
 // Base of everything that draws. Holds the applied property block and the
 // visibility the camera's frustum test writes each frame (headless too).
 // Enabled renderers in active objects are listed, in the order they were
-// enabled, for the render service.
+// enabled, for the render service; a renderer in a RenderGroup is culled and
+// drawn by its group instead.
 class Renderer : public Behaviour {
  public:
   // Room for the usual overrides up front: applying a block then never allocates.
@@ -38,8 +40,10 @@ class Renderer : public Behaviour {
   }
   const MaterialPropertyBlock& propertyBlock() const { return _block; }
 
-  bool isVisible() const { return _isVisible; }
+  // In a group: whether the group's place this renderer stands at was seen.
+  bool isVisible() const;
   void SetVisible(bool visible) { _isVisible = visible; }
+  RenderGroup* group() const { return _group; }
 
   // World-space box of what it draws, before the world bend.
   virtual Bounds worldBounds() const;
@@ -64,7 +68,12 @@ class Renderer : public Behaviour {
 
  private:
   friend class RenderService;
+  friend class RenderGroup;
+  void List();
   void Unlist();
+  RenderGroup* _group = nullptr;
+  int _groupPlace = 0;
+  bool _enabledInScene = false;
   MaterialPropertyBlock _block;
   bool _hasBlock = false;
   bool _isVisible = false;

@@ -8,6 +8,7 @@
 #include "platform/core/Transform.h"
 #include "platform/core/Weak.h"
 #include "platform/host/Engine.h"
+#include "platform/log/Log.h"
 #include "platform/routines/Awaitables.h"
 #include "platform/routines/Routine.h"
 #include "platform/ui/RectTransform.h"
@@ -279,7 +280,12 @@ void AddChild(std::uint32_t seqIndex, std::uint32_t seqGeneration, std::uint32_t
               std::uint32_t childGeneration, float start) {
   Slot* seq = Get(seqIndex, seqGeneration);
   Slot* c = Get(childIndex, childGeneration);
-  if (!seq || !c || c == seq || c->nested || seq->kind != Kind::Sequence) return;
+  if (!seq || !c || seq->kind != Kind::Sequence) return;
+  if (c == seq || c->nested) {
+    Log::Warning(c == seq ? "Sequence:: a sequence cannot hold itself; ignored"
+                          : "Sequence:: the tween is in a sequence already; ignored");
+    return;
+  }
   c->nested = true;
   c->parent = static_cast<int>(seqIndex);
   c->elapsed = 0.f;

@@ -58,19 +58,30 @@ TEST_F(AutoPoolerTest, PeriodCountsFixedStepsFromTheLastCheck) {
 }
 
 TEST_F(AutoPoolerTest, ErrorInACheckIsLoggedAndLaterChecksGoOn) {
-  Probe* bad = PoolingExt::AutoPool<Probe>(probe);
-  bad->available = true;
-  bad->throwOnDecommission = true;
-  Platform::Log::SetConsoleEnabled(false);
-  Platform::LogCapture log;
-  Seconds(0.55f);
-  EXPECT_EQ(log.Count(Platform::LogLevel::Error, "Auto Pooler Internal object error thrown: probe refused"), 1);
+  struct Case {
+    bool nonStandard;
+    const char* logged;
+  };
+  for (Case c : {Case{false, "Auto Pooler Internal object error thrown: probe refused"},
+                 Case{true, "Auto Pooler Internal object error thrown: unknown error"}}) {
+    SCOPED_TRACE(c.nonStandard ? "something else thrown" : "std::exception thrown");
+    Probe* bad = PoolingExt::AutoPool<Probe>(probe);
+    bad->available = true;
+    bad->throwOnDecommission = true;
+    bad->throwsNonStandard = c.nonStandard;
+    const int available = PoolOf(probe, autoPooler).AvailableElementsCount();
+    Platform::Log::SetConsoleEnabled(false);
+    Platform::LogCapture log;
+    Seconds(0.55f);
+    EXPECT_EQ(log.Count(Platform::LogLevel::Error, c.logged), 1);
+    EXPECT_TRUE(bad->IsCommissioned());
 
-  bad->throwOnDecommission = false;
-  Seconds(0.55f);
-  Platform::Log::SetConsoleEnabled(true);
-  EXPECT_FALSE(bad->IsCommissioned());
-  EXPECT_EQ(PoolOf(probe, autoPooler).AvailableElementsCount(), 1);
+    bad->throwOnDecommission = false;
+    Seconds(0.55f);
+    Platform::Log::SetConsoleEnabled(true);
+    EXPECT_FALSE(bad->IsCommissioned());
+    EXPECT_EQ(PoolOf(probe, autoPooler).AvailableElementsCount(), available + 1);
+  }
 }
 
 TEST_F(AutoPoolerTest, StopsForGoodOnceDisabled) {

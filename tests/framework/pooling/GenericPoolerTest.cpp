@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
+#include <deque>
 #include <functional>
 #include <string>
 #include <vector>
@@ -143,7 +146,7 @@ TEST_F(GenericPoolerTest, HandsOutTheEarliestReturnedElementFirst) {
   std::vector<Probe*> made;
   for (int i = 0; i < 5; ++i) {
     made.push_back(Take());
-    made.back()->gameObject().SetName("p" + std::to_string(i));
+    made.back()->gameObject().SetName(std::string("p").append(std::to_string(i)));
   }
   // Many cycles force the sets to close their holes; the order must survive.
   for (int cycle = 0; cycle < 40; ++cycle) {
@@ -154,6 +157,47 @@ TEST_F(GenericPoolerTest, HandsOutTheEarliestReturnedElementFirst) {
     for (int i = 0; i < 5; ++i) ASSERT_EQ(got[static_cast<std::size_t>(i)], made[static_cast<std::size_t>(order[i])]);
   }
   EXPECT_EQ(Probe::built, 5);
+}
+
+// Long mixed histories (runs of hand-outs, returns in any order, trims) keep
+// handing out exactly the earliest returned element, as a plain queue would.
+TEST_F(GenericPoolerTest, AnyHistoryHandsOutInTheOrderOfReturn) {
+  std::vector<Probe*> inUse;
+  std::deque<Probe*> queue;  // the reference: available elements, earliest returned first
+  std::uint32_t seed = 12345;
+  auto next = [&seed](std::uint32_t n) {
+    seed = seed * 1664525u + 1013904223u;
+    return (seed >> 8) % n;
+  };
+  for (int step = 0; step < 3000; ++step) {
+    const std::uint32_t what = next(10);
+    if (what < 5) {  // a run of hand-outs
+      for (std::uint32_t k = next(60) + 1; k > 0; --k) {
+        Probe* got = Take();
+        ASSERT_NE(got, nullptr);
+        if (queue.empty()) {
+          EXPECT_EQ(std::find(inUse.begin(), inUse.end(), got), inUse.end()) << "step " << step;
+        } else {
+          ASSERT_EQ(got, queue.front()) << "step " << step;
+          queue.pop_front();
+        }
+        inUse.push_back(got);
+      }
+    } else if (what < 9) {  // returns, from anywhere in the in-use list
+      for (std::uint32_t k = next(60) + 1; k > 0 && !inUse.empty(); --k) {
+        const std::size_t i = next(static_cast<std::uint32_t>(inUse.size()));
+        Probe* back = inUse[i];
+        inUse.erase(inUse.begin() + static_cast<std::ptrdiff_t>(i));
+        back->Decommission();
+        queue.push_back(back);
+      }
+    } else if (queue.size() > 4) {  // a trim keeps the earliest ones
+      const int keep = static_cast<int>(queue.size() / 2);
+      PoolOf(probe).TrimTo(keep);
+      queue.resize(static_cast<std::size_t>(keep));
+    }
+    ASSERT_EQ(PoolOf(probe).AvailableElementsCount(), static_cast<int>(queue.size())) << "step " << step;
+  }
 }
 
 TEST_F(GenericPoolerTest, SustainCreatesOrTrimsAvailableElements) {

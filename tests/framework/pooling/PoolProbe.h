@@ -21,6 +21,7 @@ class Probe : public Pooling::PooledBehaviour {
   bool available = false;      // what IsAvailable reports
   bool returnsItself = true;   // false: deactivates but never comes back
   bool throwOnDecommission = false;
+  bool throwsNonStandard = false;  // what it throws then: an int instead of a std::exception
 
   bool IsAvailable() const override { return available; }
   void Commission() override {
@@ -30,6 +31,7 @@ class Probe : public Pooling::PooledBehaviour {
   void Decommission() override {
     if (!IsCommissioned()) return;
     decommissionLog.push_back(gameObject().name());
+    if (throwOnDecommission && throwsNonStandard) throw 42;
     if (throwOnDecommission) throw std::runtime_error("probe refused");
     gameObject().SetActive(false);
     if (!returnsItself) return;

@@ -92,14 +92,21 @@ TEST_F(SignalTest, FiringAllocatesNothing) {
   auto a = Data::Hub::SROptionsFloatChanged.Subscribe([&](std::string_view name, float v) { sum += int(v) + int(name.size()); });
   auto b = Data::Hub::CurrentPlayerScoreChanged.Subscribe([&](int v) { sum += v; });
   auto c = Data::Hub::GameStarted.Subscribe([&] { ++sum; });
+  // A string payload is handed over as it is: one past the short-string
+  // buffer would allocate if it were copied.
+  const std::string theme = "a theme id well past fifteen characters";
+  const std::string* seen = nullptr;
+  auto d = Data::Hub::ThemeChanged.Subscribe([&](const std::string& id) { seen = &id; });
   TestSupport::AllocationCounter counter;
   for (int i = 0; i < 100; ++i) {
     Data::Hub::SROptionsFloatChanged.Fire("DirInterpolationSpeed", 2.f);
     Data::Hub::CurrentPlayerScoreChanged.Fire(i);
     Data::Hub::GameStarted.Fire();
+    Data::Hub::ThemeChanged.Fire(theme);
   }
   EXPECT_EQ(counter.count(), 0u);
   EXPECT_GT(sum, 0);
+  EXPECT_EQ(seen, &theme);
 }
 
 TEST_F(SignalTest, TiedSubscriptionEndsWithItsObject) {

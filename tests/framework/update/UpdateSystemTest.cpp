@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <stdexcept>
 #include <vector>
@@ -10,6 +11,7 @@
 #include "platform/core/Behaviour.h"
 #include "platform/core/Time.h"
 #include "platform/log/LogCapture.h"
+#include "platform/routines/Awaitables.h"
 #include "support/EngineFixture.h"
 
 using namespace UpdateSys;
@@ -116,6 +118,125 @@ TEST_F(UpdateSystemTest, ThrowingUpdateIsLoggedAndUnregisteredOthersGoOn) {
   EXPECT_NE(text.find(" Stack: "), std::string::npos);
 }
 
+TEST_F(UpdateSystemTest, ThrowingFixedAndLateUpdatesAreLoggedWithTheirPhaseAndUnregistered) {
+  struct Thrower : IFixedUpdatable, ILateUpdatable {
+    int fixeds = 0, lates = 0;
+    void OnSystemFixedUpdate(float) override {
+      ++fixeds;
+      throw std::runtime_error("fixed boom");
+    }
+    void OnSystemLateUpdate(float) override {
+      ++lates;
+      throw std::runtime_error("late boom");
+    }
+  } thrower;
+  Probe other;
+  LogCapture log;
+  UpdateSystem::StartFixedUpdate(&thrower);
+  UpdateSystem::StartLateUpdate(&thrower);
+  UpdateSystem::StartFixedUpdate(&other);
+  UpdateSystem::StartLateUpdate(&other);
+  Frames(10);
+  EXPECT_EQ(thrower.fixeds, 1);
+  EXPECT_EQ(thrower.lates, 1);
+  EXPECT_GT(other.fixeds, 1);
+  EXPECT_EQ(other.lates, 10);
+  ASSERT_EQ(log.Count(LogLevel::Error), 2);
+  EXPECT_EQ(log.Count(LogLevel::Error, " Stack: "), 2);
+  int fixedLines = 0, lateLines = 0;
+  for (const auto& e : log.Entries()) {
+    fixedLines += e.text.rfind("[FixedUpdate] Unhandled ex:: fixed boom", 0) == 0 ? 1 : 0;
+    lateLines += e.text.rfind("[LateUpdate] Unhandled ex:: late boom", 0) == 0 ? 1 : 0;
+  }
+  EXPECT_EQ(fixedLines, 1);
+  EXPECT_EQ(lateLines, 1);
+}
+
+// The late pass runs after everything of the frame phase, including routines
+// started after the dispatcher's own.
+TEST_F(UpdateSystemTest, LateUpdatesFollowTheWholeFramePhase) {
+  std::vector<char> order;
+  struct Both : IUpdatable, ILateUpdatable {
+    std::vector<char>* o;
+    void OnSystemUpdate(float) override { o->push_back('u'); }
+    void OnSystemLateUpdate(float) override { o->push_back('l'); }
+  } both;
+  both.o = &order;
+  UpdateSystem::StartLateUpdate(&both);
+  UpdateSystem::StartUpdate(&both);
+  struct Marker {
+    static Platform::Routine Run(std::vector<char>& o) {
+      for (;;) {
+        co_await Platform::NextFrame{};
+        o.push_back('r');
+      }
+    }
+  };
+  auto handle = Platform::RoutineRunner::Run(Marker::Run(order), Platform::RoutinePhase::Frame);
+  Frames(3);
+  Platform::RoutineRunner::Stop(handle);
+  EXPECT_EQ(order, (std::vector<char>{'u', 'r', 'l', 'u', 'r', 'l', 'u', 'r', 'l'}));
+}
+
+// Ticks one second apart plus a jitter of at most 0.02 s either way; frames of
+// 0.3 s overshoot each interval by up to 0.3 s, which is dropped, not carried:
+// every interval then takes exactly four frames.
+TEST_F(UpdateSystemTest, TickIntervalsAreTheRateWithAJitterAndDropTheOvershoot) {
+  host = std::make_unique<Platform::HeadlessHost>(*engine, 0.3f);
+  struct Recorder : Ticker {
+    bool justTicked = false;
+    std::vector<float> intervals;
+    void SetTimeBeforeTickUpdate(float v) override {
+      if (justTicked) intervals.push_back(v);
+      justTicked = false;
+      Ticker::SetTimeBeforeTickUpdate(v);
+    }
+    void OnSystemTickUpdate(float dt) override {
+      Ticker::OnSystemTickUpdate(dt);
+      justTicked = true;
+    }
+  } t;
+  TickUpdateSystem::StartTickUpdate(&t);
+  Seconds(60.f);
+  ASSERT_GE(t.intervals.size(), 40u);
+  float low = 10.f, high = -10.f;
+  for (float v : t.intervals) {
+    EXPECT_GE(v, 1.f + TickUpdateSystem::DistributionMinRange - 1e-6f);
+    EXPECT_LE(v, 1.f + TickUpdateSystem::DistributionMaxRange + 1e-6f);
+    low = std::min(low, v);
+    high = std::max(high, v);
+  }
+  EXPECT_GT(high - low, 0.02f) << "the jitter spreads the intervals";
+  for (std::size_t i = 1; i < t.tickTimes.size(); ++i)
+    EXPECT_NEAR(t.tickTimes[i] - t.tickTimes[i - 1], 1.2f, 1e-3f) << "tick " << i;
+}
+
+TEST_F(UpdateSystemTest, AThrowingTickIsLoggedAndRemovedWithItsTimeUnwritten) {
+  struct Thrower : Ticker {
+    int calls = 0, writes = 0;
+    void SetTimeBeforeTickUpdate(float v) override {
+      ++writes;
+      Ticker::SetTimeBeforeTickUpdate(v);
+    }
+    void OnSystemTickUpdate(float) override {
+      ++calls;
+      throw std::runtime_error("tick boom");
+    }
+  } thrower;
+  thrower.rate = 0.f;
+  Ticker other;
+  other.rate = 0.f;
+  LogCapture log;
+  TickUpdateSystem::StartTickUpdate(&thrower);
+  TickUpdateSystem::StartTickUpdate(&other);
+  Frames(5);
+  EXPECT_EQ(thrower.calls, 1);
+  EXPECT_EQ(thrower.writes, 0);
+  EXPECT_EQ(other.tickTimes.size(), 5u);
+  ASSERT_EQ(log.Count(LogLevel::Error), 1);
+  EXPECT_EQ(log.Entries()[0].text.rfind("[Update] Unhandled ex:: tick boom", 0), 0u) << log.Entries()[0].text;
+}
+
 TEST_F(UpdateSystemTest, TimeScaleHalvesEveryDeltaButNotTicks) {
   UpdateSystem::SetTimeScale(0.5f);
   Probe p;
@@ -201,8 +322,19 @@ TEST_F(UpdateSystemTest, StartAllUpdatesInterfaceAndComponentForms) {
   EXPECT_GT(viaComponent.f, 0);
   EXPECT_EQ(viaComponent.s, 0);
   EXPECT_EQ(viaComponent.t, 0);
+  // Stopping ends every kind it started, the tick included (its next one was
+  // due within the 10 s run below).
   UpdateSystemExt::StopAllUpdates(static_cast<IAnyUpdatable*>(static_cast<IUpdatable*>(&viaInterface)));
   UpdateSystemExt::StopAllUpdates(static_cast<Platform::Component&>(viaComponent));
+  const int u = viaInterface.u, f = viaInterface.f, s = viaInterface.s, t = viaInterface.t;
+  const int componentUpdates = viaComponent.u, componentFixeds = viaComponent.f;
+  Seconds(12.f);
+  EXPECT_EQ(viaInterface.u, u);
+  EXPECT_EQ(viaInterface.f, f);
+  EXPECT_EQ(viaInterface.s, s);
+  EXPECT_EQ(viaInterface.t, t);
+  EXPECT_EQ(viaComponent.u, componentUpdates);
+  EXPECT_EQ(viaComponent.f, componentFixeds);
 }
 
 TEST_F(UpdateSystemTest, ObjectsRegisteredBeforeTheRoutinesStartArePickedUp) {

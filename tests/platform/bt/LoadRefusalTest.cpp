@@ -126,6 +126,29 @@ INSTANTIATE_TEST_SUITE_P(
                 "variables[0]: \"a\" expects a SharedInt value, got 9999999999"}),
     RowName<Refusal>);
 
+TEST(LoadRefusal, DeepNestingIsRefusedAtTheLimitNotOnTheStack) {
+  Platform::Log::SetConsoleEnabled(false);
+  TaskRegistry registry;
+  RegisterProbes(registry);
+  auto nested = [](int levels) {
+    std::string open, close;
+    for (int k = 1; k < levels; ++k) {
+      open += R"({"type": "Inverter", "children": [)";
+      close += "]}";
+    }
+    return R"({"root": )" + open + R"({"type": "Act", "label": "x"})" + close + "}";
+  };
+  LogCapture log;
+  EXPECT_NE(BehaviorTree::Load(nested(64), "deep.json", registry, nullptr), nullptr);
+  EXPECT_TRUE(log.Entries().empty());
+  EXPECT_EQ(BehaviorTree::Load(nested(65), "deep.json", registry, nullptr), nullptr);
+  EXPECT_EQ(BehaviorTree::Load(nested(100000), "deep.json", registry, nullptr), nullptr);
+  Platform::Log::SetConsoleEnabled(true);
+  ASSERT_EQ(log.Entries().size(), 2u);
+  EXPECT_NE(log.Entries()[0].text.find(": nodes nested deeper than 64; tree refused"), std::string::npos)
+      << log.Entries()[0].text;
+}
+
 TEST(LoadRefusal, AFileThatCannotBeReadIsRefusedWithOneLine) {
   Platform::Log::SetConsoleEnabled(false);
   TaskRegistry registry;

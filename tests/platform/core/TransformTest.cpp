@@ -61,4 +61,64 @@ TEST_F(TransformTest, ReparentingKeepsOrMovesTheWorldPose) {
   EXPECT_EQ(c.parent(), nullptr);
 }
 
+TEST_F(TransformTest, WritesMarkOnceAndUnchangedValuesMarkNothing) {
+  auto& parent = Make("p").transform();
+  auto& child = Make("c", &parent).transform();
+  child.SetLocalPosition({1, 0, 0});
+  (void)child.position();
+  const std::uint32_t start = child.version();
+  // The same values again: nothing changes, nothing is marked.
+  child.SetLocalPosition({1, 0, 0});
+  child.SetLocalRotation(Identity());
+  child.SetLocalScale(Vec3::one);
+  child.SetLocalPositionAndRotation({1, 0, 0}, Identity());
+  child.SetPositionAndRotation({1, 0, 0}, Identity());
+  EXPECT_EQ(child.version(), start);
+  // Position and rotation together: one mark, both applied.
+  child.SetLocalPositionAndRotation({2, 0, 0}, Euler(0, 90, 0));
+  EXPECT_EQ(child.version(), start + 1);
+  ExpectNear(child.position(), {2, 0, 0});
+  ExpectNear(child.forward(), Vec3::right);
+  // Under a moved and turned parent, the world write lands in world space.
+  parent.SetPositionAndRotation({10, 0, 0}, Euler(0, 90, 0));
+  child.SetPositionAndRotation({10, 0, 3}, Euler(0, 180, 0));
+  ExpectNear(child.position(), {10, 0, 3});
+  ExpectNear(child.forward(), Vec3::back);
+  ExpectNear(child.localPosition(), {-3, 0, 0});
+}
+
+TEST_F(TransformTest, WorldIdentityHoldsOnlyWhileEveryAncestorIsAtRest) {
+  auto& root = Make("root").transform();
+  auto& mid = Make("mid", &root).transform();
+  auto& leaf = Make("leaf", &mid).transform();
+  EXPECT_TRUE(mid.isWorldIdentity());
+  leaf.SetLocalPosition({0, 1, 0});
+  EXPECT_FALSE(leaf.isWorldIdentity());
+  EXPECT_TRUE(mid.isWorldIdentity());
+  // Each way of leaving rest, at the root, is seen two levels down.
+  struct Case {
+    const char* name;
+    Vector3 position;
+    Quaternion rotation;
+    Vector3 scale;
+  };
+  const Case cases[] = {
+      {"moved", {0, 0, 1}, Identity(), Vec3::one},
+      {"turned", Vec3::zero, Euler(0, 30, 0), Vec3::one},
+      {"scaled", Vec3::zero, Identity(), {1, 2, 1}},
+  };
+  for (const Case& c : cases) {
+    root.SetLocalPositionAndRotation(c.position, c.rotation);
+    root.SetLocalScale(c.scale);
+    EXPECT_FALSE(mid.isWorldIdentity()) << c.name;
+    // A world write under the parent that left rest goes through its inverse.
+    mid.SetPosition({3, 0, 0});
+    ExpectNear(mid.position(), {3, 0, 0});
+    mid.SetLocalPosition(Vec3::zero);
+    root.SetLocalPositionAndRotation(Vec3::zero, Identity());
+    root.SetLocalScale(Vec3::one);
+    EXPECT_TRUE(mid.isWorldIdentity()) << c.name;
+  }
+}
+
 }  // namespace

@@ -416,4 +416,20 @@ TEST_F(PathFinderTest, EachEngineStartsWithAnEmptyPathFinder) {
   EXPECT_TRUE(answers.empty());
 }
 
+TEST_F(PathFinderTest, LimitsBelowTheFloorAreRaisedAndHeard) {
+  LogCapture log;
+  PathFinder::SetIterationBudget(0);
+  EXPECT_EQ(PathFinder::IterationBudget(), 1);
+  PathFinder::SetNearestSearchExtents({0.f, 2.f, 0.001f});
+  EXPECT_EQ(PathFinder::NearestSearchExtents(), Vector3(0.01f, 2.f, 0.01f));
+  PathFinder::SetIterationBudget(1);  // at the floor: quiet
+  PathFinder::SetNearestSearchExtents(Vector3(0.01f));
+  std::vector<std::string> said;
+  for (const auto& e : log.Entries()) said.push_back(e.text);
+  EXPECT_EQ(said, (std::vector<std::string>{
+                      "PathFinder:: SetIterationBudget(0): every frame spends at least 1 iteration; set to 1",
+                      "PathFinder:: SetNearestSearchExtents: each half extent is at least 0.01; the smaller ones are raised"}));
+  EXPECT_EQ(log.Count(LogLevel::Warning), 2);
+}
+
 }  // namespace

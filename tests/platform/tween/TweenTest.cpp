@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/core/Scene.h"
+#include "platform/log/LogCapture.h"
 #include "platform/core/Time.h"
 #include "platform/core/Transform.h"
 #include "platform/tween/Tweens.h"
@@ -249,6 +250,26 @@ TEST_F(TweenTest, ReservedRoomStartsTweensWithoutAllocating) {
   Seconds(1.1f);
   EXPECT_EQ(Tweens::ActiveCount(), 0);
   EXPECT_EQ(targets.back()->localScale(), Vector3(2.f));
+}
+
+TEST_F(TweenTest, ATweenJoinsOneSequenceAndASequenceNeverItself) {
+  Transform& t = Object();
+  Tween grow = Tweens::Scale(t, 1.f, 0.5f);
+  Sequence first = Tweens::MakeSequence();
+  first.Append(grow);
+  Sequence second = Tweens::MakeSequence();
+  LogCapture log;
+  second.Append(grow).Join(grow).Append(second);
+  EXPECT_FLOAT_EQ(first.Duration(), 0.5f);
+  EXPECT_FLOAT_EQ(second.Duration(), 0.f);
+  std::vector<std::string> said;
+  for (const auto& e : log.Entries()) said.push_back(e.text);
+  EXPECT_EQ(said, (std::vector<std::string>{"Sequence:: the tween is in a sequence already; ignored",
+                                            "Sequence:: the tween is in a sequence already; ignored",
+                                            "Sequence:: a sequence cannot hold itself; ignored"}));
+  EXPECT_EQ(log.Count(LogLevel::Warning), 3);
+  Seconds(0.5f);  // the tween still plays in the first sequence
+  EXPECT_EQ(t.localScale().x, 1.f);
 }
 
 }  // namespace
