@@ -133,7 +133,7 @@ TEST(GameBinaryTest, MatchesInARowAreReportedAndPaidIntoTheProfile) {
   };
   auto play = [](const char* name, const char* seconds) {
     const fs::path report = fs::path(DASHERS_BINARY_DIR) / "artifacts" / (std::string(name) + ".csv");
-    Run r{RunGame(name, std::string("--matches 2 --seed 3 --seconds ") + seconds + " --report " + report.string()), {}};
+    Run r{RunGame(name, std::string("--matches 2 --seed 10 --seconds ") + seconds + " --report " + report.string()), {}};
     r.csv = Lines(report);
     return r;
   };
