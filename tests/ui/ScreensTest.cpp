@@ -119,6 +119,17 @@ TEST_F(ScreensTest, VibrationSwitchFlipsTheProfileAndItsLook) {
   EXPECT_TRUE(lobby->_vibroBtn->state());
 }
 
+TEST_F(ScreensTest, RollingTheAppUpClearsTheHighlightLeftOnAButton) {
+  Platform::Button& button = *lobby->_vibroBtn->_button;
+  Tap(button);
+  ASSERT_TRUE(button.hasSelection()) << "a pressed button keeps its highlighted look";
+  engine->NotifyFocus(false);
+  EXPECT_FALSE(button.hasSelection());
+  EXPECT_TRUE(button.isActiveAndEnabled()) << "and it still works";
+  Tap(button);
+  EXPECT_FALSE(PlayerProfile::VibrationDisabled()) << "the button still answers: vibration is back on";
+}
+
 TEST_F(ScreensTest, LobbyLevelLabelTakesTheThemeColour) {
   PlayerProfile::SetCurrentThemeId("meadow");
   const Platform::Color c = lobby->_levelText->color();
