@@ -136,7 +136,8 @@ void BuildLobby(GameObject& frame, const Data::ThemeList* themes, UI::KeyboardSu
   Panel(Fill(root, "Blocker", -400.f), Platform::Colors::clear, 0.f, true);
   // A shade behind the title that fades out downwards.
   for (int band = 0; band < 8; ++band) {
-    RectTransform& shade = Box(root, "TopShade", kTop, {0.f, 400.f}, {4000.f, 1000.f - 80.f * static_cast<float>(band)});
+    RectTransform& shade =
+        Box(root, "TopShade", kTop, {0.f, 400.f}, {4000.f, 1000.f - 80.f * static_cast<float>(band)});
     Panel(shade, Color(0.05f, 0.08f, 0.2f, 0.05f), 0.f);
   }
 
@@ -172,7 +173,8 @@ void BuildLobby(GameObject& frame, const Data::ThemeList* themes, UI::KeyboardSu
   RectTransform& typed = Fill(field.gameObject(), "Text", 30.f);
   input.SetTextComponent(&Label(typed, "", 64.f, Palette::kInk, TextAnchor::MiddleCenter, true));
   RectTransform& hint = Fill(field.gameObject(), "Placeholder", 30.f);
-  input.SetPlaceholder(&Label(hint, "Tap to type", 56.f, Color(0.5f, 0.52f, 0.6f, 1.f), TextAnchor::MiddleCenter, false));
+  input.SetPlaceholder(
+      &Label(hint, "Tap to type", 56.f, Color(0.5f, 0.52f, 0.6f, 1.f), TextAnchor::MiddleCenter, false));
   lobby._playerNameInput = &input;
 
   Button& play = MakeButton(root, "Play", kBottom, {0.f, 380.f}, {660.f, 210.f}, Palette::kGreen, "PLAY", 110.f);
@@ -232,8 +234,8 @@ void BuildBattle(GameObject& frame) {
     GameObject& panel = Fill(root, name).gameObject();
     RectTransform& band = Box(panel, "Band", kTop, {0.f, -450.f}, {1400.f, 190.f});
     Panel(band, Color(color.r, color.g, color.b, 0.9f), 0.f);
-    Label(Box(band.gameObject(), "Title", kCentre, {0.f, 22.f}, {1000.f, 130.f}), title, 110.f,
-          Platform::Colors::white, TextAnchor::MiddleCenter, true, Outlined());
+    Label(Box(band.gameObject(), "Title", kCentre, {0.f, 22.f}, {1000.f, 130.f}), title, 110.f, Platform::Colors::white,
+          TextAnchor::MiddleCenter, true, Outlined());
     Label(Box(band.gameObject(), "Sub", kBottom, {0.f, 8.f}, {1000.f, 56.f}), sub, 40.f, Platform::Colors::white,
           TextAnchor::MiddleCenter, true, ThinOutline());
     return panel;
@@ -302,7 +304,8 @@ UI::Screens::PauseWindow& BuildPause(GameObject& frame, UI::KeyboardSubmit& keys
   GameObject& card = Card(root, {820.f, 760.f}, Palette::kBlue, "PAUSED");
   Label(Box(card, "Hint", kTop, {0.f, -170.f}, {760.f, 70.f}), "Time stands still.", 48.f,
         Color(0.4f, 0.43f, 0.52f, 1.f), TextAnchor::MiddleCenter, false);
-  Button& resume = MakeButton(card, "Continue", kBottom, {0.f, 270.f}, {600.f, 170.f}, Palette::kGreen, "CONTINUE", 76.f);
+  Button& resume =
+      MakeButton(card, "Continue", kBottom, {0.f, 270.f}, {600.f, 170.f}, Palette::kGreen, "CONTINUE", 76.f);
   Button& lobby = MakeButton(card, "Lobby", kBottom, {0.f, 70.f}, {600.f, 140.f}, Palette::kRed, "LEAVE MATCH", 60.f);
   window._continueBtn = &resume;
   window._lobbyBtn = &lobby;
@@ -312,7 +315,8 @@ UI::Screens::PauseWindow& BuildPause(GameObject& frame, UI::KeyboardSubmit& keys
 
 void BuildLeaderboard(GameObject& frame) {
   constexpr float kRowHeight = 60.f, kWidth = 420.f;
-  RectTransform& holder = Box(frame, "Leaderboard", kTopLeft, {24.f, -24.f}, {kWidth, kRowHeight * (kLeaderboardRows + 0.5f)});
+  RectTransform& holder =
+      Box(frame, "Leaderboard", kTopLeft, {24.f, -24.f}, {kWidth, kRowHeight * (kLeaderboardRows + 0.5f)});
   auto& board = holder.gameObject().AddComponent<UI::Leaderboards::LeaderboardUI>();
   RectTransform& root = Fill(holder.gameObject(), "Root");
   Panel(root, Color(0.05f, 0.07f, 0.14f, 0.42f), 30.f);

@@ -12,8 +12,8 @@ namespace UI {
 // while no real finger or mouse button is down.
 class KeyboardSteering : public Platform::Behaviour, public UpdateSys::IUpdatable {
  public:
-  float _dragPixels = 110.f;   // at full tilt, scaled with the screen's short side / 540
-  float _deadZone = 0.25f;     // of the stick's travel
+  float _dragPixels = 110.f;  // at full tilt, scaled with the screen's short side / 540
+  float _deadZone = 0.25f;    // of the stick's travel
 
   void OnSystemUpdate(float deltaTime) override;
   // The direction the keys and the stick ask for now (screen x right, y up;

@@ -8,12 +8,16 @@ namespace UI {
 
 void MatchOverlay::Awake() {
   if (_canvas) _canvas->SetEnabled(false);
-  Data::Hub::GameStarted.Subscribe([this] {
-    if (_canvas) _canvas->SetEnabled(true);
-  }).AddTo(gameObject());
-  Data::Hub::RequestLobbyTransition.Subscribe([this] {
-    if (_canvas) _canvas->SetEnabled(false);
-  }).AddTo(gameObject());
+  Data::Hub::GameStarted
+      .Subscribe([this] {
+        if (_canvas) _canvas->SetEnabled(true);
+      })
+      .AddTo(gameObject());
+  Data::Hub::RequestLobbyTransition
+      .Subscribe([this] {
+        if (_canvas) _canvas->SetEnabled(false);
+      })
+      .AddTo(gameObject());
 }
 
 }  // namespace UI

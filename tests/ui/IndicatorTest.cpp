@@ -38,11 +38,8 @@ TEST(IndicatorRules, LabelDistanceGrowsWithThePlayersMass) {
     bool label;
   };
   const Case cases[] = {
-      {65.f, 50, true},     // 45 + 0.4 * 50
-      {65.1f, 50, false},
-      {45.f, 0, true},
-      {45.1f, 0, false},
-      {20.f, 0, true},
+      {65.f, 50, true},  // 45 + 0.4 * 50
+      {65.1f, 50, false}, {45.f, 0, true}, {45.1f, 0, false}, {20.f, 0, true},
   };
   for (const Case& c : cases)
     EXPECT_EQ(Indicator::NearEnough(c.distance, c.mass, 45.f), c.label) << c.distance << " at mass " << c.mass;
@@ -55,9 +52,8 @@ TEST(IndicatorRules, APointOnTheRectanglesBorderIsOutside) {
     bool inside;
   };
   const Case cases[] = {
-      {{0.f, 0.f}, true},      {{539.9f, 959.9f}, true}, {{540.f, 0.f}, false},
-      {{-540.f, 0.f}, false},  {{0.f, 960.f}, false},    {{0.f, -960.f}, false},
-      {{-539.9f, -959.9f}, true},
+      {{0.f, 0.f}, true},    {{539.9f, 959.9f}, true}, {{540.f, 0.f}, false},      {{-540.f, 0.f}, false},
+      {{0.f, 960.f}, false}, {{0.f, -960.f}, false},   {{-539.9f, -959.9f}, true},
   };
   for (const Case& c : cases) EXPECT_EQ(Indicator::StrictlyInside(c.p, size), c.inside) << c.p.x << "," << c.p.y;
 }
@@ -214,10 +210,10 @@ TEST_F(IndicatorTest, ArrowsKeepToTheEdgeAndAwayFromTheCentreAndPointFromThePlay
     float degrees;
   };
   const Case cases[] = {
-      {{3.f, 4.f}, {120.f, 160.f}, -36.87f},    // (6, 8) pushed out to distance 200
-      {{0.f, 0.f}, {0.f, 0.f}, 0.f},            // exactly the centre: stays
-      {{0.f, 150.f}, {0.f, 300.f}, 0.f},        // already far enough
-      {{2000.f, 0.f}, {470.f, 0.f}, -90.f},     // clamped: 540 - 70
+      {{3.f, 4.f}, {120.f, 160.f}, -36.87f},  // (6, 8) pushed out to distance 200
+      {{0.f, 0.f}, {0.f, 0.f}, 0.f},          // exactly the centre: stays
+      {{0.f, 150.f}, {0.f, 300.f}, 0.f},      // already far enough
+      {{2000.f, 0.f}, {470.f, 0.f}, -90.f},   // clamped: 540 - 70
       {{-100.f, -2000.f}, {-200.f, -890.f}, 180.f - 12.67f},
   };
   for (const Case& c : cases) {

@@ -120,13 +120,21 @@ TEST_F(LeaderboardTest, OverflowShowsTheTopUnderThePlaceholderAndKeepsTheLastRow
   };
   const std::vector<int> scores{80, 70, 60, 50, 40, 30, 20, 10};
   const Case cases[] = {
-      {"player seventh: the last row becomes the player at list rank 7", {}, 6,
+      {"player seventh: the last row becomes the player at list rank 7",
+       {},
+       6,
        {"-", "1. P0", "2. P1", "3. P2", "7. P6*"}},
-      {"player second, more than three alive: the last row shows the last alive", {}, 1,
+      {"player second, more than three alive: the last row shows the last alive",
+       {},
+       1,
        {"-", "1. P0", "2. P1*", "3. P2", "8. P7"}},
       {"player second, three alive: the last row shows the lowest consumed",
-       {true, true, true, false, false, false, false, false}, 1, {"-", "1. P0", "2. P1*", "3. P2", "8. P7+"}},
-      {"a consumed player who does not fit keeps no row", {true, true, true, true, true, true, false, true}, 6,
+       {true, true, true, false, false, false, false, false},
+       1,
+       {"-", "1. P0", "2. P1*", "3. P2", "8. P7+"}},
+      {"a consumed player who does not fit keeps no row",
+       {true, true, true, true, true, true, false, true},
+       6,
        {"-", "1. P0", "2. P1", "3. P2", "4. P3"}},
       {"player fourth fills the last row itself", {}, 3, {"-", "1. P0", "2. P1", "3. P2", "4. P3*"}},
   };

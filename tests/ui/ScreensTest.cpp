@@ -13,8 +13,8 @@
 #include "platform/ui/InputField.h"
 #include "platform/ui/Text.h"
 #include "profile/PlayerProfile.h"
-#include "ui/PopupObject.h"
 #include "ui/KeyboardSteering.h"
+#include "ui/PopupObject.h"
 #include "ui/SplashScreenBlocker.h"
 #include "ui/buttons/StateButton.h"
 #include "ui/screens/BattleScreen.h"
@@ -89,11 +89,9 @@ TEST_F(ScreensTest, NameRuleKeepsTheStoredNameForBlankTextAndStoresAnyOtherAsTyp
     const char* stored;
   };
   const Case cases[] = {
-      {"   ", "Ann"},
-      {"", "Ann"},
-      {"\t \n", "Ann"},
-      {"abcdefghijklmnopqrstuvwxy", "abcdefghijklmnopqrstuvwxy"},  // 25 letters, not cut here
-      {" Bo ", " Bo "},                                              // no trimming
+      {"   ", "Ann"},   {"", "Ann"},
+      {"\t \n", "Ann"}, {"abcdefghijklmnopqrstuvwxy", "abcdefghijklmnopqrstuvwxy"},  // 25 letters, not cut here
+      {" Bo ", " Bo "},                                                              // no trimming
   };
   for (const Case& c : cases) {
     Tap(field);  // focus the field: typing goes there

@@ -11,7 +11,9 @@ namespace UI::Buttons {
 // Makes a press visible: the button sinks a little while the finger is on
 // it and springs back when it is lifted (unscaled time, so it also works in
 // the pause window). Nothing happens while the button is not interactable.
-class PressFeedback : public Platform::Behaviour, public Platform::IPointerDownHandler, public Platform::IPointerUpHandler {
+class PressFeedback : public Platform::Behaviour,
+                      public Platform::IPointerDownHandler,
+                      public Platform::IPointerUpHandler {
  public:
   Platform::Selectable* _selectable = nullptr;  // editor
   float _pressedScale = 0.92f;

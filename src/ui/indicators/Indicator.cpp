@@ -29,13 +29,17 @@ bool Indicator::StrictlyInside(const Vector2& local, const Vector2& size) {
 
 void Indicator::Awake() {
   Platform::GameObject& go = gameObject();
-  Hub::AfterDasherTeleported.Subscribe([this](Dashers::Dasher* d) {
-    if (IsFree || !d || !_targetDasher) return;
-    if (d->Id == _targetDasher->Id || d->IsControlledByPlayer()) UpdateState();
-  }).AddTo(go);
-  Hub::DasherRemoved.Subscribe([this](Dashers::Dasher* d) {
-    if (!IsFree && d && _targetDasher && d->Id == _targetDasher->Id) StopTracking();
-  }).AddTo(go);
+  Hub::AfterDasherTeleported
+      .Subscribe([this](Dashers::Dasher* d) {
+        if (IsFree || !d || !_targetDasher) return;
+        if (d->Id == _targetDasher->Id || d->IsControlledByPlayer()) UpdateState();
+      })
+      .AddTo(go);
+  Hub::DasherRemoved
+      .Subscribe([this](Dashers::Dasher* d) {
+        if (!IsFree && d && _targetDasher && d->Id == _targetDasher->Id) StopTracking();
+      })
+      .AddTo(go);
   Hub::Cleanup.Subscribe([this] { StopTracking(); }).AddTo(go);
 }
 
@@ -103,8 +107,8 @@ void Indicator::UpdateState() {
     return;
   }
   const bool isPlayer = _targetDasher->IsControlledByPlayer();
-  const Data::Contracts::IVisible& figure =
-      isPlayer ? static_cast<const Data::Contracts::IVisible&>(*_targetLeader) : _targetLeader->GetNearestAvatarFor(PlayerPosition);
+  const Data::Contracts::IVisible& figure = isPlayer ? static_cast<const Data::Contracts::IVisible&>(*_targetLeader)
+                                                     : _targetLeader->GetNearestAvatarFor(PlayerPosition);
   float distance = 0.f;
   const Vector2 s = ScreenPoint(figure.Position(), &distance);
   bool label = figure.IsVisible() && NearEnough(distance, PlayerMass, _visibleDistanceToCamera);
@@ -121,8 +125,9 @@ void Indicator::UpdateState() {
   if (_state) _state->Toggle(false);
   if (!_arrow) return;
   _arrow->Toggle(true);
-  if (_rectTransform) _arrow->Center = ScreenToRect(*_rectTransform, ScreenPoint(PlayerPosition, nullptr), _camera,
-                                                    _screenSpaceIsOverlay);
+  if (_rectTransform)
+    _arrow->Center =
+        ScreenToRect(*_rectTransform, ScreenPoint(PlayerPosition, nullptr), _camera, _screenSpaceIsOverlay);
   _arrow->UpdateState(s, mass);
 }
 

@@ -27,9 +27,9 @@ class ArrowIndicator;
 class Indicator : public Platform::Behaviour, public UpdateSys::IFixedUpdatable {
  public:
   float _visibleDistanceToCamera = 45.f;
-  StateIndicator* _state = nullptr;                    // editor
-  ArrowIndicator* _arrow = nullptr;                    // editor
-  Platform::RectTransform* _rectTransform = nullptr;   // editor
+  StateIndicator* _state = nullptr;                   // editor
+  ArrowIndicator* _arrow = nullptr;                   // editor
+  Platform::RectTransform* _rectTransform = nullptr;  // editor
   bool IsFree = true;
   Platform::Vector3 PlayerPosition{0.f};
   int PlayerMass = 0;

@@ -17,8 +17,8 @@ namespace UI::Indicators {
 // The label of a marker: a dasher's name and mass, placed on its figure.
 class StateIndicator : public Platform::Behaviour {
  public:
-  Platform::Text* _nameText = nullptr;               // editor
-  Platform::Text* _scoreText = nullptr;              // editor
+  Platform::Text* _nameText = nullptr;                // editor
+  Platform::Text* _scoreText = nullptr;               // editor
   Platform::RectTransform* _rectTransform = nullptr;  // editor
   Platform::RectTransform* _parentRect = nullptr;     // editor
   Platform::GameObject* _sceneObject = nullptr;       // editor
@@ -38,9 +38,9 @@ class StateIndicator : public Platform::Behaviour {
 // towards a dasher that is off screen or too far, with its mass.
 class ArrowIndicator : public Platform::Behaviour {
  public:
-  Platform::Text* _scoreText = nullptr;               // editor
-  Platform::RectTransform* _arrow = nullptr;          // editor
-  Platform::Image* _arrowImage = nullptr;             // editor
+  Platform::Text* _scoreText = nullptr;       // editor
+  Platform::RectTransform* _arrow = nullptr;  // editor
+  Platform::Image* _arrowImage = nullptr;     // editor
   float _minDistanceToCenter = 200.f;
   Platform::RectTransform* _rectTransform = nullptr;  // editor
   Platform::RectTransform* _parentRect = nullptr;     // editor

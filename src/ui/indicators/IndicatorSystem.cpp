@@ -19,13 +19,17 @@ void IndicatorSystem::Awake() {
   const auto* bend = go.scene().FindObjectOfType<Platform::WorldBendController>();
   Hub::DasherSpawned.Subscribe([this](Dashers::Dasher* d) { Track(d); }).AddTo(go);
   Hub::LevelGenerationCompleted.Subscribe([this](int, Levels::LevelObject*) { SetRegistered(true); }).AddTo(go);
-  Hub::Cleanup.Subscribe([this] {
-    SetRegistered(false);
-    _player = nullptr;
-  }).AddTo(go);
-  Hub::DasherRemoved.Subscribe([this](Dashers::Dasher* d) {
-    if (d == _player) _player = nullptr;
-  }).AddTo(go);
+  Hub::Cleanup
+      .Subscribe([this] {
+        SetRegistered(false);
+        _player = nullptr;
+      })
+      .AddTo(go);
+  Hub::DasherRemoved
+      .Subscribe([this](Dashers::Dasher* d) {
+        if (d == _player) _player = nullptr;
+      })
+      .AddTo(go);
   const Platform::Camera* camera = Platform::Camera::main();
   for (Indicator* i : _indicators)
     if (i) i->Init(camera, _screenSpaceIsOverlay, bend);

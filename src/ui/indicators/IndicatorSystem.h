@@ -17,8 +17,8 @@ class Indicator;
 // every marker once per frame between level generation and cleanup.
 class IndicatorSystem : public Platform::Behaviour, public UpdateSys::IUpdatable {
  public:
-  bool _screenSpaceIsOverlay = true;        // editor
-  std::vector<Indicator*> _indicators;      // editor
+  bool _screenSpaceIsOverlay = true;    // editor
+  std::vector<Indicator*> _indicators;  // editor
 
   void OnSystemUpdate(float deltaTime) override;
   Dashers::Dasher* player() const { return _player; }

@@ -17,13 +17,13 @@ namespace UI::Leaderboards {
 class LeaderboardItem : public Platform::Behaviour {
  public:
   Platform::Color _deathColor{0.5f, 0.5f, 0.5f, 1.f};
-  Platform::Text* _positionText = nullptr;         // editor
-  Platform::Text* _nameText = nullptr;             // editor
-  Platform::Text* _totalMassText = nullptr;        // editor
+  Platform::Text* _positionText = nullptr;            // editor
+  Platform::Text* _nameText = nullptr;                // editor
+  Platform::Text* _totalMassText = nullptr;           // editor
   Platform::GameObject* _highlightGO = nullptr;       // editor
   Platform::GameObject* _deathHighlightGO = nullptr;  // editor
   Platform::GameObject* _sceneObject = nullptr;       // editor
-  bool _hasHighlight = false;                          // editor
+  bool _hasHighlight = false;                         // editor
 
   void SetActive(bool state);
   // Shows the record at a 0-based rank (read as rank + 1 and a dot).

@@ -14,10 +14,13 @@ void LeaderboardUI::Awake() {
   for (LeaderboardItem* item : _items)
     if (item) item->SetActive(false);
   Platform::GameObject& go = gameObject();
-  Hub::PlayerDataAdded.Subscribe([this](MatchPlayerData* data) {
-    if (data && data->ControlledByPlayer) _currentPlayerData = data;
-  }).AddTo(go);
-  Hub::PlayersGenerated.Subscribe([this](const std::vector<MatchPlayerData*>* players) { _players = players; }).AddTo(go);
+  Hub::PlayerDataAdded
+      .Subscribe([this](MatchPlayerData* data) {
+        if (data && data->ControlledByPlayer) _currentPlayerData = data;
+      })
+      .AddTo(go);
+  Hub::PlayersGenerated.Subscribe([this](const std::vector<MatchPlayerData*>* players) { _players = players; })
+      .AddTo(go);
   Hub::Cleanup.Subscribe([this] { _currentPlayerData = nullptr; }).AddTo(go);
   auto show = [this](bool on) {
     if (_root && _root->activeSelf() != on) _root->SetActive(on);

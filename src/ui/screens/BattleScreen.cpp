@@ -10,11 +10,13 @@ using Data::Hub;
 
 void BattleScreen::Awake() {
   Platform::GameObject& go = gameObject();
-  Hub::BattleStarted.Subscribe([this] {
-    Toggle(true);
-    if (_prepeareToBattleUI) _prepeareToBattleUI->SetActive(true);
-    if (_battleUI) _battleUI->SetActive(false);
-  }).AddTo(go);
+  Hub::BattleStarted
+      .Subscribe([this] {
+        Toggle(true);
+        if (_prepeareToBattleUI) _prepeareToBattleUI->SetActive(true);
+        if (_battleUI) _battleUI->SetActive(false);
+      })
+      .AddTo(go);
   Hub::LevelWin.Subscribe([this](const Data::Gameplay::WinLevelData&) { Toggle(false); }).AddTo(go);
   Hub::GameOver.Subscribe([this](const Data::Gameplay::GameOverData&) { Toggle(false); }).AddTo(go);
   Hub::RequestLobbyTransition.Subscribe([this] { Toggle(false); }).AddTo(go);

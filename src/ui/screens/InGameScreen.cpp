@@ -16,12 +16,16 @@ void InGameScreen::Awake() {
   if (_pauseBtn) _pauseBtn->onClick.Subscribe([this](const Platform::Unit&) { OnPause(); }).AddTo(go);
   Hub::GameStarted.Subscribe([this] { Toggle(true); }).AddTo(go);
   Hub::RequestLobbyTransition.Subscribe([this] { Toggle(false); }).AddTo(go);
-  Hub::CurrentPlayerConsumedDasher.Subscribe([this] {
-    if (_killPopup) _killPopup->Popup();
-  }).AddTo(go);
-  Hub::CurrentPlayerConsumed.Subscribe([this] {
-    if (_playerKilledPopup) _playerKilledPopup->Popup();
-  }).AddTo(go);
+  Hub::CurrentPlayerConsumedDasher
+      .Subscribe([this] {
+        if (_killPopup) _killPopup->Popup();
+      })
+      .AddTo(go);
+  Hub::CurrentPlayerConsumed
+      .Subscribe([this] {
+        if (_playerKilledPopup) _playerKilledPopup->Popup();
+      })
+      .AddTo(go);
 }
 
 void InGameScreen::Toggle(bool value) { ToggleRoot(_root, value); }

@@ -17,12 +17,12 @@ class PauseWindow;
 // dasher eaten by the player, the player eaten).
 class InGameScreen : public Platform::Behaviour {
  public:
-  Platform::GameObject* _root = nullptr;         // editor
-  Platform::Button* _pauseBtn = nullptr;         // editor
-  PopupObject* _killPopup = nullptr;             // editor
-  PopupObject* _playerKilledPopup = nullptr;     // editor
+  Platform::GameObject* _root = nullptr;      // editor
+  Platform::Button* _pauseBtn = nullptr;      // editor
+  PopupObject* _killPopup = nullptr;          // editor
+  PopupObject* _playerKilledPopup = nullptr;  // editor
   // The pause button opens this window; without one it goes back to the lobby.
-  PauseWindow* _pauseWindow = nullptr;           // editor
+  PauseWindow* _pauseWindow = nullptr;  // editor
 
   void Toggle(bool value);
   bool visible() const;

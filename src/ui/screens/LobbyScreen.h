@@ -23,14 +23,14 @@ namespace UI::Screens {
 // every return to the lobby.
 class LobbyScreen : public Platform::Behaviour {
  public:
-  Platform::GameObject* _root = nullptr;                // editor
-  Buttons::StateButton* _vibroBtn = nullptr;            // editor
-  Platform::Button* _loadLevelBtn = nullptr;            // editor
-  Buttons::StateButton* _startBiggerBtn = nullptr;      // editor
+  Platform::GameObject* _root = nullptr;            // editor
+  Buttons::StateButton* _vibroBtn = nullptr;        // editor
+  Platform::Button* _loadLevelBtn = nullptr;        // editor
+  Buttons::StateButton* _startBiggerBtn = nullptr;  // editor
   int _startBiggerCost = 100;
-  Platform::Text* _levelText = nullptr;                 // editor
-  Platform::InputField* _playerNameInput = nullptr;     // editor
-  const Data::ThemeList* _themeList = nullptr;          // editor
+  Platform::Text* _levelText = nullptr;              // editor
+  Platform::InputField* _playerNameInput = nullptr;  // editor
+  const Data::ThemeList* _themeList = nullptr;       // editor
 
   void Toggle(bool value);
   bool visible() const;

@@ -17,10 +17,12 @@ void PauseWindow::Awake() {
   Platform::GameObject& go = gameObject();
   if (_continueBtn) _continueBtn->onClick.Subscribe([this](const Platform::Unit&) { Toggle(false); }).AddTo(go);
   if (_lobbyBtn)
-    _lobbyBtn->onClick.Subscribe([this](const Platform::Unit&) {
-      Hub::RequestLobbyTransition.Fire();
-      Toggle(false);
-    }).AddTo(go);
+    _lobbyBtn->onClick
+        .Subscribe([this](const Platform::Unit&) {
+          Hub::RequestLobbyTransition.Fire();
+          Toggle(false);
+        })
+        .AddTo(go);
   Hub::GameStarted.Subscribe([this] { _matchRunning = true; }).AddTo(go);
   Hub::LevelWin.Subscribe([this](const Data::Gameplay::WinLevelData&) { _matchRunning = false; }).AddTo(go);
   Hub::GameOver.Subscribe([this](const Data::Gameplay::GameOverData&) { _matchRunning = false; }).AddTo(go);

@@ -14,9 +14,9 @@ namespace UI::Screens {
 // when the options panel is open the key closes the panel instead.
 class PauseWindow : public Platform::Behaviour, public UpdateSys::IUpdatable {
  public:
-  Platform::GameObject* _root = nullptr;      // editor
-  Platform::Button* _continueBtn = nullptr;   // editor
-  Platform::Button* _lobbyBtn = nullptr;      // editor
+  Platform::GameObject* _root = nullptr;     // editor
+  Platform::Button* _continueBtn = nullptr;  // editor
+  Platform::Button* _lobbyBtn = nullptr;     // editor
 
   void Toggle(bool active);
   bool visible() const;

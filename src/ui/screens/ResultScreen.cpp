@@ -17,15 +17,19 @@ void ResultScreen::Awake() {
   _waitForOpeningDelay = Platform::WaitForSeconds{_openingDelay};
   Platform::GameObject& go = gameObject();
   Hub::PlayerRewardCalculated.Subscribe([this](int reward) { OnReward(reward); }).AddTo(go);
-  Hub::RequestLobbyTransition.Subscribe([this] {
-    StopAllRoutines();
-    _pending = 0;
-  }).AddTo(go);
+  Hub::RequestLobbyTransition
+      .Subscribe([this] {
+        StopAllRoutines();
+        _pending = 0;
+      })
+      .AddTo(go);
   if (_lobbyBtn)
-    _lobbyBtn->onClick.Subscribe([this](const Platform::Unit&) {
-      Hub::RequestLobbyTransition.Fire();
-      ToggleRoot(_root, false);
-    }).AddTo(go);
+    _lobbyBtn->onClick
+        .Subscribe([this](const Platform::Unit&) {
+          Hub::RequestLobbyTransition.Fire();
+          ToggleRoot(_root, false);
+        })
+        .AddTo(go);
 }
 
 void ResultScreen::Toggle(bool active) { ToggleRoot(_root, active); }

@@ -20,10 +20,10 @@ namespace UI::Screens {
 // digits, and count the balance up to its new value once they are open.
 class ResultScreen : public Platform::Behaviour {
  public:
-  Platform::GameObject* _root = nullptr;                 // editor
-  Platform::Text* _rewardText = nullptr;                 // editor
-  Texts::GainCounterText* _softCurrencyText = nullptr;   // editor
-  Platform::Button* _lobbyBtn = nullptr;                 // editor
+  Platform::GameObject* _root = nullptr;                // editor
+  Platform::Text* _rewardText = nullptr;                // editor
+  Texts::GainCounterText* _softCurrencyText = nullptr;  // editor
+  Platform::Button* _lobbyBtn = nullptr;                // editor
   float _openingDelay = 2.5f;
 
   explicit ResultScreen(float openingDelay) : _openingDelay(openingDelay) {}

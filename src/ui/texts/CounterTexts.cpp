@@ -36,14 +36,18 @@ void SoftCurrencyText::Show(int balance) {
 }
 
 void KillsText::Awake() {
-  Hub::GameStarted.Subscribe([this] {
-    _kills = 0;
-    Show();
-  }).AddTo(gameObject());
-  Hub::CurrentPlayerConsumedDasher.Subscribe([this] {
-    ++_kills;
-    Show();
-  }).AddTo(gameObject());
+  Hub::GameStarted
+      .Subscribe([this] {
+        _kills = 0;
+        Show();
+      })
+      .AddTo(gameObject());
+  Hub::CurrentPlayerConsumedDasher
+      .Subscribe([this] {
+        ++_kills;
+        Show();
+      })
+      .AddTo(gameObject());
   _kills = 0;
   Show();
 }

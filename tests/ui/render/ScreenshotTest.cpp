@@ -71,7 +71,8 @@ class ScreensWindow : public TestSupport::WindowFixture, public ::testing::WithP
   }
   // Saves the next frame as screens_<what>_<size>.png and checks it was written.
   void Shot(const char* what) {
-    const std::string path = std::string(DASHERS_BINARY_DIR) + "/artifacts/screens_" + what + "_" + GetParam().name + ".png";
+    const std::string path =
+        std::string(DASHERS_BINARY_DIR) + "/artifacts/screens_" + what + "_" + GetParam().name + ".png";
     host->CaptureNextFrame(path);
     host->RunFrame(1.f / 60.f);
     ASSERT_TRUE(std::filesystem::exists(path)) << path;
