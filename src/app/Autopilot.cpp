@@ -19,6 +19,9 @@ constexpr int kFinger = 7;  // an id no real touch uses
 }
 
 void Autopilot::Awake() {
+  // A finger already down in the lobby steers nothing: lift it so the match
+  // starts with a fresh press.
+  Data::Hub::GameStarted.Subscribe([this] { Release(); }).AddTo(gameObject());
   Data::Hub::DasherSpawned.Subscribe([this](Dashers::Dasher* d) {
     if (d && d->IsControlledByPlayer()) _player = d;
   }).AddTo(gameObject());

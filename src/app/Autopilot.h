@@ -26,6 +26,7 @@ class Autopilot : public Platform::Behaviour, public UpdateSys::IUpdatable {
 
   void OnSystemUpdate(float deltaTime) override;
   void SetPlayer(Dashers::Dasher* player) { _player = player; }
+  Dashers::Dasher* player() const { return _player; }
   const Platform::Vector3& steering() const { return _steering; }
 
  protected:

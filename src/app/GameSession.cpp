@@ -1,14 +1,16 @@
 #include "app/GameSession.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <memory>
+#include <optional>
 #include <thread>
 
 #include "app/DataDirectory.h"
-#include "app/MatchSummary.h"
-#include "app/SandboxScene.h"
-#include "app/SandboxStart.h"
+#include "app/AppScene.h"
+#include "app/LobbyStandIn.h"
+#include "app/MatchRecorder.h"
 #include "app/TraceWriter.h"
 #include "content/GameScene.h"
 #include "platform/app/Application.h"
@@ -23,20 +25,11 @@
 #include "platform/log/Log.h"
 #include "platform/render/RenderBackend.h"
 #include "platform/render/RenderService.h"
+#include "profile/PlayerProfile.h"
 #include "settings/SROptions.h"
 
 namespace App {
 namespace {
-
-struct Session {
-  MatchSummary* summary = nullptr;
-};
-
-void BuildScene(Platform::Scene& scene, const CommandLine& options, bool autopilot, Session& session) {
-  SandboxStart& sandbox = BuildSandboxScene(scene, options.sandboxDashers, autopilot);
-  sandbox.sandboxBots = options.sandboxBots;
-  session.summary = &sandbox.gameObject().AddComponent<MatchSummary>();
-}
 
 // Runs frames until the game time is reached (or the window closes), taking
 // the screenshot when its time comes.
@@ -51,6 +44,33 @@ void RunFor(float seconds, const CommandLine& options, Step&& step, Platform::Sd
     if (!step()) break;
   }
 }
+
+// The report file: the CSV header, then each match's row as it ends.
+class ReportFile {
+ public:
+  explicit ReportFile(const std::string& path) {
+    if (path.empty()) return;
+    _file = std::fopen(path.c_str(), "w");
+    if (!_file) {
+      std::fprintf(stderr, "Cannot write the report file %s; running without it.\n", path.c_str());
+      return;
+    }
+    std::fprintf(_file, "%s\n", MatchRecorder::CsvHeader());
+  }
+  ~ReportFile() {
+    if (_file) std::fclose(_file);
+  }
+  ReportFile(const ReportFile&) = delete;
+  ReportFile& operator=(const ReportFile&) = delete;
+  void Write(const MatchRow& row) {
+    if (!_file) return;
+    std::fprintf(_file, "%s\n", MatchRecorder::CsvLine(row).c_str());
+    std::fflush(_file);
+  }
+
+ private:
+  std::FILE* _file = nullptr;
+};
 
 }  // namespace
 
@@ -72,7 +92,7 @@ int GameSession::Run(const CommandLine& options) {
 
   // A window when one is asked for and a display is there; else headless.
   std::unique_ptr<Platform::SdlHost> window;
-  bool headless = options.headless;
+  bool headless = options.headless || options.matches > 0;
   if (headless && !options.screenshot.empty()) {
     std::string why;
     offscreen = Platform::VirtualDisplay::Acquire(&why);
@@ -91,10 +111,17 @@ int GameSession::Run(const CommandLine& options) {
       headless = true;
     }
   }
-  const bool autopilot = options.autoplay || (headless && !options.headless) || options.headless;
+  const bool autopilot = options.autoplay || headless;
+  // Headless, every match is bounded (bots that cannot finish a duel would
+  // keep one alive for ever); in a window --seconds bounds the whole run.
+  const std::size_t matches = headless ? static_cast<std::size_t>(std::max(1, options.matches)) : 0;
+  const float matchLimit = headless ? options.seconds.value_or(options.matches > 0 ? 300.f : 30.f) : 0.f;
 
-  Session session;
-  engine.Boot([&](Platform::Scene& scene) { BuildScene(scene, options, autopilot, session); });
+  AppScene app;
+  engine.Boot([&](Platform::Scene& scene) {
+    app = BuildAppScene(scene, autopilot);
+    app.lobby->matchTimeLimit = matchLimit;
+  });
 
   std::unique_ptr<Platform::RenderService> headlessRender;
   if (!window) {
@@ -119,14 +146,28 @@ int GameSession::Run(const CommandLine& options) {
     }
     else
       window->Run();
-  } else if (window) {
-    RunFor(options.seconds.value_or(30.f), options, [&] { return window->RunFrame(1.f / 60.f); }, window.get());
   } else {
-    Platform::HeadlessHost host(engine);
-    RunFor(options.seconds.value_or(30.f), options, [&] {
-      host.RunFrames(1);
-      return !engine.quitRequested();
-    }, nullptr);
+    ReportFile report(options.report);
+    std::optional<Platform::HeadlessHost> host;
+    if (!window) host.emplace(engine);
+    std::size_t printed = 0;
+    const auto& rows = app.recorder->rows();
+    // A level that never starts a match must not hang the run.
+    const float giveUpAt = static_cast<float>(matches) * (matchLimit + 30.f);
+    RunFor(giveUpAt, options, [&] {
+      const bool running = window ? window->RunFrame(1.f / 60.f) : (host->RunFrames(1), !engine.quitRequested());
+      for (; printed < rows.size(); ++printed) {
+        std::printf("%s\n", MatchRecorder::Describe(rows[printed]).c_str());
+        report.Write(rows[printed]);
+      }
+      return running && rows.size() < matches;
+    }, window.get());
+    if (rows.size() < matches)
+      std::printf("Stopped after %.0f s of game time with %zu of %zu matches played.\n",
+                  static_cast<double>(Platform::Time::time()), rows.size(), matches);
+    std::printf("%s", MatchRecorder::Table(rows).c_str());
+    std::printf("Profile: %s, level %d, %d soft currency\n", Profile::PlayerProfile::Name().c_str(),
+                Profile::PlayerProfile::VisualLevelIndex() + 1, Profile::PlayerProfile::SoftCurrency());
   }
 
   if (window && !headless) {
@@ -137,7 +178,6 @@ int GameSession::Run(const CommandLine& options) {
   // Leaving counts as a pause: that is when the profile is saved.
   engine.NotifyFocus(false);
   engine.NotifyPause(true);
-  if (headless && session.summary) std::printf("%s", session.summary->Describe().c_str());
   window.reset();
   if (headlessRender) engine.RemoveService(headlessRender.get());
   return 0;

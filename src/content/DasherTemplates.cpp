@@ -3,6 +3,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 #include <memory>
 
+#include "content/CurveKeys.h"
 #include "closed_space/FakeDasher.h"
 #include "closed_space/FakeLeader.h"
 #include "closed_space/FakeZone.h"
@@ -185,19 +186,6 @@ void BuildTrail(GameObject& root) {
   trail._tranform = &root.transform();
 }
 
-Platform::AnimationCurve SpeedCurve(const DasherAssets& a) {
-  std::vector<Platform::Keyframe> keys;
-  const auto& k = a.massToSpeed;
-  for (std::size_t i = 0; i < k.size(); ++i) {
-    Platform::Keyframe key{k[i].first, k[i].second, 0.f, 0.f};
-    // Straight segments between the keys.
-    if (i > 0) key.inTangent = (k[i].second - k[i - 1].second) / (k[i].first - k[i - 1].first);
-    if (i + 1 < k.size()) key.outTangent = (k[i + 1].second - k[i].second) / (k[i + 1].first - k[i].first);
-    keys.push_back(key);
-  }
-  return Platform::AnimationCurve(std::move(keys));
-}
-
 enum class Control { Player, Bot, Brainless };
 
 void BuildDasher(GameObject& root, Control control) {
@@ -303,7 +291,7 @@ void BuildDasher(GameObject& root, Control control) {
   dasher._massLimit = a.massLimit;
   dasher._massRecievedFromOpponents = a.massRecievedFromOpponents;
   dasher._maxSpeed = a.maxSpeed;
-  dasher._massToSpeed = SpeedCurve(a);
+  dasher._massToSpeed = StraightSegments(a.massToSpeed);
   dasher._pushAwayFadeSpeed = a.pushAwayFadeSpeed;
   dasher._minDirInterpolationSpeed = a.minDirInterpolationSpeed;
   dasher._maxDirInterpolationSpeed = a.maxDirInterpolationSpeed;
