@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "ai/AISuicideSystem.h"
 #include "ai/GraphLoader.h"
 #include "analytics/AnalyticsTracker.h"
 #include "analytics/AppEventsSender.h"
@@ -156,6 +157,7 @@ void BuildLevel(GameObject& root, const GameData& data) {
   cells._fitToLevel = true;
   food.AddComponent<Spawners::FoodSpawner>()._cellSpawner = &cells;
   Child(root, "Navigation").AddComponent<AI::GraphLoader>();
+  Child(root, "BotPopulation").AddComponent<AI::AISuicideSystem>();
 
   GameObject& levelRoot = Child(root, "Level");
   auto& spawner = Child(root, "LevelSpawner").AddComponent<Levels::LevelSpawner>();
@@ -169,10 +171,11 @@ void BuildLevel(GameObject& root, const GameData& data) {
 void BuildMatch(GameObject& root, const GameData& data) {
   const MatchAssets tuning = MatchAssets::Load(Platform::AssetLocator::Resolve("match/match.json"));
   GameObject& match = Child(root, "Match");
-  Child(match, "DasherSpawner").AddComponent<Spawners::DasherSpawner>();
+  Child(match, "DasherSpawner").AddComponent<Spawners::DasherSpawner>()._botsAISettings = data.botsAI.get();
   auto& matchmaker = Child(match, "Matchmaker").AddComponent<Matchmaking::Matchmaker>();
   matchmaker._startBiggerCount = tuning.startBiggerCount;
   matchmaker._playerNames = data.botNames.get();
+  matchmaker._botsCountSettings = data.botsCount.get();
   matchmaker._playerTemplate = Platform::TemplateLibrary::Find(DasherTemplateNames::PlayerDasher);
   matchmaker._opponentTemplate = Platform::TemplateLibrary::Find(DasherTemplateNames::BotDasher);
   auto& progress = Child(match, "LevelProgress").AddComponent<Matchmaking::LevelProgressHandler>();

@@ -21,4 +21,17 @@ struct MatchPlayerData {
   bool IsAlive = false;
 };
 
+// Trace text of a record: name, score and whether it is alive.
+inline void AppendSummary(std::string& out, MatchPlayerData* const& record) {
+  if (!record) {
+    out += "none";
+    return;
+  }
+  out += '"';
+  out += record->Name;
+  out += "\" ";
+  out += std::to_string(record->TotalScore);
+  if (!record->IsAlive) out += " out";
+}
+
 }  // namespace Data::Matchmaking

@@ -1,5 +1,6 @@
 #include "match/Matchmaker.h"
 
+#include "ai/BotsCountSettings.h"
 #include "dashers/Dasher.h"
 #include "framework/signals/Hub.h"
 #include "levels/LevelData.h"
@@ -69,7 +70,10 @@ void Matchmaker::DoInitialSpawn() {
   Hub::PlayersGenerated.Fire(&_players);
 }
 
-int Matchmaker::BotsCountOfLevel(int) const { return _botsCountFallback; }
+int Matchmaker::BotsCountOfLevel(int levelIndex) const {
+  static const AI::BotsCountSettings kDefaults;
+  return (_botsCountSettings ? *_botsCountSettings : kDefaults).GetBotsCountOfLevel(levelIndex);
+}
 
 void Matchmaker::SpawnOpponents() {
   const int count = BotsCountOfLevel(PlayerProfile::VisualLevelIndex());

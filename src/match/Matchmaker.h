@@ -17,6 +17,9 @@ class LevelData;
 namespace Levels {
 class IntRandomizationPreset;
 }
+namespace AI {
+class BotsCountSettings;
+}
 namespace Data::Matchmaking {
 struct MatchPlayerData;
 class PlayerNames;
@@ -39,7 +42,7 @@ class Matchmaker : public Platform::Behaviour {
   ::Data::Matchmaking::PlayerNames* _playerNames = nullptr;  // editor
   const Platform::Template* _playerTemplate = nullptr;        // editor
   const Platform::Template* _opponentTemplate = nullptr;      // editor
-  int _botsCountFallback = 6;  // until the bots' count settings join
+  const AI::BotsCountSettings* _botsCountSettings = nullptr;  // editor; none: the settings' defaults
   // Opponents generated for the current match.
   int BotsCount = 0;
 

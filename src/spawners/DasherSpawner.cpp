@@ -2,10 +2,13 @@
 
 #include <algorithm>
 
+#include "ai/AIControlledDasher.h"
+#include "ai/BotsAISettings.h"
 #include "dashers/Dasher.h"
 #include "framework/pooling/PoolingExt.h"
 #include "levels/IntRandomizationPreset.h"
 #include "levels/Masks.h"
+#include "profile/PlayerProfile.h"
 
 namespace Spawners {
 
@@ -39,6 +42,9 @@ void DasherSpawner::PerformBoundsSubscription() {
 
 void DasherSpawner::OnLevelGeneration(const ::Data::Levels::LevelData* level) {
   InstantSpawnerBase::OnLevelGeneration(level);
+  // Settings count levels from 1.
+  _currentBotsAISettings =
+      _botsAISettings ? _botsAISettings->GetSettingsForLevel(Profile::PlayerProfile::VisualLevelIndex() + 1) : nullptr;
 }
 
 bool DasherSpawner::CullSpawnPoint(const Platform::Vector3& point) {
@@ -54,6 +60,8 @@ Dashers::Dasher* DasherSpawner::SpawnOnRequest(const ::Data::Gameplay::SpawnRequ
   auto* dasher = Pooling::PoolingExt::Pool<Dashers::Dasher>(request.Template, point);
   if (!dasher) return nullptr;
   dasher->Init(request.Id, request.Template, request.Name, request.Skin);
+  if (auto* bot = dynamic_cast<AI::AIControlledDasher*>(dasher->_ai); bot && _currentBotsAISettings)
+    bot->ApplySettings(*_currentBotsAISettings);
   SetStartingMass(*dasher, request);
   Hub::DasherSpawned.Fire(dasher);
   SpawnedEntities.Insert(dasher);

@@ -6,6 +6,10 @@
 namespace Dashers {
 class Dasher;
 }
+namespace AI {
+struct AISettingsBlock;
+class BotsAISettings;
+}  // namespace AI
 
 namespace Spawners {
 
@@ -15,10 +19,15 @@ extern template class InstantSpawnerBase<Dashers::Dasher>;
 // Answers Hub.RequestDasherToSpawn at once: a free point of the level's dasher
 // spawn areas, away from the dashers already there, a dasher from the pools
 // initialised with the request, and its starting mass; then
-// Hub.DasherSpawned. A request with no free point is dropped.
+// Hub.DasherSpawned. A bot's brain gets its level's AI settings. A request
+// with no free point is dropped.
 class DasherSpawner : public InstantSpawnerBase<Dashers::Dasher> {
  public:
+  const AI::BotsAISettings* _botsAISettings = nullptr;  // editor
+
   int TestMask() const override { return _spawnTestMask; }
+  // The block for the current level's bots, or null.
+  const AI::AISettingsBlock* CurrentBotsAISettings() const { return _currentBotsAISettings; }
   // Dashers on the level now, in spawn order.
   const std::vector<Dashers::Dasher*>& SpawnedDashers() const { return _spawnedDashers; }
 
@@ -36,6 +45,7 @@ class DasherSpawner : public InstantSpawnerBase<Dashers::Dasher> {
   static void SetStartingMass(Dashers::Dasher& dasher, const ::Data::Gameplay::SpawnRequestData& request);
 
   int _spawnTestMask = 0;
+  const AI::AISettingsBlock* _currentBotsAISettings = nullptr;
   std::vector<Dashers::Dasher*> _spawnedDashers;
 };
 

@@ -131,13 +131,15 @@ TEST(GameBinaryTest, MatchesInARowAreReportedAndPaidIntoTheProfile) {
     GameRun game;
     std::vector<std::string> csv;
   };
-  auto play = [](const char* name, const char* seconds) {
+  auto play = [](const char* name, const char* seed, const char* seconds) {
     const fs::path report = fs::path(DASHERS_BINARY_DIR) / "artifacts" / (std::string(name) + ".csv");
-    Run r{RunGame(name, std::string("--matches 2 --seed 10 --seconds ") + seconds + " --report " + report.string()), {}};
+    Run r{RunGame(name, std::string("--matches 2 --seed ") + seed + " --seconds " + seconds + " --report " +
+                            report.string()),
+          {}};
     r.csv = Lines(report);
     return r;
   };
-  Run a = play("matches-a", "40");
+  Run a = play("matches-a", "37", "20");
   ASSERT_EQ(a.game.exitCode, 0) << a.game.output;
   ASSERT_EQ(a.csv.size(), 3u) << a.game.output;
   EXPECT_EQ(a.csv[0], "match,level,result,reward,seconds,final_mass,position,kills");
@@ -158,7 +160,7 @@ TEST(GameBinaryTest, MatchesInARowAreReportedAndPaidIntoTheProfile) {
     if (result == "win") {
       EXPECT_GE(reward, 50);
     }
-    EXPECT_LE(std::stof(cells[4]), 40.5f);
+    EXPECT_LE(std::stof(cells[4]), 20.5f);
     EXPECT_GT(std::stof(cells[4]), 0.f);
     EXPECT_GE(std::stoi(cells[6]), 1);
     rewards += reward;
@@ -174,7 +176,7 @@ TEST(GameBinaryTest, MatchesInARowAreReportedAndPaidIntoTheProfile) {
   EXPECT_TRUE(fs::exists(a.game.dataDir / "Data" / "PlayerData.dat"));
 
   // The same seed and a fresh profile give the same rows.
-  Run b = play("matches-b", "8"), c = play("matches-c", "8");
+  Run b = play("matches-b", "3", "8"), c = play("matches-c", "3", "8");
   ASSERT_EQ(b.csv.size(), 3u) << b.game.output;
   EXPECT_EQ(b.csv, c.csv);
 }

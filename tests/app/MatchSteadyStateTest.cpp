@@ -1,58 +1,47 @@
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <memory>
-
-#include "app/AppScene.h"
-#include "app/Autopilot.h"
-#include "content/GameScene.h"
 #include "dashers/Dasher.h"
-#include "platform/app/Application.h"
-#include "platform/core/Random.h"
-#include "platform/core/Scene.h"
-#include "platform/host/Engine.h"
-#include "platform/log/Log.h"
-#include "platform/render/RenderBackend.h"
-#include "platform/render/RenderService.h"
 #include "support/AllocationCounter.h"
+#include "support/MatchRun.h"
 
 namespace {
 
 // The whole game scene playing a match: the autopiloted player and the
-// matchmaker's bots eating, colliding and wrapping around the edges. Once
-// warm, a frame must not touch the heap.
+// matchmaker's bots (with their brains) eating, colliding and wrapping around
+// the edges. Once warm, a frame must not touch the heap.
 TEST(MatchSteadyStateTest, AWarmMatchFrameAllocatesNothing) {
-  const std::filesystem::path data = std::filesystem::path(DASHERS_BINARY_DIR) / "artifacts" / "steady-state";
-  std::filesystem::remove_all(data);
-  std::filesystem::create_directories(data);
-  Platform::Application::SetPersistentDataPath(data.string());
-  Platform::Log::SetConsoleEnabled(false);
-  Platform::Engine engine;
-  Platform::Random::InitState(99);
-  Content::GameScene::RegisterTemplates();
-  App::AppScene app;
-  engine.Boot([&](Platform::Scene& scene) { app = App::BuildAppScene(scene, true); });
-  // Stay in this match: the next level's load is not a steady frame.
-  app.autopilot->pressResultButtons = false;
-  Platform::RenderService render(std::make_unique<Platform::NullRenderBackend>());
-  engine.AddService(&render);
-  const float dt = 1.f / 60.f;
-  for (int i = 0; i < 600; ++i) engine.Frame(dt);
-  Dashers::Dasher* player = app.autopilot->player();
+  TestSupport::MatchRun run(DASHERS_BINARY_DIR "/artifacts/steady-state", 99, 4, true);
+  run.SetMasses(40, 30, 50);
+  run.Frames(600);
+  Dashers::Dasher* player = run.Player();
   ASSERT_NE(player, nullptr);
+  ASSERT_TRUE(player->IsCommissioned());
   const int massBefore = player->Mass();
 
   std::size_t allocations = 0;
   {
     TestSupport::AllocationCounter counter;
-    for (int i = 0; i < 300; ++i) engine.Frame(dt);
+    run.Frames(300);
     allocations = counter.count();
   }
-  engine.RemoveService(&render);
-  Platform::Log::SetConsoleEnabled(true);
   EXPECT_EQ(allocations, 0u);
   // The measured frames did play: the autopilot kept eating.
   EXPECT_GT(player->Mass(), massBefore);
+}
+
+// The same with more bots that think: trees, paths and queries allocate
+// nothing once warm either.
+TEST(MatchSteadyStateTest, AWarmFrameWithBotsAllocatesNothing) {
+  TestSupport::MatchRun run(DASHERS_BINARY_DIR "/artifacts/steady-state-bots", 7, 8, true);
+  run.SetMasses(20, 5, 30);
+  run.Frames(900);
+  std::size_t allocations = 0;
+  {
+    TestSupport::AllocationCounter counter;
+    run.Frames(600);
+    allocations = counter.count();
+  }
+  EXPECT_EQ(allocations, 0u);
 }
 
 }  // namespace

@@ -21,6 +21,7 @@
 #include "platform/render/TrailRenderer.h"
 #include "settings/SROptions.h"
 #include "support/DasherWorld.h"
+#include "support/TestFood.h"
 #include "dashers/BounceObstacle.h"
 
 using Dashers::Dasher;
@@ -29,29 +30,7 @@ using Platform::Vector3;
 
 namespace {
 
-// Food as the eating rule sees it.
-class TestFood : public Platform::Component, public virtual Data::Contracts::IFood {
- public:
-  int mass = 1;
-  bool commissioned = true;
-  int consumed = 0;
-  bool CanBeConsumed() const override { return commissioned && consumed == 0; }
-  void Consume() override { ++consumed; }
-  bool IsDasher() const override { return false; }
-  int ScoreValue() const override { return mass; }
-  int Mass() const override { return mass; }
-  int MaxDasherPursuers() const override { return 1; }
-  int CurrentDasherPursuers() const override { return 0; }
-  int TargetPriority() const override { return 0; }
-  void AddDasherPursuer(Data::Contracts::IPursuer*) override {}
-  void RemoveDasherPursuer(Data::Contracts::IPursuer*) override {}
-  Data::Contracts::ITargetable* GetRealTarget() override { return this; }
-  Platform::Transform& GetNearestAvatarFor(const Vector3&) override { return transform(); }
-  void DisableCollision() override {}
-  void RestoreCollision() override {}
-  Vector3 Position() const override { return transform().position(); }
-  Platform::Transform& Transform() const override { return transform(); }
-};
+using TestSupport::TestFood;
 
 class DasherTest : public TestSupport::DasherWorld {
  protected:

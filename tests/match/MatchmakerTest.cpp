@@ -63,6 +63,19 @@ TEST_F(MatchmakerTest, PresetsFillTheBotsInListOrderAndTheDefaultTakesTheRest) {
   EXPECT_EQ(countsOfA, (std::set<int>{2, 3}));
 }
 
+TEST_F(MatchmakerTest, TheBotCountFollowsTheLevelsWon) {
+  botsCount._startCycle = {2, 5};
+  botsCount._infiniteCycle = {4};
+  for (int levelIndex : {0, 1, 2}) {
+    PlayerProfile::SetVisualLevelIndex(levelIndex);
+    LoadLevel();
+    const int expected = levelIndex == 0 ? 2 : levelIndex == 1 ? 5 : 4;
+    EXPECT_EQ(matchmaker->BotsCount, expected) << "level index " << levelIndex;
+    EXPECT_EQ(static_cast<int>(Bots().size()), expected);
+    Teardown();
+  }
+}
+
 TEST_F(MatchmakerTest, PresetsBeyondTheBotCountAreNotGenerated) {
   level.AddOpponentPreset({4, 5, Preset(10)});
   level.AddOpponentPreset({2, 3, Preset(20)});

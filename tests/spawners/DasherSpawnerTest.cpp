@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <vector>
 
+#include "ai/AIControlledDasher.h"
+#include "ai/BotsAISettings.h"
 #include "closed_space/Layers.h"
 #include "content/DasherTemplates.h"
 #include "dashers/Dasher.h"
@@ -11,6 +13,7 @@
 #include "platform/core/TemplateLibrary.h"
 #include "platform/core/Transform.h"
 #include "platform/physics/BoxCollider.h"
+#include "profile/PlayerProfile.h"
 #include "spawners/DasherSpawner.h"
 #include "support/MatchWorld.h"
 
@@ -132,6 +135,39 @@ TEST_F(DasherSpawnerTest, PointsLieOnTheGroundEvenInARaisedBox) {
     ASSERT_NE(d, nullptr);
     EXPECT_EQ(d->Position().y, 0.f);
     EXPECT_TRUE(Bounds(Vector3(3.f, 0.f, -4.f), Vector3(10.f, 0.f, 10.f)).Contains(d->Position()));
+  }
+}
+
+TEST_F(DasherSpawnerTest, BotsGetTheAISettingsOfTheLevelNumber) {
+  AI::BotsAISettings settings;
+  auto block = [](int from, bool wander, float minDuration) {
+    AI::SettingsFromLevels s;
+    s.StartFromLevel = from;
+    s.Settings.WanderingEnabled = wander;
+    s.Settings.MinWanderDutation = minDuration;
+    s.Settings.MaxWanderDuration = 20.f;
+    s.Settings.MinWanderTimeout = 30.f;
+    s.Settings.MaxWanderTimeout = 40.f;
+    return s;
+  };
+  settings._settingsFromLevels = {block(1, true, 11.f), block(5, false, 12.f)};
+  spawner->_botsAISettings = &settings;
+  struct Case {
+    int visualLevelIndex;
+    bool wander;
+    float minDuration;
+  } cases[] = {{3, true, 11.f}, {4, false, 12.f}};  // level numbers 4 and 5
+  for (const Case& c : cases) {
+    Profile::PlayerProfile::SetVisualLevelIndex(c.visualLevelIndex);
+    LoadLevel();
+    Dashers::Dasher* bot = Ask(Request());
+    ASSERT_NE(bot, nullptr);
+    auto* brain = dynamic_cast<AI::AIControlledDasher*>(bot->_ai);
+    ASSERT_NE(brain, nullptr);
+    EXPECT_EQ(brain->_wanderingEnabled, c.wander) << "level index " << c.visualLevelIndex;
+    EXPECT_EQ(brain->_minMaxWanderDuration.Min(), c.minDuration);
+    EXPECT_EQ(brain->_minMaxWanderTimeout.Max(), 40.f);
+    Teardown();
   }
 }
 

@@ -43,6 +43,7 @@ MatchWorld::MatchWorld()
   spawner = &go.AddComponent<Spawners::DasherSpawner>();
   matchmaker = &go.AddComponent<Matchmaking::Matchmaker>();
   matchmaker->_playerNames = &names;
+  matchmaker->_botsCountSettings = &botsCount;
   matchmaker->_playerTemplate = Platform::TemplateLibrary::Find(Content::DasherTemplateNames::PlayerDasher);
   matchmaker->_opponentTemplate = Platform::TemplateLibrary::Find(Content::DasherTemplateNames::BotDasher);
   progress = &go.AddComponent<Matchmaking::LevelProgressHandler>();
@@ -70,7 +71,10 @@ Dashers::Dasher* MatchWorld::Player() const {
   return nullptr;
 }
 
-void MatchWorld::SetBotsCount(int count) { matchmaker->_botsCountFallback = count; }
+void MatchWorld::SetBotsCount(int count) {
+  botsCount._startCycle = {count};
+  botsCount._infiniteCycle = {count};
+}
 
 bool MatchWorld::WearsCrown(const Dashers::Dasher* dasher) {
   return dasher && dasher->Leader() && dasher->Leader()->_crown && dasher->Leader()->_crown->activeSelf();

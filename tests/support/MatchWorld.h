@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "ai/BotsCountSettings.h"
 #include "levels/LevelData.h"
 #include "match/PlayerNames.h"
 #include "support/DasherWorld.h"
@@ -49,6 +50,7 @@ class MatchWorld : public DasherWorld {
   Data::Levels::LevelData level;
   const Levels::IntRandomizationPreset* defaultPreset = nullptr;
   Data::Matchmaking::PlayerNames names;
+  AI::BotsCountSettings botsCount;
   Spawners::DasherSpawner* spawner = nullptr;
   Matchmaking::Matchmaker* matchmaker = nullptr;
   Matchmaking::LevelProgressHandler* progress = nullptr;
