@@ -28,8 +28,6 @@
 #include "ai/BotsCountSettings.h"
 #include "app/AppScene.h"
 #include "app/Autopilot.h"
-#include "platform/ui/Button.h"
-#include "ui/screens/LobbyScreen.h"
 #include "content/DasherTemplates.h"
 #include "content/GameScene.h"
 #include "dashers/Dasher.h"
@@ -47,11 +45,13 @@
 #include "platform/render/RenderBackend.h"
 #include "platform/render/RenderService.h"
 #include "platform/render/Renderer.h"
+#include "platform/ui/Button.h"
 #include "settings/GameSettings.h"
 #include "settings/Settings.h"
 #include "settings/SettingsConst.h"
 #include "spawners/DasherSpawner.h"
 #include "support/AllocationCounter.h"
+#include "ui/screens/LobbyScreen.h"
 
 namespace {
 

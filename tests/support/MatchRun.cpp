@@ -4,8 +4,6 @@
 #include <filesystem>
 
 #include "app/Autopilot.h"
-#include "platform/ui/Button.h"
-#include "ui/screens/LobbyScreen.h"
 #include "content/GameScene.h"
 #include "dashers/Dasher.h"
 #include "match/MatchPlayerData.h"
@@ -15,7 +13,9 @@
 #include "platform/core/Scene.h"
 #include "platform/log/Log.h"
 #include "platform/render/RenderBackend.h"
+#include "platform/ui/Button.h"
 #include "spawners/DasherSpawner.h"
+#include "ui/screens/LobbyScreen.h"
 
 namespace TestSupport {
 

@@ -13,6 +13,7 @@
 #include "platform/ui/InputField.h"
 #include "platform/ui/Text.h"
 #include "profile/PlayerProfile.h"
+#include "support/AllocationCounter.h"
 #include "ui/KeyboardSteering.h"
 #include "ui/PopupObject.h"
 #include "ui/SplashScreenBlocker.h"
@@ -236,6 +237,15 @@ TEST_F(ScreensTest, AKillPopUpWithinTheAnimationRestartsFromZeroScale) {
   Seconds(0.35f + 1.f + 0.6f);  // grow, stay, shrink
   EXPECT_FLOAT_EQ(t.localScale().x, 0.f);
   EXPECT_FLOAT_EQ(inGame->_playerKilledPopup->_rectTransform->transform().localScale().x, 0.f);
+  EXPECT_FALSE(popup.playing());
+
+  // Kills in play: a pop-up and its animation allocate nothing.
+  TestSupport::AllocationCounter counter;
+  for (int i = 0; i < 3; ++i) {
+    Hub::CurrentPlayerConsumedDasher.Fire();
+    Seconds(0.7f);
+  }
+  EXPECT_EQ(counter.count(), 0u);
 }
 
 TEST_F(ScreensTest, PauseFreezesGameTimeAndEscapeOpensAndClosesItOnlyDuringAMatch) {
