@@ -31,7 +31,9 @@ namespace App {
 // nearest food it can eat (away from bigger dashers close by), and taps the
 // buttons of the result screens (the win screen's continue; on the fail
 // screen retry and lobby in turn). A match that outlasts `matchTimeLimit` is
-// left through the pause button and the pause window's leave button.
+// left through the pause button and the pause window's leave button. In the
+// closing duel it also breaks sideways each time the opponent throws, so the
+// throw, led along its run, misses.
 class Autopilot : public Platform::Behaviour, public UpdateSys::IUpdatable {
  public:
   float searchRadius = 14.f;
@@ -40,6 +42,7 @@ class Autopilot : public Platform::Behaviour, public UpdateSys::IUpdatable {
   float screenDwell = 1.f;      // unscaled seconds a screen is looked at before a tap
   float matchTimeLimit = 0.f;   // game seconds; 0: none
   bool pressResultButtons = true;  // false: stay on the win or fail screen (one match for a whole run)
+  float duelDodgeSeconds = 0.45f;
 
   void OnSystemUpdate(float deltaTime) override;
   void SetPlayer(Dashers::Dasher* player) { _player = player; }
@@ -47,6 +50,9 @@ class Autopilot : public Platform::Behaviour, public UpdateSys::IUpdatable {
   const Platform::Vector3& steering() const { return _steering; }
   // Buttons tapped so far (each a press and a release over it).
   int taps() const { return _taps; }
+  // The break sideways after the opponent's last throw: seconds left, and where to.
+  float DodgeLeft() const { return _dodgeLeft; }
+  const Platform::Vector3& DodgeDirection() const { return _dodgeDirection; }
 
  protected:
   void Awake() override;
@@ -56,6 +62,8 @@ class Autopilot : public Platform::Behaviour, public UpdateSys::IUpdatable {
 
  private:
   Platform::Vector3 ChooseDirection();
+  Platform::Vector3 ChooseDuelDirection(Dashers::Dasher& opponent);
+  Dashers::Dasher* Opponent() const;
   void Press(const Platform::Vector2& at);
   void Release();
   // Screens: true while a screen wants (or is getting) a tap.
@@ -83,6 +91,13 @@ class Autopilot : public Platform::Behaviour, public UpdateSys::IUpdatable {
   Platform::Vector3 _steering{0.f, 0.f, 1.f};
   bool _pressed = false;
   float _wander = 0.f;
+  bool _duel = false;
+  // Whether the opponent held a bullet when last seen, and the break
+  // sideways after its throw.
+  bool _opponentHeld = false;
+  float _dodgeLeft = 0.f;
+  float _dodgeSide = 1.f;
+  Platform::Vector3 _dodgeDirection{0.f};
 };
 
 }  // namespace App

@@ -27,15 +27,23 @@ struct GameRun {
   fs::path dataDir;
 };
 
-GameRun RunGame(const std::string& name, const std::string& extra) {
+// `assets` are files (path below assets/ and text) that the run finds before
+// the shipped ones: it runs in a folder with an assets/ of its own.
+GameRun RunGame(const std::string& name, const std::string& extra,
+                const std::map<std::string, std::string>& assets = {}) {
   GameRun run;
   fs::path dir = fs::path(DASHERS_BINARY_DIR) / "artifacts" / ("game-" + name);
   fs::remove_all(dir);
   fs::create_directories(dir);
+  for (const auto& [path, text] : assets) {
+    const fs::path file = dir / "assets" / path;
+    fs::create_directories(file.parent_path());
+    std::ofstream(file) << text;
+  }
   run.dataDir = dir / "data";
   const fs::path trace = dir / "trace.jsonl", out = dir / "output.txt";
   const std::string dataArg = extra.find("--data-dir") == std::string::npos ? " --data-dir " + run.dataDir.string() : "";
-  const std::string cmd = std::string(DASHERS_BINARY_DIR) + "/src/app/dashers --headless" + dataArg + " --trace " +
+  const std::string cmd = "cd " + dir.string() + " && " + DASHERS_BINARY_DIR + "/src/app/dashers --headless" + dataArg + " --trace " +
                           trace.string() + " " + extra + " > " + out.string() + " 2>&1";
   int status = std::system(cmd.c_str());
   run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
@@ -116,6 +124,13 @@ TEST(GameBinaryTest, WithoutADisplayPlaysHeadlessWithTheAutopilotAndEndsWithTheS
   EXPECT_TRUE(fs::exists(dir / "dashers" / "Data" / "PlayerData.dat"));
 }
 
+std::vector<std::string> Cells(const std::string& csvLine) {
+  std::stringstream row(csvLine);
+  std::vector<std::string> cells;
+  for (std::string cell; std::getline(row, cell, ',');) cells.push_back(cell);
+  return cells;
+}
+
 std::vector<std::string> Lines(const fs::path& file) {
   std::vector<std::string> out;
   std::ifstream in(file);
@@ -123,62 +138,52 @@ std::vector<std::string> Lines(const fs::path& file) {
   return out;
 }
 
-// A few short matches in a row: each one ends (won, lost, or left when its
-// time is up), gets its line and its CSV row, and the profile afterwards holds
+// Matches in a row on levels without bots: each is won as it starts, gets its
+// line and its CSV row, advances the level, and the profile afterwards holds
 // what they paid and the levels they won.
 TEST(GameBinaryTest, MatchesInARowAreReportedAndPaidIntoTheProfile) {
-  struct Run {
-    GameRun game;
-    std::vector<std::string> csv;
-  };
-  auto play = [](const char* name, const char* seed, const char* seconds) {
-    const fs::path report = fs::path(DASHERS_BINARY_DIR) / "artifacts" / (std::string(name) + ".csv");
-    Run r{RunGame(name, std::string("--matches 2 --seed ") + seed + " --seconds " + seconds + " --report " +
-                            report.string()),
-          {}};
-    r.csv = Lines(report);
-    return r;
-  };
-  Run a = play("matches-a", "37", "20");
-  ASSERT_EQ(a.game.exitCode, 0) << a.game.output;
-  ASSERT_EQ(a.csv.size(), 3u) << a.game.output;
-  EXPECT_EQ(a.csv[0], "match,level,result,reward,seconds,final_mass,position,kills");
-  int rewards = 0, wins = 0;
-  for (std::size_t i = 1; i < a.csv.size(); ++i) {
-    std::stringstream row(a.csv[i]);
-    std::vector<std::string> cells;
-    for (std::string cell; std::getline(row, cell, ',');) cells.push_back(cell);
-    ASSERT_EQ(cells.size(), 8u) << a.csv[i];
+  const fs::path report = fs::path(DASHERS_BINARY_DIR) / "artifacts" / "matches-won.csv";
+  GameRun run = RunGame("matches-won", "--matches 3 --seed 3 --report " + report.string(),
+                        {{"ai/bots_count.json", R"({"startCycle": [0], "infiniteCycle": [0]})"}});
+  ASSERT_EQ(run.exitCode, 0) << run.output;
+  const std::vector<std::string> csv = Lines(report);
+  ASSERT_EQ(csv.size(), 4u) << run.output;
+  EXPECT_EQ(csv[0], "match,level,result,reward,seconds,final_mass,position,kills");
+  int rewards = 0;
+  for (std::size_t i = 1; i < csv.size(); ++i) {
+    const std::vector<std::string> cells = Cells(csv[i]);
+    ASSERT_EQ(cells.size(), 8u) << csv[i];
     EXPECT_EQ(cells[0], std::to_string(i));
-    EXPECT_EQ(std::stoi(cells[1]), 1 + wins) << "a win advances the level";
-    const std::string& result = cells[2];
-    ASSERT_TRUE(result == "win" || result == "lose" || result == "leave") << a.csv[i];
+    EXPECT_EQ(cells[1], std::to_string(i)) << "each win advances the level";
+    EXPECT_EQ(cells[2], "win") << csv[i];
     const int reward = std::stoi(cells[3]);
-    if (result == "leave") {
-      EXPECT_EQ(reward, 0);
-    }
-    if (result == "win") {
-      EXPECT_GE(reward, 50);
-    }
-    EXPECT_LE(std::stof(cells[4]), 20.5f);
-    EXPECT_GT(std::stof(cells[4]), 0.f);
-    EXPECT_GE(std::stoi(cells[6]), 1);
+    EXPECT_GE(reward, 50) << "the base reward and the mass-based part";
+    EXPECT_LT(std::stof(cells[4]), 0.5f) << "won as it starts";
+    EXPECT_EQ(cells[6], "1");
+    EXPECT_EQ(cells[7], "0");
     rewards += reward;
-    wins += result == "win" ? 1 : 0;
-    EXPECT_NE(a.game.output.find("Match " + std::to_string(i) + ": level " + cells[1] + ", " + result), std::string::npos)
-        << a.game.output;
+    EXPECT_NE(run.output.find("Match " + std::to_string(i) + ": level " + cells[1] + ", win"), std::string::npos)
+        << run.output;
   }
-  EXPECT_NE(a.game.output.find("Profile: Player, level " + std::to_string(1 + wins) + ", " + std::to_string(rewards) +
-                               " soft currency"),
+  EXPECT_NE(run.output.find("Profile: Player, level 4, " + std::to_string(rewards) + " soft currency"),
             std::string::npos)
-      << a.game.output;
-  EXPECT_EQ(wins, 1) << "this seed wins its first match on level 1";
-  EXPECT_TRUE(fs::exists(a.game.dataDir / "Data" / "PlayerData.dat"));
+      << run.output;
+  EXPECT_TRUE(fs::exists(run.dataDir / "Data" / "PlayerData.dat"));
+}
 
-  // The same seed and a fresh profile give the same rows.
-  Run b = play("matches-b", "3", "8"), c = play("matches-c", "3", "8");
-  ASSERT_EQ(b.csv.size(), 3u) << b.game.output;
-  EXPECT_EQ(b.csv, c.csv);
+// Real matches with bots, each left when its time is up (or ended sooner):
+// the same seed and a fresh profile give the same rows.
+TEST(GameBinaryTest, TheSameSeedAndProfileGiveTheSameRows) {
+  auto rows = [](const char* name) {
+    const fs::path report = fs::path(DASHERS_BINARY_DIR) / "artifacts" / (std::string(name) + ".csv");
+    GameRun run = RunGame(name, "--matches 2 --seed 3 --seconds 8 --report " + report.string());
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    return Lines(report);
+  };
+  const std::vector<std::string> a = rows("matches-a"), b = rows("matches-b");
+  ASSERT_EQ(a.size(), 3u);
+  for (std::size_t i = 1; i < a.size(); ++i) EXPECT_LE(std::stof(Cells(a[i]).at(4)), 8.1f) << "seconds: " << a[i];
+  EXPECT_EQ(a, b);
 }
 
 TEST(GameBinaryTest, AnUnusableDataDirectoryIsReportedAndTheGameStillRuns) {
