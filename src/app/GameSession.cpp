@@ -9,7 +9,7 @@
 
 #include "app/DataDirectory.h"
 #include "app/AppScene.h"
-#include "app/LobbyStandIn.h"
+#include "app/Autopilot.h"
 #include "app/MatchRecorder.h"
 #include "app/TraceWriter.h"
 #include "content/GameScene.h"
@@ -120,7 +120,7 @@ int GameSession::Run(const CommandLine& options) {
   AppScene app;
   engine.Boot([&](Platform::Scene& scene) {
     app = BuildAppScene(scene, autopilot);
-    app.lobby->matchTimeLimit = matchLimit;
+    if (app.autopilot) app.autopilot->matchTimeLimit = matchLimit;
   });
 
   std::unique_ptr<Platform::RenderService> headlessRender;
