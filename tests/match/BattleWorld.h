@@ -34,6 +34,10 @@ class BattleWorld : public TestSupport::DasherWorld {
 
   static Battle::Gun& GunOf(Dashers::Dasher& d) { return *Battle::BattleController::GunOf(d); }
 
+  // Mass a bullet of the shipped template takes from a dasher it hits (a
+  // tuning value of the asset file).
+  static int Damage() { return Content::DasherTemplates::Assets().bulletDamage; }
+
   // A dasher that runs at `speed` whatever its mass.
   static void SetSpeed(Dashers::Dasher& d, float speed) {
     d._maxSpeed = speed;

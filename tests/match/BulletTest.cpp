@@ -38,7 +38,7 @@ TEST_F(BulletTest, PassesThroughItsOwnShooterAndHitsAnyOtherDasher) {
     int massAfter;
     bool endsAtTheDasher;
   };
-  for (const Case c : {Case{true, 6, false}, Case{false, 5, true}}) {
+  for (const Case c : {Case{true, 6, false}, Case{false, 6 - Damage(), true}}) {
     Dasher& inTheWay = Spawn(false, Vector3(0.f), 6);
     Dasher& other = Spawn(false, Vector3(8.f, 0.f, -8.f), 6);
     Bullet& b = Throw(c.ownerIsTheDasherInTheWay ? &inTheWay : &other, Vector3(0.f, 1.f, -3.f),
@@ -59,7 +59,7 @@ TEST_F(BulletTest, KillsCountForThePlayersBulletsOnly) {
     int targetMass;
     int kills;
   };
-  const Case cases[] = {{true, 1, 1}, {false, 1, 0}, {true, 4, 0}};
+  const Case cases[] = {{true, Damage(), 1}, {false, Damage(), 0}, {true, Damage() + 3, 0}};
   for (const Case& c : cases) {
     Dasher& shooter = Spawn(c.playerShoots, Vector3(9.f, 0.f, 9.f), 10);
     Dasher& target = Spawn(false, Vector3(0.f), c.targetMass);
@@ -68,8 +68,8 @@ TEST_F(BulletTest, KillsCountForThePlayersBulletsOnly) {
     Data::Hub::CurrentPlayerConsumedDasher.Subscribe([&] { ++kills; }).AddTo(spy);
     Throw(&shooter, Vector3(0.f, 1.f, -3.f), Vector3(0.f, 0.f, 3.f), 8.f);
     Seconds(0.5f);
-    EXPECT_EQ(target.Mass(), c.targetMass - 1) << c.playerShoots << " " << c.targetMass;
-    EXPECT_EQ(target.CanBeConsumed(), c.targetMass > 1);
+    EXPECT_EQ(target.Mass(), c.targetMass - Damage()) << c.playerShoots << " " << c.targetMass;
+    EXPECT_EQ(target.CanBeConsumed(), c.targetMass > Damage());
     EXPECT_EQ(kills, c.kills) << c.playerShoots << " " << c.targetMass;
     Platform::Scene::Destroy(&spy);
     shooter.Decommission();
@@ -126,7 +126,7 @@ TEST_F(BulletTest, CrossesTheWrapZonesAndATeleporterToHitTheDasherAcrossTheEdge)
   Seconds(0.6f);
   EXPECT_EQ(teleported, 1);
   EXPECT_FALSE(b->IsCommissioned());
-  EXPECT_EQ(target.Mass(), 7);
+  EXPECT_EQ(target.Mass(), 8 - Damage());
   EXPECT_EQ(Live<ParticleEffect>().size(), 4u) << "at the bullet and at each of its copies";
 }
 

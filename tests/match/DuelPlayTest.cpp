@@ -47,6 +47,28 @@ INSTANTIATE_TEST_SUITE_P(Seeds, DodgingAndShooting, ::testing::Values(1u, 2u, 3u
 
 namespace {
 
+// Before the bot's first throw, a bot within reach draws the autopilot's run
+// straight at it (its gun fires along that run); one far off does not.
+TEST(DuelDodgeTest, TheAutopilotTurnsOnANearBot) {
+  BattleTests::DuelPlay play(4, true, 80);
+  ASSERT_EQ(play.Duel(0.8f), Outcome::Running);
+  ASSERT_EQ(play.battles, 1);
+  App::Autopilot& pilot = *play.app.autopilot;
+  for (const float distance : {7.f, 2.f * pilot.duelAimRange}) {
+    play.opponent->Transform().SetPosition(play.player->Position() + Platform::Vector3(0.f, 0.f, -distance));
+    play.Frames(1);
+    Platform::Vector3 to = play.opponent->GetNearestAvatarFor(play.player->Position()).position() -
+                           play.player->Position();
+    to.y = 0.f;
+    const float off = glm::length(pilot.steering() - glm::normalize(to));
+    if (distance < pilot.duelAimRange) {
+      EXPECT_LT(off, 1e-3f) << distance;
+    } else {
+      EXPECT_GT(off, 1e-3f) << distance;
+    }
+  }
+}
+
 // A reaction time after the bot throws, the autopilot steers across its own
 // run for a moment; before any throw, and within the reaction time, it does
 // not. Heavy duellists, so the duel outlasts three throws.

@@ -54,7 +54,7 @@ TEST_F(GunTest, ShotsComeMoreThanTheDelayAfterEnablingAndApart) {
     EXPECT_LT(shots[i] - shots[i - 1], 1.f + 2.f / 60.f) << i;
   }
   EXPECT_EQ(shooter.Mass(), 17);
-  EXPECT_EQ(target.Mass(), 17) << "every shot hits a target that stands still";
+  EXPECT_EQ(target.Mass(), 20 - 3 * Damage()) << "every shot hits a target that stands still";
 }
 
 TEST_F(GunTest, AimsThreeUnitsAheadOfATargetRunningAtSixForAHalfSecondFlight) {
@@ -130,7 +130,7 @@ TEST_F(GunTest, ADasherOfMassOneIsConsumedByItsOwnShot) {
   EXPECT_FALSE(gun.FireEnabled()) << "the gun goes off with its owner";
   // The thrown bullet still lands its hit; no new one is prepared.
   Seconds(1.5f);
-  EXPECT_EQ(target.Mass(), 9);
+  EXPECT_EQ(target.Mass(), 10 - Damage());
   EXPECT_TRUE(Live<Bullet>().empty());
 }
 
