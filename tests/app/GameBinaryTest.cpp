@@ -7,6 +7,7 @@
 #include <map>
 #include <sstream>
 #include <nlohmann/json.hpp>
+#include <stb_image.h>
 #include <string>
 #include <vector>
 
@@ -138,6 +139,54 @@ std::vector<std::string> Lines(const fs::path& file) {
   return out;
 }
 
+// The analytics events the run appended: one level_start and one level_finish
+// per CSV row, in order, telling the same level, result and length.
+void ExpectEventsAgreeWithTheReport(const fs::path& dataDir, const std::vector<std::string>& csv) {
+  std::vector<nlohmann::json> events;
+  for (const std::string& line : Lines(dataDir / "analytics.jsonl")) {
+    auto j = nlohmann::json::parse(line, nullptr, false);
+    ASSERT_FALSE(j.is_discarded()) << line;
+    events.push_back(j);
+  }
+  ASSERT_EQ(events.size(), 2 * (csv.size() - 1));
+  for (std::size_t i = 1; i < csv.size(); ++i) {
+    const std::vector<std::string> row = Cells(csv[i]);
+    const nlohmann::json& start = events[2 * (i - 1)];
+    const nlohmann::json& finish = events[2 * (i - 1) + 1];
+    SCOPED_TRACE(csv[i]);
+    EXPECT_EQ(start["event"], "level_start");
+    EXPECT_EQ(finish["event"], "level_finish");
+    EXPECT_EQ(start["params"]["level_number"], row[1]);
+    EXPECT_EQ(finish["params"]["level_number"], row[1]);
+    EXPECT_EQ(start["params"]["level_count"], row[0]) << "a fresh profile counts its sessions from 1";
+    EXPECT_EQ(finish["params"]["result"], row[2] == "lose" ? "fail" : row[2]);
+    EXPECT_NEAR(std::stod(finish["params"]["time"].get<std::string>()), std::stod(row[4]), 0.05);
+    const int progress = std::stoi(finish["params"]["progress"].get<std::string>());
+    if (row[2] == "win")
+      EXPECT_EQ(progress, 100);
+    else
+      EXPECT_TRUE(progress >= 0 && progress < 100) << progress;
+  }
+}
+
+// Runs of the win-rate bars along the bottom of the chart's first panel.
+int WinBarsInChart(const fs::path& png) {
+  int w = 0, h = 0, channels = 0;
+  unsigned char* pixels = stbi_load(png.string().c_str(), &w, &h, &channels, 4);
+  if (!pixels) return -1;
+  int bars = 0;
+  bool inBar = false;
+  const int y = 350;  // just above the first panel's axis
+  for (int x = 0; x < w; ++x) {
+    const unsigned char* p = pixels + (static_cast<std::size_t>(y) * w + x) * 4;
+    const bool green = p[1] > 140 && p[0] < 90 && p[2] < 140;
+    if (green && !inBar) ++bars;
+    inBar = green;
+  }
+  stbi_image_free(pixels);
+  return bars;
+}
+
 // Matches in a row on levels without bots: each is won as it starts, gets its
 // line and its CSV row, advances the level, and the profile afterwards holds
 // what they paid and the levels they won.
@@ -169,6 +218,14 @@ TEST(GameBinaryTest, MatchesInARowAreReportedAndPaidIntoTheProfile) {
             std::string::npos)
       << run.output;
   EXPECT_TRUE(fs::exists(run.dataDir / "Data" / "PlayerData.dat"));
+  ExpectEventsAgreeWithTheReport(run.dataDir, csv);
+  // The balance table and its chart beside the CSV: one won level each.
+  for (int level = 1; level <= 3; ++level)
+    EXPECT_NE(run.output.find("    " + std::to_string(level) + "        1     1      100%"), std::string::npos)
+        << run.output;
+  EXPECT_EQ(WinBarsInChart(fs::path(report).replace_extension(".png")), 3);
+  EXPECT_EQ(run.output.find("matches\r"), std::string::npos) << "no progress bar in a file";
+  EXPECT_EQ(run.output.find('\r'), std::string::npos) << "no progress bar in a file";
 }
 
 // Real matches with bots, each left when its time is up (or ended sooner):
@@ -178,12 +235,33 @@ TEST(GameBinaryTest, TheSameSeedAndProfileGiveTheSameRows) {
     const fs::path report = fs::path(DASHERS_BINARY_DIR) / "artifacts" / (std::string(name) + ".csv");
     GameRun run = RunGame(name, "--matches 2 --seed 3 --seconds 8 --report " + report.string());
     EXPECT_EQ(run.exitCode, 0) << run.output;
+    ExpectEventsAgreeWithTheReport(run.dataDir, Lines(report));
     return Lines(report);
   };
   const std::vector<std::string> a = rows("matches-a"), b = rows("matches-b");
   ASSERT_EQ(a.size(), 3u);
   for (std::size_t i = 1; i < a.size(); ++i) EXPECT_LE(std::stof(Cells(a[i]).at(4)), 8.1f) << "seconds: " << a[i];
   EXPECT_EQ(a, b);
+}
+
+// On a terminal the bar is drawn while the matches play and wiped before each
+// match's line, so the lines read as they do without it.
+TEST(GameBinaryTest, TheProgressBarDrawsOnATerminal) {
+  const fs::path dir = fs::path(DASHERS_BINARY_DIR) / "artifacts" / "game-terminal";
+  fs::remove_all(dir);
+  fs::create_directories(dir / "assets" / "ai");
+  std::ofstream(dir / "assets" / "ai" / "bots_count.json") << R"({"startCycle": [0], "infiniteCycle": [0]})";
+  const fs::path out = dir / "output.txt";
+  const std::string game = std::string(DASHERS_BINARY_DIR) + "/src/app/dashers --matches 2 --seed 3 --data-dir " +
+                           (dir / "data").string();
+  // script(1) runs the game on a pseudo-terminal and copies what it drew.
+  const std::string cmd = "cd " + dir.string() + " && script -qec '" + game + "' /dev/null > " + out.string() + " 2>&1";
+  ASSERT_EQ(std::system(cmd.c_str()), 0);
+  std::ifstream o(out);
+  const std::string output(std::istreambuf_iterator<char>(o), {});
+  EXPECT_NE(output.find("\r[..............................] 0/2 matches"), std::string::npos) << output;
+  EXPECT_NE(output.find("\r[###############...............] 1/2 matches"), std::string::npos) << output;
+  EXPECT_NE(output.find("\r\033[KMatch 2: level 2, win"), std::string::npos) << output;
 }
 
 TEST(GameBinaryTest, AnUnusableDataDirectoryIsReportedAndTheGameStillRuns) {
