@@ -192,6 +192,9 @@ int WinBarsInChart(const fs::path& png) {
 // what they paid and the levels they won.
 TEST(GameBinaryTest, MatchesInARowAreReportedAndPaidIntoTheProfile) {
   const fs::path report = fs::path(DASHERS_BINARY_DIR) / "artifacts" / "matches-won.csv";
+  const fs::path chart = fs::path(report).replace_extension(".png");
+  fs::remove(report);
+  fs::remove(chart);
   GameRun run = RunGame("matches-won", "--matches 3 --seed 3 --report " + report.string(),
                         {{"ai/bots_count.json", R"({"startCycle": [0], "infiniteCycle": [0]})"}});
   ASSERT_EQ(run.exitCode, 0) << run.output;
@@ -223,7 +226,7 @@ TEST(GameBinaryTest, MatchesInARowAreReportedAndPaidIntoTheProfile) {
   for (int level = 1; level <= 3; ++level)
     EXPECT_NE(run.output.find("    " + std::to_string(level) + "        1     1      100%"), std::string::npos)
         << run.output;
-  EXPECT_EQ(WinBarsInChart(fs::path(report).replace_extension(".png")), 3);
+  EXPECT_EQ(WinBarsInChart(chart), 3);
   EXPECT_EQ(run.output.find("matches\r"), std::string::npos) << "no progress bar in a file";
   EXPECT_EQ(run.output.find('\r'), std::string::npos) << "no progress bar in a file";
 }
