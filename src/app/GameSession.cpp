@@ -14,6 +14,7 @@
 #include "app/LobbyStandIn.h"
 #include "app/MatchRecorder.h"
 #include "app/ProgressBar.h"
+#include "app/SoakMonitor.h"
 #include "app/TraceWriter.h"
 #include "content/GameScene.h"
 #include "platform/app/Application.h"
@@ -147,6 +148,7 @@ int GameSession::Run(const CommandLine& options) {
     engine.AddService(headlessRender.get());
   }
 
+  int exitCode = 0;
   const auto wallStart = std::chrono::steady_clock::now();
   const int frameStart = Platform::Time::frameCount();
   if (window && !headless) {
@@ -173,6 +175,8 @@ int GameSession::Run(const CommandLine& options) {
     std::optional<ProgressBar> progress;
     if (options.matches > 0) progress.emplace(stdout);
     if (progress) progress->Show(0, static_cast<int>(matches));
+    std::optional<SoakMonitor> soak;
+    if (options.soak) soak.emplace(options.soakEvery, std::min(options.soakEvery, static_cast<int>(matches)));
     // A level that never starts a match must not hang the run.
     const float giveUpAt = static_cast<float>(matches) * (matchLimit + 30.f);
     RunFor(giveUpAt, options, [&] {
@@ -184,6 +188,10 @@ int GameSession::Run(const CommandLine& options) {
           std::printf("%s\n", MatchRecorder::Describe(row).c_str());
           report.Write(row);
           balance.Add(row.level, row.result == "win", row.reward, row.seconds);
+          if (soak) {
+            const std::string sample = soak->AfterMatch(row.match, engine.scene(), printed + 1 == matches);
+            if (!sample.empty()) std::printf("%s\n", sample.c_str());
+          }
         }
         if (progress) progress->Show(static_cast<int>(rows.size()), static_cast<int>(matches));
       }
@@ -196,6 +204,11 @@ int GameSession::Run(const CommandLine& options) {
     std::printf("%s", MatchRecorder::Table(rows).c_str());
     if (options.matches > 0) std::printf("%s", balance.Describe().c_str());
     if (!options.report.empty()) SaveBalanceChart(options.report, balance, options);
+    if (soak) {
+      bool flat = false;
+      std::printf("%s\n", soak->Verdict(flat).c_str());
+      if (!flat || rows.size() < matches) exitCode = 1;
+    }
     std::printf("Profile: %s, level %d, %d soft currency\n", Profile::PlayerProfile::Name().c_str(),
                 Profile::PlayerProfile::VisualLevelIndex() + 1, Profile::PlayerProfile::SoftCurrency());
   }
@@ -210,7 +223,7 @@ int GameSession::Run(const CommandLine& options) {
   engine.NotifyPause(true);
   window.reset();
   if (headlessRender) engine.RemoveService(headlessRender.get());
-  return 0;
+  return exitCode;
 }
 
 }  // namespace App

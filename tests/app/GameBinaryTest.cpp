@@ -267,6 +267,34 @@ TEST(GameBinaryTest, TheProgressBarDrawsOnATerminal) {
   EXPECT_NE(output.find("\r\033[KMatch 2: level 2, win"), std::string::npos) << output;
 }
 
+// A short soak: matches with bots, each cut short, sampled every five. From
+// the fifth on, nothing the scene or its pools hold may grow.
+TEST(GameBinaryTest, ASoakKeepsObjectsAndPoolsFlat) {
+  GameRun run = RunGame("soak", "--soak --matches 20 --soak-every 5 --seconds 3 --seed 5");
+  struct Sample {
+    int match, objects, pools, pooled;
+  };
+  std::vector<Sample> samples;
+  std::istringstream lines(run.output);
+  for (std::string line; std::getline(lines, line);) {
+    Sample s{};
+    if (std::sscanf(line.c_str(), "Soak: match %d, %d live objects, %d pools holding %d objects", &s.match, &s.objects,
+                    &s.pools, &s.pooled) == 4)
+      samples.push_back(s);
+  }
+  ASSERT_EQ(samples.size(), 4u) << run.output;
+  EXPECT_NE(run.output.find("Match 20: "), std::string::npos) << run.output;
+  for (std::size_t i = 0; i < samples.size(); ++i) {
+    EXPECT_EQ(samples[i].match, static_cast<int>(5 * (i + 1)));
+    EXPECT_GT(samples[i].objects, 100) << run.output;
+    EXPECT_GT(samples[i].pooled, 0) << run.output;
+    EXPECT_EQ(samples[i].objects, samples[0].objects) << run.output;
+    EXPECT_EQ(samples[i].pools, samples[0].pools) << run.output;
+    EXPECT_EQ(samples[i].pooled, samples[0].pooled) << run.output;
+  }
+  // Memory is left to the release soak: the sanitizers hold freed blocks back.
+}
+
 TEST(GameBinaryTest, AnUnusableDataDirectoryIsReportedAndTheGameStillRuns) {
   GameRun run = RunGame("bad-dir", "--seconds 2 --data-dir /proc/no-such-place");
   EXPECT_EQ(run.exitCode, 0) << run.output;
