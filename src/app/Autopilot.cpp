@@ -5,10 +5,13 @@
 #include "dashers/contracts/IFood.h"
 #include "framework/signals/Hub.h"
 #include "framework/update/UpdateSystemExt.h"
+#include "match/BattleController.h"
+#include "match/Gun.h"
 #include "platform/app/Input.h"
 #include "platform/app/Screen.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Random.h"
+#include "platform/core/Time.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Physics.h"
 #include "utility/ComponentLookup.h"
@@ -25,6 +28,8 @@ void Autopilot::Awake() {
   Data::Hub::DasherSpawned.Subscribe([this](Dashers::Dasher* d) {
     if (d && d->IsControlledByPlayer()) _player = d;
   }).AddTo(gameObject());
+  Data::Hub::BattleStarted.Subscribe([this] { _duel = true; }).AddTo(gameObject());
+  Data::Hub::Cleanup.Subscribe([this] { _duel = false; }).AddTo(gameObject());
   Data::Hub::DasherRemoved.Subscribe([this](Dashers::Dasher* d) {
     if (d == _player) {
       _player = nullptr;
@@ -59,9 +64,38 @@ void Autopilot::OnSystemUpdate(float deltaTime) {
     Press({Platform::Screen::width() * 0.5f, Platform::Screen::height() * 0.45f});
     return;
   }
-  _steering = ChooseDirection();
+  Dashers::Dasher* opponent = _duel ? Opponent() : nullptr;
+  _steering = opponent ? ChooseDuelDirection(*opponent) : ChooseDirection();
   // Screen x is world x and screen y is world z for the steering.
   Platform::Input::InjectPointerMove(kFinger, _anchor + Platform::Vector2(_steering.x, _steering.z) * dragPixels);
+}
+
+Dashers::Dasher* Autopilot::Opponent() const {
+  Battle::Gun* gun = Battle::BattleController::GunOf(*_player);
+  if (!gun || !gun->FireEnabled()) return nullptr;
+  Dashers::Dasher* target = gun->Target();
+  return target && target->CanBeConsumed() ? target : nullptr;
+}
+
+// Plays for food as in the rest of the match (the gun fires by itself when
+// the opponent is in its cone), and breaks sideways for a moment each time
+// the opponent throws, since the throw is led along the player's run.
+Platform::Vector3 Autopilot::ChooseDuelDirection(Dashers::Dasher& opponent) {
+  Battle::Gun* gun = Battle::BattleController::GunOf(opponent);
+  const bool held = gun && gun->PreparedBullet();
+  if (_opponentHeld && !held) {
+    _dodgeLeft = duelDodgeSeconds;
+    _dodgeSide = -_dodgeSide;
+    const Platform::Vector3 heading = Platform::SafeNormalize(_player->CurrentDirection());
+    _dodgeDirection = Platform::AngleAxis(80.f * _dodgeSide, Platform::Vec3::up) *
+                      (glm::dot(heading, heading) > 0.f ? heading : _steering);
+  }
+  _opponentHeld = held;
+  if (_dodgeLeft > 0.f) {
+    _dodgeLeft -= Platform::Time::deltaTime();
+    return _dodgeDirection;
+  }
+  return ChooseDirection();
 }
 
 Platform::Vector3 Autopilot::ChooseDirection() {

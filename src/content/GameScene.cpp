@@ -24,6 +24,7 @@
 #include "levels/LevelList.h"
 #include "levels/LevelSpawner.h"
 #include "looks/BackgroundSpawner.h"
+#include "match/BattleController.h"
 #include "looks/SkinSystem.h"
 #include "looks/SkinsList.h"
 #include "looks/ThemeList.h"
@@ -193,6 +194,9 @@ void BuildScene(GameObject& root, const GameData& data) {
   BuildAnalytics(root);
   BuildInput(root);
   BuildLevel(root, data);
+  // Before the level progress: a removed bot has left the battle's list by
+  // the time the progress asks for the duel.
+  Child(root, "Battle").AddComponent<Battle::BattleController>();
   BuildMatch(root, data);
   // The lobby and the other screens join here.
 }

@@ -10,8 +10,9 @@ namespace Content {
 // The game scene, assembled in start-up order (BuildScene in the .cpp): the
 // settings before everything that reads them, the poolers before anything
 // pooled, then the camera and curved world, sounds, analytics, input, the
-// level, then the match (dasher spawner, matchmaker, level progress). Until
-// the screens exist, the app stands in for the lobby.
+// level, the battle and the match (dasher spawner, matchmaker, level
+// progress, bot population). Until the screens exist, the app stands in for
+// the lobby.
 class GameScene {
  public:
   // Registers every template the scene and its levels use and loads the data

@@ -68,9 +68,15 @@ TEST_F(GameWindow, PlayersTowerAndGroundAreWhereTheCameraPutsThem) {
   const float towerHeight = static_cast<float>(player->TowerSize()) * Content::DasherTemplates::Assets().tileHeight;
   ASSERT_GT(player->TowerSize(), 3) << "the autopilot should have eaten something in 5 s";
   const Platform::Vector3 base = player->transform().position();
-  const Rgb tower = pixelAt(base + Platform::Vector3(0.f, towerHeight * 0.5f, 0.f));
-  EXPECT_GT(tower.r, tower.g + 60) << "(" << tower.r << "," << tower.g << "," << tower.b << ")";
-  EXPECT_GT(tower.r, tower.b + 60);
+  // The joystick's handle may cover a point of it: one red point of three is enough.
+  int redPoints = 0;
+  std::string seen;
+  for (float share : {0.3f, 0.55f, 0.85f}) {
+    const Rgb tower = pixelAt(base + Platform::Vector3(0.f, towerHeight * share, 0.f));
+    redPoints += tower.r > tower.g + 60 && tower.r > tower.b + 60;
+    seen += " (" + std::to_string(tower.r) + "," + std::to_string(tower.g) + "," + std::to_string(tower.b) + ")";
+  }
+  EXPECT_GE(redPoints, 1) << seen;
   // Ground a few units in front of the player (towards the camera's view):
   // green grass unless something stands there, so try a few spots.
   int green = 0;
