@@ -27,7 +27,7 @@
 
 #include "ai/BotsCountSettings.h"
 #include "app/AppScene.h"
-#include "app/LobbyStandIn.h"
+#include "app/Autopilot.h"
 #include "content/DasherTemplates.h"
 #include "content/GameScene.h"
 #include "dashers/Dasher.h"
@@ -45,11 +45,13 @@
 #include "platform/render/RenderBackend.h"
 #include "platform/render/RenderService.h"
 #include "platform/render/Renderer.h"
+#include "platform/ui/Button.h"
 #include "settings/GameSettings.h"
 #include "settings/Settings.h"
 #include "settings/SettingsConst.h"
 #include "spawners/DasherSpawner.h"
 #include "support/AllocationCounter.h"
+#include "ui/screens/LobbyScreen.h"
 
 namespace {
 
@@ -146,7 +148,7 @@ void FoodAtMaximum() {
 // the pools are sized when it returns. Without `botsEatDashers` no dasher
 // eats another; the player never does.
 Matchmaking::Matchmaker& StartMatch(Headless& h, App::AppScene& app, int bots, bool botsEatDashers) {
-  app.lobby->winScreenDelay = app.lobby->failScreenDelay = 1e9f;
+  if (app.autopilot) app.autopilot->pressResultButtons = false;
   auto& matchmaker = *h.engine.scene().FindObjectOfType<Matchmaking::Matchmaker>();
   static AI::BotsCountSettings count;
   count._startCycle = count._infiniteCycle = {bots};
@@ -165,7 +167,9 @@ Matchmaking::Matchmaker& StartMatch(Headless& h, App::AppScene& app, int bots, b
   // once the pre-warmer has run (in the first frame).
   Pooling::PoolingExt::AddEntryGeneric(Platform::TemplateLibrary::Find(Content::DasherTemplateNames::Tile),
                                        (bots + 1) * Content::DasherTemplates::Assets().tilesLimit);
-  for (int i = 0; i < 90; ++i) h.engine.Frame(kDt);  // the lobby's wait: the match is on
+  for (int i = 0; i < 60; ++i) h.engine.Frame(kDt);  // a second in the lobby
+  h.engine.scene().FindObjectOfType<UI::Screens::LobbyScreen>()->_loadLevelBtn->Press();
+  for (int i = 0; i < 30; ++i) h.engine.Frame(kDt);  // the match is on
   return matchmaker;
 }
 

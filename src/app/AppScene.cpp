@@ -1,7 +1,6 @@
 #include "app/AppScene.h"
 
 #include "app/Autopilot.h"
-#include "app/LobbyStandIn.h"
 #include "app/MatchRecorder.h"
 #include "content/GameScene.h"
 #include "platform/core/GameObject.h"
@@ -13,7 +12,6 @@ AppScene BuildAppScene(Platform::Scene& scene, bool autopilot) {
   Platform::GameObject& root = Content::GameScene::Build(scene);
   Platform::GameObject& app = scene.CreateGameObject("App", &root.transform());
   AppScene parts;
-  parts.lobby = &app.AddComponent<LobbyStandIn>();
   parts.recorder = &app.AddComponent<MatchRecorder>();
   if (autopilot) parts.autopilot = &app.AddComponent<Autopilot>();
   return parts;

@@ -10,8 +10,8 @@
 
 #include "app/DataDirectory.h"
 #include "app/AppScene.h"
+#include "app/Autopilot.h"
 #include "app/BalanceTable.h"
-#include "app/LobbyStandIn.h"
 #include "app/MatchRecorder.h"
 #include "app/ProgressBar.h"
 #include "app/SoakMonitor.h"
@@ -138,7 +138,7 @@ int GameSession::Run(const CommandLine& options) {
   AppScene app;
   engine.Boot([&](Platform::Scene& scene) {
     app = BuildAppScene(scene, autopilot);
-    app.lobby->matchTimeLimit = matchLimit;
+    if (app.autopilot) app.autopilot->matchTimeLimit = matchLimit;
   });
 
   std::unique_ptr<Platform::RenderService> headlessRender;

@@ -15,6 +15,7 @@
 #include "content/MatchAssets.h"
 #include "content/PresentationAssets.h"
 #include "content/PrewarmList.h"
+#include "content/ScreenTemplates.h"
 #include "framework/pooling/AutoPooler.h"
 #include "framework/pooling/GenericPooler.h"
 #include "framework/pooling/PoolingGameLogic.h"
@@ -198,7 +199,7 @@ void BuildScene(GameObject& root, const GameData& data) {
   // the time the progress asks for the duel.
   Child(root, "Battle").AddComponent<Battle::BattleController>();
   BuildMatch(root, data);
-  // The lobby and the other screens join here.
+  BuildScreens(root, data.themes.get());
 }
 
 }  // namespace

@@ -10,9 +10,8 @@ namespace Content {
 // The game scene, assembled in start-up order (BuildScene in the .cpp): the
 // settings before everything that reads them, the poolers before anything
 // pooled, then the camera and curved world, sounds, analytics, input, the
-// level, the battle and the match (dasher spawner, matchmaker, level
-// progress, bot population). Until the screens exist, the app stands in for
-// the lobby.
+// level, the match (dasher spawner, matchmaker, level progress) and last the
+// screens (lobby, overlay, results, pause, splash).
 class GameScene {
  public:
   // Registers every template the scene and its levels use and loads the data

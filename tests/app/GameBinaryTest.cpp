@@ -160,7 +160,15 @@ void ExpectEventsAgreeWithTheReport(const fs::path& dataDir, const std::vector<s
     EXPECT_EQ(finish["params"]["level_number"], row[1]);
     EXPECT_EQ(start["params"]["level_count"], row[0]) << "a fresh profile counts its sessions from 1";
     EXPECT_EQ(finish["params"]["result"], row[2] == "lose" ? "fail" : row[2]);
-    EXPECT_NEAR(std::stod(finish["params"]["time"].get<std::string>()), std::stod(row[4]), 0.05);
+    // The event's time runs on while the pause window is up; the CSV counts
+    // play only, and the autopilot leaves through that window.
+    const double pausedFor = std::stod(finish["params"]["time"].get<std::string>()) - std::stod(row[4]);
+    if (row[2] == "leave") {
+      EXPECT_GT(pausedFor, -0.05);
+      EXPECT_LT(pausedFor, 2.0);
+    } else {
+      EXPECT_NEAR(pausedFor, 0.0, 0.05);
+    }
     const int progress = std::stoi(finish["params"]["progress"].get<std::string>());
     if (row[2] == "win")
       EXPECT_EQ(progress, 100);

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "app/AppScene.h"
-#include "app/LobbyStandIn.h"
+#include "app/Autopilot.h"
 #include "content/GameScene.h"
 #include "dashers/Dasher.h"
 #include "framework/signals/Hub.h"
@@ -19,6 +19,8 @@
 #include "platform/log/Log.h"
 #include "platform/render/RenderBackend.h"
 #include "platform/render/RenderService.h"
+#include "platform/ui/Button.h"
+#include "ui/screens/LobbyScreen.h"
 
 namespace BattleTests {
 
@@ -46,7 +48,8 @@ class DuelPlay {
     Content::GameScene::RegisterTemplates();
     engine->Boot([&](Platform::Scene& scene) { app = App::BuildAppScene(scene, autopilot); });
     // Stay on this level once the match is decided.
-    app.lobby->winScreenDelay = app.lobby->failScreenDelay = 1e6f;
+    if (app.autopilot) app.autopilot->pressResultButtons = false;
+    lobby = engine->scene().FindObjectOfType<UI::Screens::LobbyScreen>();
     render = std::make_unique<Platform::RenderService>(std::make_unique<Platform::NullRenderBackend>());
     engine->AddService(render.get());
     auto& spy = engine->scene().CreateGameObject("Spy");
@@ -62,7 +65,11 @@ class DuelPlay {
   }
 
   void Frames(int n) {
-    for (int i = 0; i < n && outcome == Outcome::Running; ++i) engine->Frame(1.f / 60.f);
+    for (int i = 0; i < n && outcome == Outcome::Running; ++i) {
+      engine->Frame(1.f / 60.f);
+      // A second in the lobby, then Play, as a player would press it.
+      if (!started && ++lobbyFrames >= 60 && lobby && lobby->visible()) lobby->_loadLevelBtn->Press();
+    }
   }
 
   // Plays into the match, leaves one bot and runs the duel for at most
@@ -96,6 +103,8 @@ class DuelPlay {
   Outcome outcome = Outcome::Running;
   int battles = 0;
   bool started = false;
+  UI::Screens::LobbyScreen* lobby = nullptr;
+  int lobbyFrames = 0;
 
  private:
   int _mass;

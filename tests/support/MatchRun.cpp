@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <filesystem>
 
-#include "app/LobbyStandIn.h"
+#include "app/Autopilot.h"
 #include "content/GameScene.h"
 #include "dashers/Dasher.h"
 #include "match/MatchPlayerData.h"
@@ -13,7 +13,9 @@
 #include "platform/core/Scene.h"
 #include "platform/log/Log.h"
 #include "platform/render/RenderBackend.h"
+#include "platform/ui/Button.h"
 #include "spawners/DasherSpawner.h"
+#include "ui/screens/LobbyScreen.h"
 
 namespace TestSupport {
 
@@ -35,7 +37,8 @@ MatchRun::MatchRun(const std::string& dataDirectory, unsigned seed, int bots, bo
   _botsCount._startCycle = {bots};
   _botsCount._infiniteCycle = {bots};
   _engine.Boot([&](Platform::Scene& scene) { _app = App::BuildAppScene(scene, autopilot); });
-  _app.lobby->winScreenDelay = _app.lobby->failScreenDelay = 1e9f;
+  if (_app.autopilot) _app.autopilot->pressResultButtons = false;
+  _lobby = _engine.scene().FindObjectOfType<UI::Screens::LobbyScreen>();
   _matchmaker = _engine.scene().FindObjectOfType<Matchmaking::Matchmaker>();
   _matchmaker->_botsCountSettings = &_botsCount;
   _spawner = _engine.scene().FindObjectOfType<Spawners::DasherSpawner>();
@@ -49,7 +52,14 @@ MatchRun::~MatchRun() {
 }
 
 void MatchRun::Frames(int n, float dt) {
-  for (int i = 0; i < n; ++i) _engine.Frame(dt);
+  for (int i = 0; i < n; ++i) {
+    _engine.Frame(dt);
+    // A second in the lobby, then Play, as a player would press it.
+    if (!_started && ++_lobbyFrames >= 60 && _lobby && _lobby->visible()) {
+      _lobby->_loadLevelBtn->Press();
+      _started = true;
+    }
+  }
 }
 
 std::vector<Dashers::Dasher*> MatchRun::Bots() const {

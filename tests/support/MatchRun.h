@@ -18,13 +18,17 @@ namespace Spawners {
 class DasherSpawner;
 }
 
+namespace UI::Screens {
+class LobbyScreen;
+}
+
 namespace TestSupport {
 
-// The whole game scene (with the app's lobby stand-in and, when asked for,
-// the autopilot) booted headless on the null renderer, with a seed, a data
-// folder of its own and `bots` bots on every level. It stays in its first
-// match: a result does not lead back to the lobby. The console log stays
-// quiet while it lives.
+// The whole game scene (with its screens and, when asked for, the autopilot)
+// booted headless on the null renderer, with a seed, a data folder of its own
+// and `bots` bots on every level. A second after the start Frames presses the
+// lobby's Play; it stays in that first match: a result does not lead back to
+// the lobby. The console log stays quiet while it lives.
 class MatchRun {
  public:
   MatchRun(const std::string& dataDirectory, unsigned seed, int bots, bool autopilot);
@@ -51,6 +55,9 @@ class MatchRun {
   App::AppScene _app;
   Matchmaking::Matchmaker* _matchmaker = nullptr;
   Spawners::DasherSpawner* _spawner = nullptr;
+  UI::Screens::LobbyScreen* _lobby = nullptr;
+  int _lobbyFrames = 0;
+  bool _started = false;
 };
 
 }  // namespace TestSupport

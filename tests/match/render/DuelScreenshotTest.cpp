@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "app/AppScene.h"
-#include "app/LobbyStandIn.h"
 #include "content/GameScene.h"
 #include "dashers/Dasher.h"
 #include "framework/signals/Hub.h"
@@ -19,7 +18,9 @@
 #include "platform/core/Scene.h"
 #include "platform/core/Transform.h"
 #include "platform/render/Camera.h"
+#include "platform/ui/Button.h"
 #include "support/WindowFixture.h"
+#include "ui/screens/LobbyScreen.h"
 
 namespace {
 
@@ -38,7 +39,6 @@ class DuelWindow : public TestSupport::WindowFixture {
   }
   void BuildFirstScene(Platform::Scene& scene) override {
     app = App::BuildAppScene(scene, false);
-    app.lobby->winScreenDelay = app.lobby->failScreenDelay = 1e6f;
     Data::Hub::GameStarted.Subscribe([this] { started = true; }).AddTo(scene.CreateGameObject("Spy"));
   }
 
@@ -47,7 +47,10 @@ class DuelWindow : public TestSupport::WindowFixture {
 };
 
 TEST_F(DuelWindow, BulletsInTheAirAndTheFieldsOfViewOnTheGround) {
-  for (int i = 0; i < 600 && !started; ++i) host->RunFrames(1);
+  for (int i = 0; i < 600 && !started; ++i) {
+    host->RunFrames(1);
+    if (i == 60) engine->scene().FindObjectOfType<UI::Screens::LobbyScreen>()->_loadLevelBtn->Press();
+  }
   ASSERT_TRUE(started);
   std::vector<Dashers::Dasher*> dashers;
   engine->scene().FindObjectsOfType(dashers);
