@@ -193,6 +193,7 @@ int GameSession::Run(const CommandLine& options) {
             if (!sample.empty()) std::printf("%s\n", sample.c_str());
           }
         }
+        std::fflush(stdout);  // a long run written to a file keeps what it saw if it dies
         if (progress) progress->Show(static_cast<int>(rows.size()), static_cast<int>(matches));
       }
       return running && rows.size() < matches;
