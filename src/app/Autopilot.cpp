@@ -48,7 +48,11 @@ void Autopilot::Awake() {
   Data::Hub::DasherSpawned.Subscribe([this](Dashers::Dasher* d) {
     if (d && d->IsControlledByPlayer()) _player = d;
   }).AddTo(gameObject());
-  Data::Hub::BattleStarted.Subscribe([this] { _duel = true; }).AddTo(gameObject());
+  Data::Hub::BattleStarted.Subscribe([this] {
+    _duel = true;
+    _opponentHeld = _dodgePending = false;
+    _dodgeLeft = 0.f;
+  }).AddTo(gameObject());
   Data::Hub::Cleanup.Subscribe([this] { _duel = false; }).AddTo(gameObject());
   Data::Hub::DasherRemoved.Subscribe([this](Dashers::Dasher* d) {
     if (d == _player) {
@@ -164,24 +168,38 @@ Dashers::Dasher* Autopilot::Opponent() const {
   return target && target->CanBeConsumed() ? target : nullptr;
 }
 
-// Plays for food as in the rest of the match (the gun fires by itself when
-// the opponent is in its cone), and breaks sideways for a moment each time
-// the opponent throws, since the throw is led along the player's run.
+// Turns on the opponent when it is near (the gun fires by itself once the
+// opponent is in its cone), plays for food otherwise, and breaks sideways
+// for a moment a reaction time after each of the opponent's throws, since
+// the throw is led along the player's run.
 Platform::Vector3 Autopilot::ChooseDuelDirection(Dashers::Dasher& opponent) {
   Battle::Gun* gun = Battle::BattleController::GunOf(opponent);
   const bool held = gun && gun->PreparedBullet();
   if (_opponentHeld && !held) {
-    _dodgeLeft = duelDodgeSeconds;
-    _dodgeSide = -_dodgeSide;
-    const Platform::Vector3 heading = Platform::SafeNormalize(_player->CurrentDirection());
-    _dodgeDirection = Platform::AngleAxis(80.f * _dodgeSide, Platform::Vec3::up) *
-                      (glm::dot(heading, heading) > 0.f ? heading : _steering);
+    _dodgePending = true;
+    _reactLeft = duelReactionSeconds;
   }
   _opponentHeld = held;
+  if (_dodgePending) {
+    _reactLeft -= Platform::Time::deltaTime();
+    if (_reactLeft <= 0.f) {
+      _dodgePending = false;
+      _dodgeLeft = duelDodgeSeconds;
+      _dodgeSide = -_dodgeSide;
+      const Platform::Vector3 heading = Platform::SafeNormalize(_player->CurrentDirection());
+      _dodgeDirection = Platform::AngleAxis(80.f * _dodgeSide, Platform::Vec3::up) *
+                        (glm::dot(heading, heading) > 0.f ? heading : _steering);
+    }
+  }
   if (_dodgeLeft > 0.f) {
     _dodgeLeft -= Platform::Time::deltaTime();
     return _dodgeDirection;
   }
+  const Platform::Vector3 me = _player->transform().position();
+  Platform::Vector3 to = opponent.GetNearestAvatarFor(me).position() - me;
+  to.y = 0.f;
+  const float d = glm::length(to);
+  if (d < duelAimRange && d > 1e-3f) return to / d;
   return ChooseDirection();
 }
 

@@ -32,8 +32,10 @@ namespace App {
 // buttons of the result screens (the win screen's continue; on the fail
 // screen retry and lobby in turn). A match that outlasts `matchTimeLimit` is
 // left through the pause button and the pause window's leave button. In the
-// closing duel it also breaks sideways each time the opponent throws, so the
-// throw, led along its run, misses.
+// closing duel it turns on the opponent when it is near, so the gun's cone
+// holds it, and breaks sideways a moment after each of the opponent's
+// throws (a player's reaction), so the throw, led along its run, tends to
+// miss.
 class Autopilot : public Platform::Behaviour, public UpdateSys::IUpdatable {
  public:
   float searchRadius = 14.f;
@@ -43,6 +45,8 @@ class Autopilot : public Platform::Behaviour, public UpdateSys::IUpdatable {
   float matchTimeLimit = 0.f;   // game seconds; 0: none
   bool pressResultButtons = true;  // false: stay on the win or fail screen (one match for a whole run)
   float duelDodgeSeconds = 0.45f;
+  float duelReactionSeconds = 0.3f;
+  float duelAimRange = 12.f;
 
   void OnSystemUpdate(float deltaTime) override;
   void SetPlayer(Dashers::Dasher* player) { _player = player; }
@@ -95,6 +99,8 @@ class Autopilot : public Platform::Behaviour, public UpdateSys::IUpdatable {
   // Whether the opponent held a bullet when last seen, and the break
   // sideways after its throw.
   bool _opponentHeld = false;
+  bool _dodgePending = false;
+  float _reactLeft = 0.f;
   float _dodgeLeft = 0.f;
   float _dodgeSide = 1.f;
   Platform::Vector3 _dodgeDirection{0.f};

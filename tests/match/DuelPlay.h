@@ -14,6 +14,7 @@
 #include "platform/app/RemoteConfig.h"
 #include "platform/core/Random.h"
 #include "platform/core/Scene.h"
+#include "platform/core/Time.h"
 #include "platform/core/Transform.h"
 #include "platform/host/Engine.h"
 #include "platform/log/Log.h"
@@ -53,9 +54,18 @@ class DuelPlay {
     render = std::make_unique<Platform::RenderService>(std::make_unique<Platform::NullRenderBackend>());
     engine->AddService(render.get());
     auto& spy = engine->scene().CreateGameObject("Spy");
-    Data::Hub::LevelWin.Subscribe([this](const Data::Gameplay::WinLevelData&) { outcome = Outcome::Won; }).AddTo(spy);
-    Data::Hub::GameOver.Subscribe([this](const Data::Gameplay::GameOverData&) { outcome = Outcome::Lost; }).AddTo(spy);
-    Data::Hub::BattleStarted.Subscribe([this] { ++battles; }).AddTo(spy);
+    Data::Hub::LevelWin.Subscribe([this](const Data::Gameplay::WinLevelData&) {
+      outcome = Outcome::Won;
+      endedAt = Platform::Time::time();
+    }).AddTo(spy);
+    Data::Hub::GameOver.Subscribe([this](const Data::Gameplay::GameOverData&) {
+      outcome = Outcome::Lost;
+      endedAt = Platform::Time::time();
+    }).AddTo(spy);
+    Data::Hub::BattleStarted.Subscribe([this] {
+      ++battles;
+      battleStartedAt = Platform::Time::time();
+    }).AddTo(spy);
     Data::Hub::GameStarted.Subscribe([this] { started = true; }).AddTo(spy);
   }
   ~DuelPlay() {
@@ -102,6 +112,9 @@ class DuelPlay {
   Dasher* opponent = nullptr;
   Outcome outcome = Outcome::Running;
   int battles = 0;
+  // Game times of the duel's start and of the match's end.
+  float battleStartedAt = 0.f;
+  float endedAt = 0.f;
   bool started = false;
   UI::Screens::LobbyScreen* lobby = nullptr;
   int lobbyFrames = 0;

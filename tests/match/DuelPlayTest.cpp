@@ -1,3 +1,5 @@
+#include <cmath>
+
 #include <gtest/gtest.h>
 
 #include "app/Autopilot.h"
@@ -45,27 +47,39 @@ INSTANTIATE_TEST_SUITE_P(Seeds, DodgingAndShooting, ::testing::Values(1u, 2u, 3u
 
 namespace {
 
-// Right after the bot throws, the autopilot steers across its own run for a
-// moment; before any throw it does not.
-TEST(DuelDodgeTest, TheAutopilotBreaksSidewaysWhenTheBotThrows) {
-  BattleTests::DuelPlay play(2, true);
+// A reaction time after the bot throws, the autopilot steers across its own
+// run for a moment; before any throw, and within the reaction time, it does
+// not. Heavy duellists, so the duel outlasts three throws.
+TEST(DuelDodgeTest, TheAutopilotBreaksSidewaysAReactionTimeAfterTheBotThrows) {
+  BattleTests::DuelPlay play(2, true, 80);
   ASSERT_EQ(play.Duel(0.f), Outcome::Running);
   App::Autopilot& pilot = *play.app.autopilot;
   Battle::Gun& gun = *Battle::BattleController::GunOf(*play.opponent);
   ASSERT_TRUE(gun.FireEnabled());
+  ASSERT_GT(pilot.duelReactionSeconds, 0.1f);
+  const int reactionFrames = static_cast<int>(std::lround(pilot.duelReactionSeconds * 60.f));
   int throws = 0;
-  for (int frame = 0; frame < 60 * 20 && throws < 3; ++frame) {
+  for (int frame = 0; frame < 60 * 30 && throws < 3 && play.outcome == Outcome::Running; ++frame) {
     const bool held = gun.PreparedBullet() != nullptr;
+    EXPECT_LE(pilot.DodgeLeft(), 0.f) << "no dodge before a throw";
     play.Frames(1);
     if (!held || gun.PreparedBullet()) continue;
     ++throws;
-    // The autopilot sees the throw in its next update, after that frame's
-    // steps have turned the run a little further.
-    const Platform::Vector3 heading = play.player->CurrentDirection();
-    play.Frames(1);
+    // The autopilot sees the throw in its next update and breaks away a
+    // reaction time later, turning off the run it has then.
+    int waited = 0;
+    Platform::Vector3 heading = play.player->CurrentDirection();
+    for (; waited < 2 * reactionFrames && pilot.DodgeLeft() <= 0.f; ++waited) {
+      heading = play.player->CurrentDirection();
+      play.Frames(1);
+    }
+    EXPECT_GE(waited, reactionFrames) << "throw " << throws;
+    EXPECT_LE(waited, reactionFrames + 2) << "throw " << throws;
     EXPECT_GT(pilot.DodgeLeft(), pilot.duelDodgeSeconds - 2.f / 60.f) << "throw " << throws;
     EXPECT_NEAR(Platform::Angle(heading, pilot.DodgeDirection()), 80.f, 20.f) << "throw " << throws;
     EXPECT_LT(glm::length(pilot.steering() - pilot.DodgeDirection()), 1e-4f) << "throw " << throws;
+    // Let the dodge run out before looking for the next throw.
+    play.Frames(static_cast<int>(pilot.duelDodgeSeconds * 60.f) + 2);
   }
   EXPECT_EQ(throws, 3);
 }
@@ -88,5 +102,37 @@ TEST(DuelInMatchTest, AHeadlessMatchReachesTheDuelAndTheDuelEndsIt) {
   EXPECT_EQ(play.battles, 1);
   EXPECT_TRUE(duelBeforeEnd) << "the duel came first and ended the match";
 }
+
+}  // namespace
+
+namespace {
+
+// The duel is a short closing fight, not a siege, even between the heavy
+// duellists a match usually leaves: the bot shoots a player who stands
+// still down within a minute, and a duel against the autopilot, which turns
+// on the bot and dodges its throws, is decided either way within a minute
+// and a half.
+class DuelLength : public ::testing::TestWithParam<unsigned> {};
+constexpr int kHeavy = 100;
+
+TEST_P(DuelLength, TheBotShootsDownAStandingPlayerWithinAMinute) {
+  DuelPlay play(GetParam(), false, kHeavy);
+  const Outcome outcome = play.Duel(120.f);
+  ASSERT_NE(play.player, nullptr);
+  EXPECT_EQ(play.battles, 1);
+  ASSERT_EQ(outcome, Outcome::Lost) << "player " << play.player->Mass() << ", bot " << play.opponent->Mass();
+  EXPECT_LT(play.endedAt - play.battleStartedAt, 60.f);
+}
+
+TEST_P(DuelLength, ADuelWithTheAutopilotIsDecidedWithinNinetySeconds) {
+  DuelPlay play(GetParam(), true, kHeavy);
+  const Outcome outcome = play.Duel(240.f);
+  ASSERT_NE(play.player, nullptr);
+  EXPECT_EQ(play.battles, 1);
+  ASSERT_NE(outcome, Outcome::Running) << "player " << play.player->Mass() << ", bot " << play.opponent->Mass();
+  EXPECT_LT(play.endedAt - play.battleStartedAt, 90.f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, DuelLength, ::testing::Range(6u, 14u));
 
 }  // namespace
