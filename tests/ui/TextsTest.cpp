@@ -12,6 +12,7 @@
 #include "ui/texts/CounterTexts.h"
 #include "ui/texts/GainCounterText.h"
 #include "ui/texts/LayoutTextUpdater.h"
+#include "utility/StringCache.h"
 
 namespace {
 
@@ -85,6 +86,30 @@ TEST_F(TextsTest, GainCounterWaitsItsDelayThenRisesOneUnitPerStepAndStops) {
   Frames(2);
   EXPECT_EQ(text->text(), "30");
   EXPECT_FALSE(counter.counting());
+}
+
+// A balance only rises over a long game and a gain rolls through every value
+// on its way: none of them may stay behind in the shared number cache.
+TEST_F(TextsTest, BalancesGainsAndLevelsLeaveTheNumberCacheAsItWas) {
+  const std::size_t cached = Utility::StringCache::CalculateMemory();
+  Platform::Text* balance = nullptr;
+  PlayerProfile::SetSoftCurrency(7000001);
+  On<UI::Texts::SoftCurrencyText>(balance).gameObject().SetActive(true);
+  PlayerProfile::SetSoftCurrency(7000002);
+  EXPECT_EQ(balance->text(), "7000002");
+
+  Platform::Text* gain = nullptr;
+  auto& counter = On<UI::Texts::GainCounterText>(gain);
+  counter.gameObject().SetActive(true);
+  counter.Animate(7000100, 7000140, 0.f);
+  Seconds(2.f);
+  EXPECT_EQ(gain->text(), "7000140");
+
+  Platform::Text* level = nullptr;
+  PlayerProfile::SetVisualLevelIndex(700002);
+  On<UI::Texts::LevelText>(level).gameObject().SetActive(true);
+  EXPECT_EQ(level->text(), "Level 700003");
+  EXPECT_EQ(Utility::StringCache::CalculateMemory(), cached);
 }
 
 TEST_F(TextsTest, KillCounterAndStatsCountTheSameKillsAndKeepTheBest) {

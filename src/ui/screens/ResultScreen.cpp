@@ -7,7 +7,7 @@
 #include "profile/PlayerProfile.h"
 #include "ui/screens/ScreenTransition.h"
 #include "ui/texts/GainCounterText.h"
-#include "utility/StringCache.h"
+#include "utility/NumberText.h"
 
 namespace UI::Screens {
 
@@ -47,8 +47,9 @@ Platform::Routine ResultScreen::Opening() {
 
 void ResultScreen::OnReward(int reward) {
   if (_rewardText) {
-    _rewardBuffer.assign("+");
-    _rewardBuffer += Utility::StringCache::CachedString(reward);
+    _rewardBuffer.assign(1, '+');
+    Utility::NumberText digits;  // rewards rise with the level
+    _rewardBuffer += digits.Of(reward);
     _rewardText->SetText(_rewardBuffer);
   }
   if (!_softCurrencyText) return;

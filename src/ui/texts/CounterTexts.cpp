@@ -4,7 +4,6 @@
 #include "platform/core/GameObject.h"
 #include "platform/ui/Text.h"
 #include "profile/PlayerProfile.h"
-#include "utility/StringCache.h"
 
 namespace UI::Texts {
 
@@ -14,7 +13,8 @@ using Profile::PlayerProfile;
 void ShowPrefixed(Platform::Text* text, std::string& buffer, std::string_view prefix, int value) {
   if (!text) return;
   buffer.assign(prefix);
-  buffer += Utility::StringCache::CachedString(value);
+  Utility::NumberText digits;  // level numbers grow for as long as the game is played
+  buffer += digits.Of(value);
   text->SetText(buffer);
 }
 
@@ -32,7 +32,7 @@ void SoftCurrencyText::Awake() {
 }
 
 void SoftCurrencyText::Show(int balance) {
-  if (_text) _text->SetText(Utility::StringCache::CachedString(balance));
+  if (_text) _text->SetText(_digits.Of(balance));
 }
 
 void KillsText::Awake() {

@@ -2,6 +2,7 @@
 #include <string>
 
 #include "platform/core/Behaviour.h"
+#include "utility/NumberText.h"
 
 namespace Platform {
 class Text;
@@ -36,6 +37,7 @@ class SoftCurrencyText : public Platform::Behaviour {
 
  private:
   void Show(int balance);
+  Utility::NumberText _digits;  // balances have no bound: not for the string cache
 };
 
 // Kills of the current match: counts Hub::CurrentPlayerConsumedDasher from

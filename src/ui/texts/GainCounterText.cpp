@@ -3,12 +3,11 @@
 #include "framework/update/UpdateSystemExt.h"
 #include "platform/core/Time.h"
 #include "platform/ui/Text.h"
-#include "utility/StringCache.h"
 
 namespace UI::Texts {
 
 void GainCounterText::Display(int value) {
-  if (_text) _text->SetText(Utility::StringCache::CachedString(value));
+  if (_text) _text->SetText(_digits.Of(value));
 }
 
 void GainCounterText::Animate(int from, int to, float startDelay, float speed) {

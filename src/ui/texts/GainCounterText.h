@@ -1,6 +1,7 @@
 #pragma once
 #include "framework/update/IUpdatable.h"
 #include "platform/core/Behaviour.h"
+#include "utility/NumberText.h"
 
 namespace Platform {
 class Text;
@@ -37,6 +38,7 @@ class GainCounterText : public Platform::Behaviour, public UpdateSys::IUpdatable
   float _startTime = 0.f;
   float _lastChangeTime = 0.f;
   bool _registered = false;
+  Utility::NumberText _digits;  // every value rolled through is new: not for the string cache
 };
 
 }  // namespace UI::Texts
