@@ -189,7 +189,9 @@ int GameSession::Run(const CommandLine& options) {
           report.Write(row);
           balance.Add(row.level, row.result == "win", row.reward, row.seconds);
           if (soak) {
-            const std::string sample = soak->AfterMatch(row.match, engine.scene(), printed + 1 == matches);
+            const std::size_t kept = rows.capacity() * sizeof(MatchRow) +
+                                     balance.Levels().capacity() * sizeof(BalanceTable::Level);
+            const std::string sample = soak->AfterMatch(row.match, engine.scene(), printed + 1 == matches, kept);
             if (!sample.empty()) std::printf("%s\n", sample.c_str());
           }
         }

@@ -35,7 +35,7 @@ long SoakMonitor::ResidentKb() {
   return read ? resident * (::sysconf(_SC_PAGESIZE) / 1024) : 0;
 }
 
-std::string SoakMonitor::AfterMatch(int match, const Platform::Scene& scene, bool last) {
+std::string SoakMonitor::AfterMatch(int match, const Platform::Scene& scene, bool last, std::size_t keptBytes) {
   if (match % _every != 0 && match != _settleAt && !last) return {};
   Sample s;
   s.match = match;
@@ -43,41 +43,46 @@ std::string SoakMonitor::AfterMatch(int match, const Platform::Scene& scene, boo
   CountPools(Pooling::PoolingExt::GenericPooler(), s);
   CountPools(Pooling::PoolingExt::AutoPooler(), s);
   s.residentKb = ResidentKb();
+  s.keptKb = static_cast<long>((keptBytes + 1023) / 1024);
   _samples.push_back(s);
-  char line[160];
-  std::snprintf(line, sizeof line, "Soak: match %d, %zu live objects, %d pools holding %d objects, resident %ld KB",
-                s.match, s.objects, s.pools, s.pooled, s.residentKb);
+  char line[200];
+  std::snprintf(line, sizeof line,
+                "Soak: match %d, %zu live objects, %d pools holding %d objects, resident %ld KB (%ld KB of match records)",
+                s.match, s.objects, s.pools, s.pooled, s.residentKb, s.keptKb);
   return line;
 }
 
-std::string SoakMonitor::Verdict(bool& flat) const {
+std::string SoakMonitor::Judge(const std::vector<Sample>& samples, int settleAt, bool& flat) {
   const Sample* from = nullptr;
-  for (const Sample& s : _samples)
-    if (s.match >= _settleAt) {
+  for (const Sample& s : samples)
+    if (s.match >= settleAt) {
       from = &s;
       break;
     }
   flat = false;
-  if (!from || from == &_samples.back()) return "Soak: too few matches to tell (it settles at match " + std::to_string(_settleAt) + ")";
-  const Sample& to = _samples.back();
+  if (!from || from == &samples.back())
+    return "Soak: too few matches to tell (it settles at match " + std::to_string(settleAt) + ")";
+  const Sample& to = samples.back();
   // Anything that held more at any later sample counts, not just at the end.
   std::size_t objects = from->objects;
   int pools = from->pools, pooled = from->pooled;
   long resident = from->residentKb;
+  // Resident memory less what the records kept on purpose have grown by since.
+  long unexplained = 0;
   for (const Sample* s = from; s <= &to; ++s) {
     objects = std::max(objects, s->objects);
     pools = std::max(pools, s->pools);
     pooled = std::max(pooled, s->pooled);
     resident = std::max(resident, s->residentKb);
+    unexplained = std::max(unexplained, s->residentKb - from->residentKb - (s->keptKb - from->keptKb));
   }
-  char line[320];
-  flat = objects == from->objects && pools == from->pools && pooled == from->pooled &&
-         resident - from->residentKb <= kMemorySlackKb;
+  char line[400];
+  flat = objects == from->objects && pools == from->pools && pooled == from->pooled && unexplained <= kMemorySlackKb;
   std::snprintf(line, sizeof line,
                 "Soak: %s from match %d to %d: live objects %zu -> at most %zu, pools %d -> %d holding %d -> %d, "
-                "resident %ld KB -> at most %ld KB",
+                "resident %ld KB -> at most %ld KB, %ld KB of it not match records (allowed %ld KB)",
                 flat ? "flat" : "GREW", from->match, to.match, from->objects, objects, from->pools, pools,
-                from->pooled, pooled, from->residentKb, resident);
+                from->pooled, pooled, from->residentKb, resident, unexplained, kMemorySlackKb);
   return line;
 }
 

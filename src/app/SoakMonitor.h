@@ -19,16 +19,20 @@ class SoakMonitor {
     int pools = 0;            // pools of both poolers
     int pooled = 0;           // objects the pools hold, in use or not
     long residentKb = 0;
+    long keptKb = 0;  // what the run keeps per match by design (its rows, its table)
   };
 
   // `settleAt`: the match from which the figures must hold still.
   SoakMonitor(int every, int settleAt) : _every(every), _settleAt(settleAt) {}
 
   // After each match; takes a sample on every `every`-th one, on the settling
-  // match and when `last` is set. Returns the sample's line, or "".
-  std::string AfterMatch(int match, const Platform::Scene& scene, bool last);
+  // match and when `last` is set. `keptBytes`: the storage the run holds on
+  // purpose for every match so far; its growth is not counted as a leak.
+  // Returns the sample's line, or "".
+  std::string AfterMatch(int match, const Platform::Scene& scene, bool last, std::size_t keptBytes = 0);
   // "Soak: flat from match A to B ..." or what grew; `flat` tells which.
-  std::string Verdict(bool& flat) const;
+  std::string Verdict(bool& flat) const { return Judge(_samples, _settleAt, flat); }
+  static std::string Judge(const std::vector<Sample>& samples, int settleAt, bool& flat);
 
   static long ResidentKb();
 

@@ -1,0 +1,47 @@
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "app/SoakMonitor.h"
+
+namespace {
+
+using App::SoakMonitor;
+using Sample = SoakMonitor::Sample;
+
+// Samples at matches 100, 200 and 300 (settled at 100) whose last one differs
+// from the first as the case says.
+struct Case {
+  const char* what;
+  long residentGrowthKb;
+  long keptGrowthKb;
+  int pooledGrowth;
+  bool flat;
+};
+
+TEST(SoakMonitorTest, ResidentGrowthCountsOnlyBeyondTheRecordsTheRunKeeps) {
+  const Case cases[] = {
+      {"a slow leak", 2800, 0, 0, false},
+      {"the same growth, all of it match records", 2800, 2800, 0, true},
+      {"records explain only part of it", 2800, 600, 0, false},
+      {"within the allocator's slack", 1500, 0, 0, true},
+      {"a pool that grew", 0, 0, 4, false},
+  };
+  for (const Case& c : cases) {
+    std::vector<Sample> samples = {{50, 900, 3, 40, 25000, 10}, {100, 1000, 3, 50, 30000, 20},
+                                   {200, 1000, 3, 50, 30000 + c.residentGrowthKb / 2, 20 + c.keptGrowthKb / 2},
+                                   {300, 1000, 3, 50 + c.pooledGrowth, 30000 + c.residentGrowthKb, 20 + c.keptGrowthKb}};
+    bool flat = !c.flat;
+    const std::string verdict = SoakMonitor::Judge(samples, 100, flat);
+    EXPECT_EQ(flat, c.flat) << c.what << ": " << verdict;
+    EXPECT_EQ(verdict.rfind(c.flat ? "Soak: flat from match 100 to 300" : "Soak: GREW from match 100 to 300", 0), 0u)
+        << c.what << ": " << verdict;
+  }
+  // A peak in the middle counts even when the end is back down.
+  std::vector<Sample> peak = {{100, 1000, 3, 50, 30000, 20}, {200, 1000, 3, 50, 33000, 20}, {300, 1000, 3, 50, 30000, 20}};
+  bool flat = true;
+  SoakMonitor::Judge(peak, 100, flat);
+  EXPECT_FALSE(flat);
+}
+
+}  // namespace
