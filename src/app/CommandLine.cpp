@@ -33,7 +33,12 @@ std::optional<int> CommandLine::Parse(int argc, char** argv) {
   app.add_option("--matches", matches, "Play this many matches in a row headless with the autopilot, then print a table")
       ->check(CLI::Range(1, 100000));
   app.add_option("--report", report,
-                 "Write one CSV row per match to this file: match,level,result,reward,seconds,final_mass,position,kills");
+                 "Write one CSV row per match to this file: match,level,result,reward,seconds,final_mass,position,kills; "
+                 "a chart of win rate, mean reward and mean length per level goes beside it (the same name ending in .png)");
+  app.add_flag("--soak", soak,
+               "Play 1000 matches headless (or --matches N) and print the live objects, pools and resident memory "
+               "every 100 matches (or --soak-every K); exit 1 unless they stay flat from that match to the last");
+  app.add_option("--soak-every", soakEvery, "Matches between the soak's samples (default 100)")->check(CLI::Range(1, 100000));
   app.add_option("--seed", seed, "Seed of the game's random generator (same seed, same match)");
   app.add_option("--data-dir", dataDir,
                  "Where the profile and settings live (default: $XDG_DATA_HOME/dashers or ~/.local/share/dashers)");
@@ -50,6 +55,7 @@ std::optional<int> CommandLine::Parse(int argc, char** argv) {
   } catch (const CLI::ParseError& e) {
     return app.exit(e);
   }
+  if (soak && matches == 0) matches = 1000;
   return std::nullopt;
 }
 

@@ -10,6 +10,8 @@ struct CommandLine {
   std::optional<float> seconds;  // game time a match (a window: the run) may last
   int matches = 0;               // headless matches to play in a row (0: one)
   std::string report;            // CSV file with one row per match
+  bool soak = false;             // a long headless run watched for leaks
+  int soakEvery = 100;           // matches between the soak's samples
   std::optional<unsigned> seed;
   std::string dataDir;           // empty: the user's data directory
   std::string screenshot;        // PNG path

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <thread>
@@ -10,7 +11,10 @@
 #include "app/DataDirectory.h"
 #include "app/AppScene.h"
 #include "app/Autopilot.h"
+#include "app/BalanceTable.h"
 #include "app/MatchRecorder.h"
+#include "app/ProgressBar.h"
+#include "app/SoakMonitor.h"
 #include "app/TraceWriter.h"
 #include "content/GameScene.h"
 #include "platform/app/Application.h"
@@ -72,6 +76,20 @@ class ReportFile {
   std::FILE* _file = nullptr;
 };
 
+// The chart sits beside the CSV: the same name ending in .png.
+void SaveBalanceChart(const std::string& reportPath, const BalanceTable& table, const CommandLine& options) {
+  const std::string chart = std::filesystem::path(reportPath).replace_extension(".png").string();
+  char title[96];
+  if (options.seed)
+    std::snprintf(title, sizeof title, "Dashers balance: %d matches, seed %u", table.Matches(), *options.seed);
+  else
+    std::snprintf(title, sizeof title, "Dashers balance: %d matches", table.Matches());
+  if (table.SaveChart(chart, title))
+    std::printf("Chart: %s\n", chart.c_str());
+  else
+    std::fprintf(stderr, "Cannot write the chart %s.\n", chart.c_str());
+}
+
 }  // namespace
 
 int GameSession::Run(const CommandLine& options) {
@@ -130,6 +148,7 @@ int GameSession::Run(const CommandLine& options) {
     engine.AddService(headlessRender.get());
   }
 
+  int exitCode = 0;
   const auto wallStart = std::chrono::steady_clock::now();
   const int frameStart = Platform::Time::frameCount();
   if (window && !headless) {
@@ -152,20 +171,45 @@ int GameSession::Run(const CommandLine& options) {
     if (!window) host.emplace(engine);
     std::size_t printed = 0;
     const auto& rows = app.recorder->rows();
+    BalanceTable balance;
+    std::optional<ProgressBar> progress;
+    if (options.matches > 0) progress.emplace(stdout);
+    if (progress) progress->Show(0, static_cast<int>(matches));
+    std::optional<SoakMonitor> soak;
+    if (options.soak) soak.emplace(options.soakEvery, std::min(options.soakEvery, static_cast<int>(matches)));
     // A level that never starts a match must not hang the run.
     const float giveUpAt = static_cast<float>(matches) * (matchLimit + 30.f);
     RunFor(giveUpAt, options, [&] {
       const bool running = window ? window->RunFrame(1.f / 60.f) : (host->RunFrames(1), !engine.quitRequested());
-      for (; printed < rows.size(); ++printed) {
-        std::printf("%s\n", MatchRecorder::Describe(rows[printed]).c_str());
-        report.Write(rows[printed]);
+      if (printed < rows.size()) {
+        if (progress) progress->Clear();
+        for (; printed < rows.size(); ++printed) {
+          const MatchRow& row = rows[printed];
+          std::printf("%s\n", MatchRecorder::Describe(row).c_str());
+          report.Write(row);
+          balance.Add(row.level, row.result == "win", row.reward, row.seconds);
+          if (soak) {
+            const std::string sample = soak->AfterMatch(row.match, engine.scene(), printed + 1 == matches);
+            if (!sample.empty()) std::printf("%s\n", sample.c_str());
+          }
+        }
+        std::fflush(stdout);  // a long run written to a file keeps what it saw if it dies
+        if (progress) progress->Show(static_cast<int>(rows.size()), static_cast<int>(matches));
       }
       return running && rows.size() < matches;
     }, window.get());
+    progress.reset();
     if (rows.size() < matches)
       std::printf("Stopped after %.0f s of game time with %zu of %zu matches played.\n",
                   static_cast<double>(Platform::Time::time()), rows.size(), matches);
     std::printf("%s", MatchRecorder::Table(rows).c_str());
+    if (options.matches > 0) std::printf("%s", balance.Describe().c_str());
+    if (!options.report.empty()) SaveBalanceChart(options.report, balance, options);
+    if (soak) {
+      bool flat = false;
+      std::printf("%s\n", soak->Verdict(flat).c_str());
+      if (!flat || rows.size() < matches) exitCode = 1;
+    }
     std::printf("Profile: %s, level %d, %d soft currency\n", Profile::PlayerProfile::Name().c_str(),
                 Profile::PlayerProfile::VisualLevelIndex() + 1, Profile::PlayerProfile::SoftCurrency());
   }
@@ -180,7 +224,7 @@ int GameSession::Run(const CommandLine& options) {
   engine.NotifyPause(true);
   window.reset();
   if (headlessRender) engine.RemoveService(headlessRender.get());
-  return 0;
+  return exitCode;
 }
 
 }  // namespace App

@@ -68,6 +68,22 @@ TEST(CommandLineTest, MatchesAndTheirReport) {
   }
 }
 
+// A soak is a thousand matches unless told otherwise, sampled every hundred.
+TEST(CommandLineTest, ASoakPlaysAThousandMatchesUnlessToldOtherwise) {
+  Parsed soak = Parse({"--soak"});
+  EXPECT_FALSE(soak.exitCode.has_value()) << soak.errors;
+  EXPECT_TRUE(soak.options.soak);
+  EXPECT_EQ(soak.options.matches, 1000);
+  EXPECT_EQ(soak.options.soakEvery, 100);
+  Parsed shorter = Parse({"--soak", "--matches", "20", "--soak-every", "5"});
+  EXPECT_EQ(shorter.options.matches, 20);
+  EXPECT_EQ(shorter.options.soakEvery, 5);
+  EXPECT_EQ(Parse({"--matches", "20"}).options.soak, false);
+  Parsed bad = Parse({"--soak", "--soak-every", "0"});
+  ASSERT_TRUE(bad.exitCode.has_value());
+  EXPECT_NE(*bad.exitCode, 0);
+}
+
 // Each run gets a folder of its own that nobody else can read or have prepared.
 TEST(DataDirectoryTest, AnUnusableFolderFallsBackToAFreshPrivateOneNamedInTheMessage) {
   std::string first, second, message1, message2;

@@ -7,6 +7,7 @@
 #include <map>
 #include <sstream>
 #include <nlohmann/json.hpp>
+#include <stb_image.h>
 #include <string>
 #include <vector>
 
@@ -138,11 +139,70 @@ std::vector<std::string> Lines(const fs::path& file) {
   return out;
 }
 
+// The analytics events the run appended: one level_start and one level_finish
+// per CSV row, in order, telling the same level, result and length.
+void ExpectEventsAgreeWithTheReport(const fs::path& dataDir, const std::vector<std::string>& csv) {
+  std::vector<nlohmann::json> events;
+  for (const std::string& line : Lines(dataDir / "analytics.jsonl")) {
+    auto j = nlohmann::json::parse(line, nullptr, false);
+    ASSERT_FALSE(j.is_discarded()) << line;
+    events.push_back(j);
+  }
+  ASSERT_EQ(events.size(), 2 * (csv.size() - 1));
+  for (std::size_t i = 1; i < csv.size(); ++i) {
+    const std::vector<std::string> row = Cells(csv[i]);
+    const nlohmann::json& start = events[2 * (i - 1)];
+    const nlohmann::json& finish = events[2 * (i - 1) + 1];
+    SCOPED_TRACE(csv[i]);
+    EXPECT_EQ(start["event"], "level_start");
+    EXPECT_EQ(finish["event"], "level_finish");
+    EXPECT_EQ(start["params"]["level_number"], row[1]);
+    EXPECT_EQ(finish["params"]["level_number"], row[1]);
+    EXPECT_EQ(start["params"]["level_count"], row[0]) << "a fresh profile counts its sessions from 1";
+    EXPECT_EQ(finish["params"]["result"], row[2] == "lose" ? "fail" : row[2]);
+    // The event's time runs on while the pause window is up; the CSV counts
+    // play only, and the autopilot leaves through that window.
+    const double pausedFor = std::stod(finish["params"]["time"].get<std::string>()) - std::stod(row[4]);
+    if (row[2] == "leave") {
+      EXPECT_GT(pausedFor, -0.05);
+      EXPECT_LT(pausedFor, 2.0);
+    } else {
+      EXPECT_NEAR(pausedFor, 0.0, 0.05);
+    }
+    const int progress = std::stoi(finish["params"]["progress"].get<std::string>());
+    if (row[2] == "win")
+      EXPECT_EQ(progress, 100);
+    else
+      EXPECT_TRUE(progress >= 0 && progress < 100) << progress;
+  }
+}
+
+// Runs of the win-rate bars along the bottom of the chart's first panel.
+int WinBarsInChart(const fs::path& png) {
+  int w = 0, h = 0, channels = 0;
+  unsigned char* pixels = stbi_load(png.string().c_str(), &w, &h, &channels, 4);
+  if (!pixels) return -1;
+  int bars = 0;
+  bool inBar = false;
+  const int y = 350;  // just above the first panel's axis
+  for (int x = 0; x < w; ++x) {
+    const unsigned char* p = pixels + (static_cast<std::size_t>(y) * w + x) * 4;
+    const bool green = p[1] > 140 && p[0] < 90 && p[2] < 140;
+    if (green && !inBar) ++bars;
+    inBar = green;
+  }
+  stbi_image_free(pixels);
+  return bars;
+}
+
 // Matches in a row on levels without bots: each is won as it starts, gets its
 // line and its CSV row, advances the level, and the profile afterwards holds
 // what they paid and the levels they won.
 TEST(GameBinaryTest, MatchesInARowAreReportedAndPaidIntoTheProfile) {
   const fs::path report = fs::path(DASHERS_BINARY_DIR) / "artifacts" / "matches-won.csv";
+  const fs::path chart = fs::path(report).replace_extension(".png");
+  fs::remove(report);
+  fs::remove(chart);
   GameRun run = RunGame("matches-won", "--matches 3 --seed 3 --report " + report.string(),
                         {{"ai/bots_count.json", R"({"startCycle": [0], "infiniteCycle": [0]})"}});
   ASSERT_EQ(run.exitCode, 0) << run.output;
@@ -169,6 +229,14 @@ TEST(GameBinaryTest, MatchesInARowAreReportedAndPaidIntoTheProfile) {
             std::string::npos)
       << run.output;
   EXPECT_TRUE(fs::exists(run.dataDir / "Data" / "PlayerData.dat"));
+  ExpectEventsAgreeWithTheReport(run.dataDir, csv);
+  // The balance table and its chart beside the CSV: one won level each.
+  for (int level = 1; level <= 3; ++level)
+    EXPECT_NE(run.output.find("    " + std::to_string(level) + "        1     1      100%"), std::string::npos)
+        << run.output;
+  EXPECT_EQ(WinBarsInChart(chart), 3);
+  EXPECT_EQ(run.output.find("matches\r"), std::string::npos) << "no progress bar in a file";
+  EXPECT_EQ(run.output.find('\r'), std::string::npos) << "no progress bar in a file";
 }
 
 // Real matches with bots, each left when its time is up (or ended sooner):
@@ -178,12 +246,61 @@ TEST(GameBinaryTest, TheSameSeedAndProfileGiveTheSameRows) {
     const fs::path report = fs::path(DASHERS_BINARY_DIR) / "artifacts" / (std::string(name) + ".csv");
     GameRun run = RunGame(name, "--matches 2 --seed 3 --seconds 8 --report " + report.string());
     EXPECT_EQ(run.exitCode, 0) << run.output;
+    ExpectEventsAgreeWithTheReport(run.dataDir, Lines(report));
     return Lines(report);
   };
   const std::vector<std::string> a = rows("matches-a"), b = rows("matches-b");
   ASSERT_EQ(a.size(), 3u);
   for (std::size_t i = 1; i < a.size(); ++i) EXPECT_LE(std::stof(Cells(a[i]).at(4)), 8.1f) << "seconds: " << a[i];
   EXPECT_EQ(a, b);
+}
+
+// On a terminal the bar is drawn while the matches play and wiped before each
+// match's line, so the lines read as they do without it.
+TEST(GameBinaryTest, TheProgressBarDrawsOnATerminal) {
+  const fs::path dir = fs::path(DASHERS_BINARY_DIR) / "artifacts" / "game-terminal";
+  fs::remove_all(dir);
+  fs::create_directories(dir / "assets" / "ai");
+  std::ofstream(dir / "assets" / "ai" / "bots_count.json") << R"({"startCycle": [0], "infiniteCycle": [0]})";
+  const fs::path out = dir / "output.txt";
+  const std::string game = std::string(DASHERS_BINARY_DIR) + "/src/app/dashers --matches 2 --seed 3 --data-dir " +
+                           (dir / "data").string();
+  // script(1) runs the game on a pseudo-terminal and copies what it drew.
+  const std::string cmd = "cd " + dir.string() + " && script -qec '" + game + "' /dev/null > " + out.string() + " 2>&1";
+  ASSERT_EQ(std::system(cmd.c_str()), 0);
+  std::ifstream o(out);
+  const std::string output(std::istreambuf_iterator<char>(o), {});
+  EXPECT_NE(output.find("\r[..............................] 0/2 matches"), std::string::npos) << output;
+  EXPECT_NE(output.find("\r[###############...............] 1/2 matches"), std::string::npos) << output;
+  EXPECT_NE(output.find("\r\033[KMatch 2: level 2, win"), std::string::npos) << output;
+}
+
+// A short soak: matches with bots, each cut short, sampled every five. From
+// the fifth on, nothing the scene or its pools hold may grow.
+TEST(GameBinaryTest, ASoakKeepsObjectsAndPoolsFlat) {
+  GameRun run = RunGame("soak", "--soak --matches 20 --soak-every 5 --seconds 3 --seed 5");
+  struct Sample {
+    int match, objects, pools, pooled;
+  };
+  std::vector<Sample> samples;
+  std::istringstream lines(run.output);
+  for (std::string line; std::getline(lines, line);) {
+    Sample s{};
+    if (std::sscanf(line.c_str(), "Soak: match %d, %d live objects, %d pools holding %d objects", &s.match, &s.objects,
+                    &s.pools, &s.pooled) == 4)
+      samples.push_back(s);
+  }
+  ASSERT_EQ(samples.size(), 4u) << run.output;
+  EXPECT_NE(run.output.find("Match 20: "), std::string::npos) << run.output;
+  for (std::size_t i = 0; i < samples.size(); ++i) {
+    EXPECT_EQ(samples[i].match, static_cast<int>(5 * (i + 1)));
+    EXPECT_GT(samples[i].objects, 100) << run.output;
+    EXPECT_GT(samples[i].pooled, 0) << run.output;
+    EXPECT_EQ(samples[i].objects, samples[0].objects) << run.output;
+    EXPECT_EQ(samples[i].pools, samples[0].pools) << run.output;
+    EXPECT_EQ(samples[i].pooled, samples[0].pooled) << run.output;
+  }
+  // Memory is left to the release soak: the sanitizers hold freed blocks back.
 }
 
 TEST(GameBinaryTest, AnUnusableDataDirectoryIsReportedAndTheGameStillRuns) {

@@ -1,0 +1,84 @@
+#include "app/SoakMonitor.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+
+#include "framework/pooling/PoolingExt.h"
+#include "framework/pooling/GenericPool.h"
+#include "platform/core/Scene.h"
+
+namespace App {
+namespace {
+
+// Growth of resident memory still called flat: the allocator's arenas and
+// the page cache move by a few pages on their own.
+constexpr long kMemorySlackKb = 2048;
+
+void CountPools(const Pooling::GenericPooler* pooler, SoakMonitor::Sample& s) {
+  if (!pooler) return;
+  for (const auto& pool : pooler->Pools()) {
+    ++s.pools;
+    s.pooled += pool->GetTotalObjectCount();
+  }
+}
+
+}  // namespace
+
+long SoakMonitor::ResidentKb() {
+  std::FILE* f = std::fopen("/proc/self/statm", "r");
+  if (!f) return 0;
+  long size = 0, resident = 0;
+  const bool read = std::fscanf(f, "%ld %ld", &size, &resident) == 2;
+  std::fclose(f);
+  return read ? resident * (::sysconf(_SC_PAGESIZE) / 1024) : 0;
+}
+
+std::string SoakMonitor::AfterMatch(int match, const Platform::Scene& scene, bool last) {
+  if (match % _every != 0 && match != _settleAt && !last) return {};
+  Sample s;
+  s.match = match;
+  s.objects = scene.ObjectCount();
+  CountPools(Pooling::PoolingExt::GenericPooler(), s);
+  CountPools(Pooling::PoolingExt::AutoPooler(), s);
+  s.residentKb = ResidentKb();
+  _samples.push_back(s);
+  char line[160];
+  std::snprintf(line, sizeof line, "Soak: match %d, %zu live objects, %d pools holding %d objects, resident %ld KB",
+                s.match, s.objects, s.pools, s.pooled, s.residentKb);
+  return line;
+}
+
+std::string SoakMonitor::Verdict(bool& flat) const {
+  const Sample* from = nullptr;
+  for (const Sample& s : _samples)
+    if (s.match >= _settleAt) {
+      from = &s;
+      break;
+    }
+  flat = false;
+  if (!from || from == &_samples.back()) return "Soak: too few matches to tell (it settles at match " + std::to_string(_settleAt) + ")";
+  const Sample& to = _samples.back();
+  // Anything that held more at any later sample counts, not just at the end.
+  std::size_t objects = from->objects;
+  int pools = from->pools, pooled = from->pooled;
+  long resident = from->residentKb;
+  for (const Sample* s = from; s <= &to; ++s) {
+    objects = std::max(objects, s->objects);
+    pools = std::max(pools, s->pools);
+    pooled = std::max(pooled, s->pooled);
+    resident = std::max(resident, s->residentKb);
+  }
+  char line[320];
+  flat = objects == from->objects && pools == from->pools && pooled == from->pooled &&
+         resident - from->residentKb <= kMemorySlackKb;
+  std::snprintf(line, sizeof line,
+                "Soak: %s from match %d to %d: live objects %zu -> at most %zu, pools %d -> %d holding %d -> %d, "
+                "resident %ld KB -> at most %ld KB",
+                flat ? "flat" : "GREW", from->match, to.match, from->objects, objects, from->pools, pools,
+                from->pooled, pooled, from->residentKb, resident);
+  return line;
+}
+
+}  // namespace App

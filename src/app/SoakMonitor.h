@@ -1,0 +1,41 @@
+#pragma once
+#include <string>
+#include <vector>
+
+namespace Platform {
+class Scene;
+}
+
+namespace App {
+
+// Watches a long run of matches for leaks: every so many matches it notes the
+// scene's live objects, the pools' sizes and the process's resident memory,
+// and at the end tells whether they stayed flat from a settling match on.
+class SoakMonitor {
+ public:
+  struct Sample {
+    int match = 0;
+    std::size_t objects = 0;  // game objects in the scene, pooled ones included
+    int pools = 0;            // pools of both poolers
+    int pooled = 0;           // objects the pools hold, in use or not
+    long residentKb = 0;
+  };
+
+  // `settleAt`: the match from which the figures must hold still.
+  SoakMonitor(int every, int settleAt) : _every(every), _settleAt(settleAt) {}
+
+  // After each match; takes a sample on every `every`-th one, on the settling
+  // match and when `last` is set. Returns the sample's line, or "".
+  std::string AfterMatch(int match, const Platform::Scene& scene, bool last);
+  // "Soak: flat from match A to B ..." or what grew; `flat` tells which.
+  std::string Verdict(bool& flat) const;
+
+  static long ResidentKb();
+
+ private:
+  int _every;
+  int _settleAt;
+  std::vector<Sample> _samples;
+};
+
+}  // namespace App
