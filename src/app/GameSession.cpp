@@ -32,6 +32,18 @@ struct Session {
   MatchSummary* summary = nullptr;
 };
 
+// Everything a running game uses lives here, on the heap: in a browser page
+// the window's Run never returns and the stack it was called from is gone.
+// The display outlives the window, the window its engine's last frame.
+struct Running {
+  TraceWriter trace;
+  std::unique_ptr<Platform::VirtualDisplay> offscreen;
+  Platform::Engine engine;
+  std::unique_ptr<Platform::SdlHost> window;
+  Session session;
+  std::unique_ptr<Platform::RenderService> headlessRender;
+};
+
 void BuildScene(Platform::Scene& scene, const CommandLine& options, bool autopilot, Session& session) {
   SandboxStart& sandbox = BuildSandboxScene(scene, options.sandboxDashers, autopilot);
   session.summary = &sandbox.gameObject().AddComponent<MatchSummary>();
@@ -58,19 +70,19 @@ int GameSession::Run(const CommandLine& options) {
   Platform::Application::SetPersistentDataPath(DataDirectory::Prepare(options.dataDir, message));
   if (!message.empty()) std::fprintf(stderr, "%s\n", message.c_str());
 
-  TraceWriter trace;
+  auto game = std::make_unique<Running>();
+  TraceWriter& trace = game->trace;
   if (!options.trace.empty() && !trace.Open(options.trace))
     std::fprintf(stderr, "Cannot write the trace file %s; running without a trace.\n", options.trace.c_str());
 
-  // The display outlives the window, the window its engine's last frame.
-  std::unique_ptr<Platform::VirtualDisplay> offscreen;
-  Platform::Engine engine;
+  auto& offscreen = game->offscreen;
+  Platform::Engine& engine = game->engine;
   if (options.seed) Platform::Random::InitState(*options.seed);
   SROptions::SetPanelEnabled(options.optionsPanel);
   Content::GameScene::RegisterTemplates();
 
   // A window when one is asked for and a display is there; else headless.
-  std::unique_ptr<Platform::SdlHost> window;
+  auto& window = game->window;
   bool headless = options.headless;
   if (headless && !options.screenshot.empty()) {
     std::string why;
@@ -92,10 +104,10 @@ int GameSession::Run(const CommandLine& options) {
   }
   const bool autopilot = options.autoplay || (headless && !options.headless) || options.headless;
 
-  Session session;
+  Session& session = game->session;
   engine.Boot([&](Platform::Scene& scene) { BuildScene(scene, options, autopilot, session); });
 
-  std::unique_ptr<Platform::RenderService> headlessRender;
+  auto& headlessRender = game->headlessRender;
   if (!window) {
     // Animation, particles and visibility still step without a picture.
     headlessRender = std::make_unique<Platform::RenderService>(std::make_unique<Platform::NullRenderBackend>());
@@ -116,8 +128,13 @@ int GameSession::Run(const CommandLine& options) {
         return running;
       }, window.get());
     }
-    else
-      window->Run();
+    else {
+      // In a page Run never returns: the unwinding that ends this call runs
+      // destructors on its way, and must not take the running game along.
+      Running* kept = game.release();
+      kept->window->Run();
+      game.reset(kept);
+    }
   } else if (window) {
     RunFor(options.seconds.value_or(30.f), options, [&] { return window->RunFrame(1.f / 60.f); }, window.get());
   } else {
