@@ -5,9 +5,10 @@
 // a figure always says what it measured.
 //
 // Cases:
-// - SandboxFrame/N: the player and N brainless dashers with 64-tile towers
-//   that cannot eat each other (so all N + 1 stay for the whole run), the
-//   level filled with food.
+// - SandboxFrame/N/B: the player, N brainless dashers and B bots with their
+//   brains (trees, paths, queries), all with 64-tile towers that cannot eat
+//   each other (so all stay for the whole run), the level filled with food.
+//   12/0 and 0/12 compare the same crowd without and with minds.
 // A new case builds its scene with `Boot`, then hands the engine to
 // `MeasureFrames`.
 #include <benchmark/benchmark.h>
@@ -115,8 +116,10 @@ void MeasureFrames(benchmark::State& state, Headless& h) {
 
 void SandboxFrame(benchmark::State& state) {
   const int dashers = static_cast<int>(state.range(0));
+  const int bots = static_cast<int>(state.range(1));
   Headless h([&](Platform::Scene& scene) {
     App::SandboxStart& sandbox = App::BuildSandboxScene(scene, dashers, true);
+    sandbox.sandboxBots = bots;
     sandbox.playerStartMass = 64;
     sandbox.botMassMin = 64;
     sandbox.botMassMax = 65;
@@ -127,11 +130,17 @@ void SandboxFrame(benchmark::State& state) {
   // once the pre-warmer has run (in the first frame).
   h.engine.Frame(kDt);
   Pooling::PoolingExt::AddEntryGeneric(Platform::TemplateLibrary::Find(Content::DasherTemplateNames::Tile),
-                                       (dashers + 1) * Content::DasherTemplates::Assets().tilesLimit);
+                                       (dashers + bots + 1) * Content::DasherTemplates::Assets().tilesLimit);
   MeasureFrames(state, h);
 }
 
 }  // namespace
 
-BENCHMARK(SandboxFrame)->Arg(12)->Arg(48)->Iterations(1200)->Unit(benchmark::kMicrosecond);
+BENCHMARK(SandboxFrame)
+    ->ArgNames({"dashers", "bots"})
+    ->Args({12, 0})
+    ->Args({0, 12})
+    ->Args({48, 0})
+    ->Iterations(1200)
+    ->Unit(benchmark::kMicrosecond);
 BENCHMARK_MAIN();

@@ -69,7 +69,7 @@ LevelAnalyticsData AnalyticsTracker::StartData() const {
     }
   }
   d.LevelLoop = std::to_string(loop);
-  d.LevelRandom = PlayerProfile::CurrentLevelIsRandom() ? "1" : "0";
+  d.LevelRandom.emplace(PlayerProfile::CurrentLevelIsRandom() ? "1" : "0");
   d.LevelType = DefaultLevelType;
   d.GameMode = DefaultGameMode;
   return d;

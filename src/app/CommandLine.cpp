@@ -38,6 +38,8 @@ std::optional<int> CommandLine::Parse(int argc, char** argv) {
   app.add_flag("--autoplay", autoplay, "Let the autopilot steer the player's dasher");
   app.add_option("--sandbox-dashers", sandboxDashers, "Number of brainless dashers that run straight and bounce")
       ->check(CLI::Range(0, 200));
+  app.add_option("--sandbox-bots", sandboxBots, "Number of bots with their brains, until the matchmaker brings them")
+      ->check(CLI::Range(0, 64));
   app.add_option("--msaa", msaa, "Multisampling of the window: 0 (off, the default: software renderers keep 60 fps), 2, 4 or 8")
       ->check(CLI::IsMember({0, 2, 4, 8}));
   try {

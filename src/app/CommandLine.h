@@ -16,6 +16,7 @@ struct CommandLine {
   bool optionsPanel = false;
   bool autoplay = false;
   int sandboxDashers = 0;
+  int sandboxBots = 0;
   int msaa = 0;                  // multisampling of the window (0: off, the software renderer's pace)
 
   // Parses argv. Returns an exit code when the program should stop at once

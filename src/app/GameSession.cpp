@@ -46,6 +46,7 @@ struct Running {
 
 void BuildScene(Platform::Scene& scene, const CommandLine& options, bool autopilot, Session& session) {
   SandboxStart& sandbox = BuildSandboxScene(scene, options.sandboxDashers, autopilot);
+  sandbox.sandboxBots = options.sandboxBots;
   session.summary = &sandbox.gameObject().AddComponent<MatchSummary>();
 }
 

@@ -62,10 +62,10 @@ Platform::Vector3 SandboxStart::FreePoint() {
   return at;
 }
 
-Dashers::Dasher* SandboxStart::Spawn(bool isPlayer, int id, const Platform::Vector3& at, int mass) {
-  const Platform::Template* t = Platform::TemplateLibrary::Find(isPlayer ? Content::DasherTemplateNames::PlayerDasher
-                                                                         : Content::DasherTemplateNames::BotDasher);
+Dashers::Dasher* SandboxStart::Spawn(const char* templateName, int id, const Platform::Vector3& at, int mass) {
+  const Platform::Template* t = Platform::TemplateLibrary::Find(templateName);
   if (!t) return nullptr;
+  const bool isPlayer = id == 0;
   auto* dasher = Pooling::PoolingExt::Pool<Dashers::Dasher>(t, at);
   if (!dasher) return nullptr;
   const std::string name = isPlayer ? Profile::PlayerProfile::Name() : "Bot " + std::to_string(id);
@@ -78,15 +78,23 @@ Dashers::Dasher* SandboxStart::Spawn(bool isPlayer, int id, const Platform::Vect
 
 Platform::Routine SandboxStart::Begin() {
   co_await Platform::WaitUntil{[this] { return _levelReady; }};
-  _player = Spawn(true, 0, FreePoint(), playerStartMass);
+  using Names = Content::DasherTemplateNames;
+  if (spawnPlayer) _player = Spawn(Names::PlayerDasher, 0, FreePoint(), playerStartMass);
   for (int i = 0; i < sandboxDashers; ++i) {
     const Platform::Vector3 at = FreePoint();
-    Dashers::Dasher* bot = Spawn(false, i + 1, at, Platform::Random::Range(botMassMin, botMassMax));
+    Dashers::Dasher* bot = Spawn(Names::BrainlessDasher, i + 1, at, Platform::Random::Range(botMassMin, botMassMax));
     if (!bot) continue;
     const float a = Platform::Random::Range(0.f, 2.f * Platform::Mathf::PI);
     bot->ForceSetMoveDirection({std::sin(a), 0.f, std::cos(a)});
     bot->StartMovement();
     _bots.push_back(bot);
+  }
+  // Bots take control with the match start, like the player.
+  for (int i = 0; i < sandboxBots; ++i) {
+    const Platform::Vector3 at = FreePoint();
+    Dashers::Dasher* bot =
+        Spawn(Names::BotDasher, sandboxDashers + i + 1, at, Platform::Random::Range(botMassMin, botMassMax));
+    if (bot) _bots.push_back(bot);
   }
   Data::Hub::GameStarted.Fire();
 }

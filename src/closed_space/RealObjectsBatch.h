@@ -15,7 +15,8 @@ class RealZone;
 class TeleporterTarget;
 
 // Tracks zones for every real object of one tower with a single trigger
-// volume, since the tiles and the figure move together.
+// volume, since they move together (today the figure; the tiles are drawn at
+// the figure's copy places and need no zones of their own).
 class RealObjectsBatch : public Platform::Behaviour {
  public:
   // Template fields.

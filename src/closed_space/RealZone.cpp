@@ -44,7 +44,7 @@ void RealZone::TranslateFakes() {
 
 void RealZone::OnSystemUpdate(float) { TranslateFakes(); }
 
-// Room for every tile, figure and food of a crowded arena.
+// Room for every dasher, figure, food item and level element of a crowded arena.
 void RealZone::Awake() { _realObjects.reserve(2048); }
 
 void RealZone::OnEnable() { UpdateSys::UpdateSystemExt::StartUpdate(this); }

@@ -13,6 +13,7 @@
 #include "closed_space/RealZone.h"
 #include "closed_space/Teleporter.h"
 #include "closed_space/TeleporterTarget.h"
+#include "content/BotBrain.h"
 #include "dashers/BounceObstacle.h"
 #include "dashers/Dasher.h"
 #include "dashers/DetectionTrigger.h"
@@ -197,7 +198,10 @@ Platform::AnimationCurve SpeedCurve(const DasherAssets& a) {
   return Platform::AnimationCurve(std::move(keys));
 }
 
-void BuildDasher(GameObject& root, bool player) {
+enum class Control { Player, Bot, Brainless };
+
+void BuildDasher(GameObject& root, Control control) {
+  const bool player = control == Control::Player;
   const DasherAssets& a = CurrentAssets();
   root.SetLayer(Layers::DasherBody);
   auto& body = root.AddComponent<Platform::Rigidbody>();
@@ -319,9 +323,11 @@ void BuildDasher(GameObject& root, bool player) {
   dasher._controlledByPlayer = player;
   dasher._hasAI = !player;
   if (player) {
-    auto& control = root.AddComponent<PlayerControl::PlayerDasherControl>();
-    control.SetEnabled(false);
-    dasher._selfPlayer = &control;
+    auto& playerControl = root.AddComponent<PlayerControl::PlayerDasherControl>();
+    playerControl.SetEnabled(false);
+    dasher._selfPlayer = &playerControl;
+  } else if (control == Control::Bot) {
+    BuildBrain(root, dasher);
   }
 }
 
@@ -404,8 +410,9 @@ void DasherTemplates::Register(const DasherAssets& assets) {
   TemplateLibrary::Register(Names::TowerTrail, &BuildTrail);
   TemplateLibrary::Register(Names::DasherFake, &BuildDasherFake);
   TemplateLibrary::Register(Names::Tile, &BuildTile);
-  TemplateLibrary::Register(Names::PlayerDasher, [](GameObject& root) { BuildDasher(root, true); });
-  TemplateLibrary::Register(Names::BotDasher, [](GameObject& root) { BuildDasher(root, false); });
+  TemplateLibrary::Register(Names::PlayerDasher, [](GameObject& root) { BuildDasher(root, Control::Player); });
+  TemplateLibrary::Register(Names::BotDasher, [](GameObject& root) { BuildDasher(root, Control::Bot); });
+  TemplateLibrary::Register(Names::BrainlessDasher, [](GameObject& root) { BuildDasher(root, Control::Brainless); });
   TemplateLibrary::Register(Names::TapPanel, &BuildTapPanel);
   TemplateLibrary::Register(Names::Joystick, &BuildJoystick);
   TemplateLibrary::Register(Names::ArenaWrap, [](GameObject& root) { BuildArenaWrap(root, 40.f); });

@@ -15,6 +15,8 @@ namespace Content {
 struct DasherTemplateNames {
   static constexpr const char* PlayerDasher = "PlayerDasher";
   static constexpr const char* BotDasher = "BotDasher";
+  // A bot's dasher without a brain: it runs where it is pointed (sandbox, benchmarks).
+  static constexpr const char* BrainlessDasher = "BrainlessDasher";
   static constexpr const char* Tile = "Tile";
   static constexpr const char* LeaderFake = "LeaderFake";
   static constexpr const char* DasherFake = "DasherFake";

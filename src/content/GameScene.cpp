@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "ai/AISuicideSystem.h"
 #include "ai/GraphLoader.h"
 #include "analytics/AnalyticsTracker.h"
 #include "analytics/AppEventsSender.h"
@@ -149,6 +150,7 @@ void BuildLevel(GameObject& root, const GameData& data) {
   cells._fitToLevel = true;
   food.AddComponent<Spawners::FoodSpawner>()._cellSpawner = &cells;
   Child(root, "Navigation").AddComponent<AI::GraphLoader>();
+  Child(root, "BotPopulation").AddComponent<AI::AISuicideSystem>();
 
   GameObject& levelRoot = Child(root, "Level");
   auto& spawner = Child(root, "LevelSpawner").AddComponent<Levels::LevelSpawner>();

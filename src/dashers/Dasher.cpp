@@ -48,6 +48,8 @@ void Dasher::Awake() {
   // An eaten tower hands over at most the mass limit's worth of tiles.
   _posBuffer.reserve(static_cast<std::size_t>(_massLimit > 0 ? _massLimit : 1));
   _rotationBuffer.reserve(static_cast<std::size_t>(_massLimit > 0 ? _massLimit : 1));
+  // Every bot of a match may chase it at once.
+  _currentDasherPursuers.reserve(32);
   Platform::GameObject& self = gameObject();
   if (_tiledTower) self.TieSubscription(_tiledTower->OnTileRemoved.Subscribe([this] { PulseDamage(); }));
   if (_foodTrigger)

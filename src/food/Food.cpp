@@ -9,6 +9,8 @@
 namespace Foods {
 
 void Food::Awake() {
+  // Holes of removed chasers stay until the set compacts past 2 x size + 8.
+  _currentTowerPursuers.Reserve(16);
   if (!_transform) _transform = &Platform::Component::transform();
   if (!_sceneObject) _sceneObject = &Platform::Component::gameObject();
 }

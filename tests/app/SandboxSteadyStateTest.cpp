@@ -1,21 +1,9 @@
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <memory>
-
-#include "app/SandboxScene.h"
 #include "app/SandboxStart.h"
-#include "content/GameScene.h"
 #include "dashers/Dasher.h"
-#include "platform/app/Application.h"
-#include "platform/core/GameObject.h"
-#include "platform/core/Random.h"
-#include "platform/core/Scene.h"
-#include "platform/host/Engine.h"
-#include "platform/log/Log.h"
-#include "platform/render/RenderBackend.h"
-#include "platform/render/RenderService.h"
 #include "support/AllocationCounter.h"
+#include "support/SandboxRun.h"
 
 namespace {
 
@@ -23,38 +11,44 @@ namespace {
 // eating, colliding and wrapping around the edges: once warm, a frame must not
 // touch the heap.
 TEST(SandboxSteadyStateTest, AWarmMatchFrameAllocatesNothing) {
-  const std::filesystem::path data = std::filesystem::path(DASHERS_BINARY_DIR) / "artifacts" / "steady-state";
-  std::filesystem::create_directories(data);
-  Platform::Application::SetPersistentDataPath(data.string());
-  Platform::Log::SetConsoleEnabled(false);
-  Platform::Engine engine;
-  Platform::Random::InitState(99);
-  Content::GameScene::RegisterTemplates();
-  App::SandboxStart* sandbox = nullptr;
-  engine.Boot([&](Platform::Scene& scene) {
-    sandbox = &App::BuildSandboxScene(scene, 4, true);
-    sandbox->playerStartMass = 40;
-    sandbox->botMassMin = 30;
-    sandbox->botMassMax = 50;
+  TestSupport::SandboxRun run(DASHERS_BINARY_DIR "/artifacts/steady-state", 99, 4, true, [](App::SandboxStart& sandbox) {
+    sandbox.playerStartMass = 40;
+    sandbox.botMassMin = 30;
+    sandbox.botMassMax = 50;
   });
-  Platform::RenderService render(std::make_unique<Platform::NullRenderBackend>());
-  engine.AddService(&render);
-  const float dt = 1.f / 60.f;
-  for (int i = 0; i < 600; ++i) engine.Frame(dt);
+  run.Frames(600);
+  App::SandboxStart* sandbox = &run.sandbox();
   ASSERT_NE(sandbox->player(), nullptr);
   const int massBefore = sandbox->player()->Mass();
 
   std::size_t allocations = 0;
   {
     TestSupport::AllocationCounter counter;
-    for (int i = 0; i < 300; ++i) engine.Frame(dt);
+    run.Frames(300);
     allocations = counter.count();
   }
-  engine.RemoveService(&render);
-  Platform::Log::SetConsoleEnabled(true);
   EXPECT_EQ(allocations, 0u);
   // The measured frames did play: the autopilot kept eating.
   EXPECT_GT(sandbox->player()->Mass(), massBefore);
+}
+
+// The same with bots that think: trees, paths and queries allocate nothing
+// once warm either.
+TEST(SandboxSteadyStateTest, AWarmFrameWithBotsAllocatesNothing) {
+  TestSupport::SandboxRun run(DASHERS_BINARY_DIR "/artifacts/steady-state-bots", 7, 0, true, [](App::SandboxStart& sandbox) {
+    sandbox.sandboxBots = 8;
+    sandbox.playerStartMass = 20;
+    sandbox.botMassMin = 5;
+    sandbox.botMassMax = 30;
+  });
+  run.Frames(900);
+  std::size_t allocations = 0;
+  {
+    TestSupport::AllocationCounter counter;
+    run.Frames(600);
+    allocations = counter.count();
+  }
+  EXPECT_EQ(allocations, 0u);
 }
 
 }  // namespace

@@ -6,8 +6,10 @@
 
 #include "closed_space/FakeObject.h"
 #include "closed_space/RealDasher.h"
+#include "closed_space/RealLeader.h"
 #include "closed_space/RealZone.h"
 #include "dashers/Dasher.h"
+#include "dashers/tower/Leader.h"
 #include "dashers/tower/Tile.h"
 #include "dashers/tower/TiledTower.h"
 #include "closed_space/RealObjectsBatch.h"
@@ -16,8 +18,6 @@
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/CapsuleCollider.h"
 #include "platform/render/RenderGroup.h"
-#include "dashers/tower/Leader.h"
-#include "closed_space/RealLeader.h"
 #include "support/DasherWorld.h"
 
 using ClosedSpace::RealZone;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include "closed_space/FakeObject.h"
@@ -12,15 +13,15 @@
 #include "closed_space/TeleporterTarget.h"
 #include "content/DasherTemplates.h"
 #include "dashers/Dasher.h"
+#include "dashers/tower/Leader.h"
 #include "dashers/tower/Tile.h"
 #include "dashers/tower/TiledTower.h"
 #include "closed_space/RealDasher.h"
+#include "closed_space/RealLeader.h"
 #include "platform/core/TemplateLibrary.h"
 #include "platform/core/Transform.h"
 #include "platform/render/RenderGroup.h"
 #include "platform/render/Renderer.h"
-#include "dashers/tower/Leader.h"
-#include "closed_space/RealLeader.h"
 #include "support/DasherWorld.h"
 
 using ClosedSpace::FakeObject;
@@ -197,6 +198,48 @@ TEST_F(ZonesTest, TeleportMovesTheRootAndCopiesAreInPlaceBeforeTheNextUpdate) {
   // The tower's copies (figure and tiles) moved zones with it.
   EXPECT_EQ(d.TiledTower()->Leader()->RealObject()->HandlingZone(), west);
   ExpectCopyOffsetsOf(*d.TiledTower()->_renderGroup, *west);
+}
+
+// The figure's copies stand across the edges of the side it arrived on, where
+// the running figure is, and the tiles are drawn at that side's copy places,
+// in the frame that follows the teleport and after it: none left at the old
+// side's offsets, none parked.
+TEST_F(ZonesTest, TowerCopiesStandAtTheNewSidesOffsetsOnTheFramesAfterATeleport) {
+  Arena(40.f);
+  Dashers::Dasher& d = Spawn(false, Vector3(18.f, 0.f, 5.f), 4);
+  Frames(2);
+  RealObject* figure = d.Leader()->RealObject();
+  ASSERT_NE(figure, nullptr);
+  auto check = [&](float expectedX, const char* when) {
+    const Vector3 p = figure->Position();
+    ASSERT_EQ(figure->Fakes().size(), 3u) << when;
+    int alongX = 0;
+    for (FakeObject* f : figure->Fakes()) {
+      const Vector3 o = f->Position() - p;
+      EXPECT_TRUE(std::fabs(o.x) < 1e-3f || std::fabs(o.x - expectedX) < 1e-3f) << when << ": " << o.x;
+      EXPECT_TRUE(std::fabs(o.z) < 1e-3f || std::fabs(std::fabs(o.z) - 40.f) < 1e-3f) << when << ": " << o.z;
+      EXPECT_NEAR(o.y, 0.f, 1e-3f) << when;
+      EXPECT_GT(glm::length(o), 1.f) << when;
+      alongX += std::fabs(o.x - expectedX) < 1e-3f ? 1 : 0;
+    }
+    EXPECT_GE(alongX, 1) << when;
+    const RealZone* zone = figure->HandlingZone();
+    ASSERT_NE(zone, nullptr) << when;
+    EXPECT_LT(zone->CenterPosition().x * expectedX, 0.f) << when << ": the zone of the side it is on";
+    SCOPED_TRACE(when);
+    ExpectCopyOffsetsOf(*d.TiledTower()->_renderGroup, *zone);
+  };
+  d._interpolateDirection = false;
+  d.ForceSetMoveDirection(Vector3(0.f, 0.f, 1.f));
+  d.StartMovement();
+  Frames(1);
+  check(-40.f, "before");
+  d._teleporterTarget->TeleportTo(Vector3(-18.f, 0.f, 5.f));
+  for (int frame = 1; frame <= 3; ++frame) {
+    Frames(1);
+    check(40.f, frame == 1 ? "the frame after" : "later frames");
+  }
+  EXPECT_GT(figure->Position().z, 5.2f);  // it ran on meanwhile
 }
 
 }  // namespace

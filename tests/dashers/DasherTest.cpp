@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 #include <vector>
 
 #include "closed_space/FakeDasher.h"
@@ -12,6 +13,7 @@
 #include "dashers/tower/TiledTower.h"
 #include "framework/signals/Hub.h"
 #include "platform/app/Haptics.h"
+#include "platform/core/Scene.h"
 #include "platform/core/Time.h"
 #include "platform/core/Transform.h"
 #include "platform/physics/Collision.h"
@@ -19,6 +21,7 @@
 #include "platform/render/TrailRenderer.h"
 #include "settings/SROptions.h"
 #include "support/DasherWorld.h"
+#include "support/TestFood.h"
 #include "dashers/BounceObstacle.h"
 
 using Dashers::Dasher;
@@ -27,29 +30,7 @@ using Platform::Vector3;
 
 namespace {
 
-// Food as the eating rule sees it.
-class TestFood : public Platform::Component, public virtual Data::Contracts::IFood {
- public:
-  int mass = 1;
-  bool commissioned = true;
-  int consumed = 0;
-  bool CanBeConsumed() const override { return commissioned && consumed == 0; }
-  void Consume() override { ++consumed; }
-  bool IsDasher() const override { return false; }
-  int ScoreValue() const override { return mass; }
-  int Mass() const override { return mass; }
-  int MaxDasherPursuers() const override { return 1; }
-  int CurrentDasherPursuers() const override { return 0; }
-  int TargetPriority() const override { return 0; }
-  void AddDasherPursuer(Data::Contracts::IPursuer*) override {}
-  void RemoveDasherPursuer(Data::Contracts::IPursuer*) override {}
-  Data::Contracts::ITargetable* GetRealTarget() override { return this; }
-  Platform::Transform& GetNearestAvatarFor(const Vector3&) override { return transform(); }
-  void DisableCollision() override {}
-  void RestoreCollision() override {}
-  Vector3 Position() const override { return transform().position(); }
-  Platform::Transform& Transform() const override { return transform(); }
-};
+using TestSupport::TestFood;
 
 class DasherTest : public TestSupport::DasherWorld {
  protected:
@@ -154,6 +135,36 @@ TEST_F(DasherTest, EatingACopyEatsTheRealDasher) {
   EXPECT_EQ(big.Mass(), 23);
 }
 
+// A chaser that picked a copy across the edge chases the real dasher: the
+// copies keep no count of their own.
+TEST_F(DasherTest, PursuersRegisteredThroughCopiesCountOnTheRealDasher) {
+  Arena(40.f);
+  Dasher& prey = Spawn(false, Vector3(18.f, 0.f, 18.f), 4);
+  Dasher& first = Spawn(false, Vector3(-10.f, 0.f, 0.f), 9);
+  Dasher& second = Spawn(false, Vector3(0.f, 0.f, -10.f), 9);
+  Frames(2);
+  const auto& copies = prey.RealDasher()->Fakes();
+  ASSERT_EQ(copies.size(), 3u);
+  auto* copyA = dynamic_cast<ClosedSpace::FakeDasher*>(copies[0]);
+  auto* copyB = dynamic_cast<ClosedSpace::FakeDasher*>(copies[1]);
+  ASSERT_NE(copyA, nullptr);
+  ASSERT_NE(copyB, nullptr);
+  EXPECT_EQ(copyA->GetRealTarget(), static_cast<Data::Contracts::ITargetable*>(&prey));
+
+  copyA->AddDasherPursuer(&first);
+  EXPECT_EQ(prey.CurrentDasherPursuers(), 1);
+  copyB->AddDasherPursuer(&first);  // the same chaser through another copy
+  EXPECT_EQ(prey.CurrentDasherPursuers(), 1);
+  prey.AddDasherPursuer(&second);
+  EXPECT_EQ(prey.CurrentDasherPursuers(), 2);
+  EXPECT_EQ(copyB->CurrentDasherPursuers(), 2);
+  EXPECT_EQ(copyA->MaxDasherPursuers(), prey.MaxDasherPursuers());
+  EXPECT_EQ(first.CurrentDasherPursuers(), 0);
+  copyB->RemoveDasherPursuer(&first);
+  EXPECT_EQ(prey.CurrentDasherPursuers(), 1);
+  EXPECT_EQ(copyA->CurrentDasherPursuers(), 1);
+}
+
 TEST_F(DasherTest, WithoutDasherConsumptionOnlyFoodIsEaten) {
   Dasher& big = Spawn(false, Vector3(0.f), 20);
   Dasher& small = Spawn(false, Vector3(10.f, 0.f, 0.f), 3);
@@ -212,10 +223,78 @@ TEST_F(DasherTest, VelocityIsRunDirectionTimesSpeedPlusPush) {
   // The run direction follows at once, the facing turns by at most rate x dt per step.
   EXPECT_TRUE(Platform::VectorEquals(d.CurrentDirection(), Vector3(0.f, 0.f, -1.f)));
   Vector3 v = d._rigidbody->velocity();
-  EXPECT_TRUE(Platform::VectorEquals(v, Vector3(0.f, 0.f, -d.CurrentSpeed())));
-  EXPECT_GT(d.CurrentSpeed(), 0.f);
+  EXPECT_TRUE(Platform::VectorEquals(v, Vector3(0.f, 0.f, -9.f))) << v.x << ", " << v.y << ", " << v.z;
+  // The push is added along its own direction, at the strength of that step.
+  d.SetPushAwayForce(Vector3(2.f, 0.f, 0.f), 4.f);
+  d.OnSystemFixedUpdate(0.02f);
+  v = d._rigidbody->velocity();
+  EXPECT_TRUE(Platform::VectorEquals(v, Vector3(4.f, 0.f, -9.f))) << v.x << ", " << v.y << ", " << v.z;
+  d.OnSystemFixedUpdate(0.02f);  // faded by 5 per second
+  v = d._rigidbody->velocity();
+  EXPECT_TRUE(Platform::VectorEquals(v, Vector3(3.9f, 0.f, -9.f))) << v.x << ", " << v.y << ", " << v.z;
   d.StopMovement();
   EXPECT_EQ(d._rigidbody->velocity(), Vector3(0.f));
+}
+
+// The shipped dasher: top speed 9, its speed curve through (1, 1), (40, 0.85)
+// and (128, 0.7) on straight segments, evaluated at the mass itself.
+TEST_F(DasherTest, SpeedIsTopSpeedTimesTheShippedCurveAtTheMass) {
+  Dasher& d = Spawn(false, Vector3(0.f), 1);
+  d._interpolateDirection = false;
+  d.ForceSetMoveDirection(Vector3(1.f, 0.f, 0.f));
+  d.StartMovement();
+  struct Case {
+    int mass;
+    float speed;
+  };
+  for (Case c : {Case{1, 9.f}, Case{20, 9.f * (1.f - 0.15f * 19.f / 39.f)}, Case{40, 9.f * 0.85f},
+                 Case{84, 9.f * 0.775f}, Case{128, 9.f * 0.7f}}) {
+    d.SetScoreValue(c.mass);
+    EXPECT_NEAR(d.CurrentSpeed(), c.speed, 1e-4f) << "mass " << c.mass;
+    d.OnSystemFixedUpdate(0.02f);
+    EXPECT_NEAR(d._rigidbody->velocity().x, c.speed, 1e-4f) << "mass " << c.mass;
+  }
+}
+
+// Mass, score, the dasher's own signal, then what only the player's dasher
+// announces; each handler already sees the new mass.
+TEST_F(DasherTest, AMassChangeFiresInItsOrder) {
+  for (bool player : {false, true}) {
+    SCOPED_TRACE(player ? "player" : "bot");
+    Dasher& d = Spawn(player, Vector3(0.f), 4);
+    std::vector<std::string> fired;
+    auto& probe = Make("Order");
+    Hub::DasherMassChanged.Subscribe([&](Dasher* who) { fired.push_back("mass " + std::to_string(who->Mass())); }).AddTo(probe);
+    Hub::DasherScoreChanged.Subscribe([&](Dasher* who) { fired.push_back("score " + std::to_string(who->Mass())); }).AddTo(probe);
+    d.MassChanged.Subscribe([&](int m) { fired.push_back("own " + std::to_string(m)); }).AddTo(probe);
+    Hub::CurrentPlayerScoreChanged.Subscribe([&](int m) { fired.push_back("player " + std::to_string(m)); }).AddTo(probe);
+    d.IncreaseMass(3);
+    std::vector<std::string> expected = {"mass 7", "score 7", "own 7"};
+    if (player) expected.push_back("player 7");
+    EXPECT_EQ(fired, expected);
+    Platform::Scene::Destroy(&probe);
+    Frames(1);
+  }
+}
+
+// Leaving play announces itself only once the dasher is out of the scene.
+TEST_F(DasherTest, LeavingPlayFiresRemovedFoodRemovedTargetRemovedThenItsOwnSignal) {
+  Dasher& d = Spawn(false, Vector3(0.f), 4);
+  std::vector<std::string> fired;
+  auto note = [&](const char* what) {
+    fired.push_back(std::string(what) + (d.gameObject().activeSelf() ? " active" : ""));
+  };
+  auto& probe = Make("Order");
+  Hub::DasherRemoved.Subscribe([&](Dasher* who) { note(who == &d ? "dasher" : "another dasher"); }).AddTo(probe);
+  Hub::FoodRemoved.Subscribe([&](Data::Contracts::IFood* f) { note(f == &d ? "food" : "other food"); }).AddTo(probe);
+  Hub::TargetRemoved.Subscribe([&](Data::Contracts::ITargetable* t) { note(t == &d ? "target" : "other target"); })
+      .AddTo(probe);
+  d.OnDecommission.Subscribe([&] { note("own"); }).AddTo(probe);
+  d.Decommission();
+  EXPECT_EQ(fired, (std::vector<std::string>{"dasher", "food", "target", "own"}));
+  EXPECT_FALSE(d.IsCommissioned());
+  d.Decommission();
+  EXPECT_EQ(fired.size(), 4u);
 }
 
 TEST_F(DasherTest, FacingTurnsByAtMostRateTimesStep) {

@@ -67,7 +67,8 @@ class TowerCopiesTest : public TestSupport::DasherWorld {
     return n;
   }
   int TileItems(const Dasher& d) const {
-    const auto* mesh = static_cast<Platform::MeshRenderer*>(d.TiledTower()->Tiles().front()->TileRenderer())->mesh().get();
+    const auto* mesh =
+        static_cast<Platform::MeshRenderer*>(d.TiledTower()->Tiles().front()->TileRenderer())->mesh().get();
     int n = 0;
     for (const Platform::DrawItem& item : backend->items) n += item.mesh == mesh ? 1 : 0;
     return n;
@@ -133,8 +134,8 @@ TEST_F(TowerCopiesTest, FigureCopiesSwayWithTheRealFigureOnEveryFrame) {
       ASSERT_NE(c, nullptr);
       EXPECT_TRUE(Platform::VectorEquals(c->_model->localPosition(), sway)) << "frame " << frame;
       // Where the tiles' copies are drawn: the real model moved by the copy's offset.
-      EXPECT_TRUE(Platform::VectorEquals(c->_model->position() - leader._model->position(),
-                                         c->Position() - leader.Position()))
+      EXPECT_TRUE(
+          Platform::VectorEquals(c->_model->position() - leader._model->position(), c->Position() - leader.Position()))
           << "frame " << frame;
     }
   }

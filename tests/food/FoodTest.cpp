@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "closed_space/FakeObject.h"
@@ -59,6 +60,26 @@ TEST_F(FoodTest, ItGrowsInOverHalfASecondWithItsCopies) {
   EXPECT_LT(Scale(*f), 0.7f);
   Seconds(0.3f);
   EXPECT_FLOAT_EQ(Scale(*f), 1.f);
+}
+
+// Leaving play: out of the scene and without copies first, then the two
+// announcements in order, and back in the pool only after them.
+TEST_F(FoodTest, LeavingPlayFiresFoodRemovedThenTargetRemovedOnceItIsOutOfTheScene) {
+  Food* f = Take();
+  auto* pool = Pooling::PoolingExt::GenericPooler()->FindPool(cube);
+  std::vector<std::string> fired;
+  auto note = [&](const std::string& what) {
+    fired.push_back(what + (f->gameObject().activeSelf() ? " active" : "") +
+                    (f->_realObject->Fakes().empty() ? "" : " with copies") +
+                    (pool->AvailableElementsCount() > 0 ? " pooled" : ""));
+  };
+  auto& probe = Make("Order");
+  Data::Hub::FoodRemoved.Subscribe([&](Data::Contracts::IFood* food) { note(food == f ? "food" : "other"); }).AddTo(probe);
+  Data::Hub::TargetRemoved.Subscribe([&](Data::Contracts::ITargetable* t) { note(t == f ? "target" : "other"); })
+      .AddTo(probe);
+  f->Consume();
+  EXPECT_EQ(fired, (std::vector<std::string>{"food", "target"}));
+  EXPECT_EQ(pool->AvailableElementsCount(), 1);
 }
 
 TEST_F(FoodTest, ConsumingTwiceRemovesItOnce) {

@@ -221,6 +221,33 @@ TEST_F(PlayerProfileTest, AProfileWrittenUnderAnotherLibraryNameLoadsAndIsKept) 
   EXPECT_EQ(ProfileTests::Dump(PlayerProfile::Record()), ProfileTests::Dump(ProfileTests::Typical()));
 }
 
+// An unreadable file that cannot be moved aside is not written over: saving
+// waits until it can be moved.
+TEST_F(PlayerProfileTest, AnUnreadableFileThatCannotBeMovedAsideBlocksSavingUntilItCan) {
+  const std::vector<std::uint8_t> bytes{0xEE, 0x01, 0x02};
+  Store(bytes);
+  Create();  // a new engine clears the seams
+  Platform::DataFile::SimulateMoveAsideFailure(true);
+  Platform::LogCapture log;
+  Boot();
+  EXPECT_EQ(log.Count(LogLevel::Warning, "). Using new instance; the unreadable file stays in place and is not overwritten ("),
+            1);
+  PlayerProfile::SetSoftCurrency(11);
+  engine->NotifyPause(true);
+  EXPECT_EQ(log.Count(LogLevel::Warning, "PlayerProfile:: Failed to save player data: the unreadable file stays in place"),
+            1);
+  EXPECT_TRUE(ProfileTests::ReadFile(ProfilePath()) == bytes);
+  EXPECT_TRUE(SetAside().empty());
+
+  Platform::DataFile::SimulateMoveAsideFailure(false);
+  Frames(1);
+  engine->NotifyFocus(false);
+  EXPECT_EQ(Stored().SoftCurrency, 11);
+  const auto aside = SetAside();
+  ASSERT_EQ(aside.size(), 1u);
+  EXPECT_TRUE(ProfileTests::ReadFile(aside[0]) == bytes);
+}
+
 TEST_F(PlayerProfileTest, OnlyTheNewestUnreadableFilesAreKept) {
   for (std::uint8_t i = 1; i <= 5; ++i) {
     Store(std::vector<std::uint8_t>{0xEE, i});

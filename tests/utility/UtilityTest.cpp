@@ -159,6 +159,18 @@ TEST_F(UtilitySceneTest, PropertyChangesInAFrameArriveAsOneBlockAtTheNextFlush) 
   EXPECT_EQ(r.propertyBlock().GetVector(color), Platform::Color(1, 0, 0, 1));
   EXPECT_EQ(r.propertyBlock().GetFloat(length), 3.f);
   EXPECT_EQ(MaterialBlockLookup::QueuedCount(), 0u);
+  // Later changes are batched and applied the same way, frame after frame.
+  for (float value : {5.f, 7.f}) {
+    Frames(2);
+    MaterialBlockLookup::SetFloat(&r, length, value);
+    EXPECT_EQ(r.propertyBlock().GetFloat(length), value - 2.f);
+    EXPECT_EQ(MaterialBlockLookup::QueuedCount(), 1u);
+    Frames(1);
+    EXPECT_EQ(r.propertyBlock().GetFloat(length), value);
+    EXPECT_EQ(r.propertyBlock().GetVector(color), Platform::Color(1, 0, 0, 1));
+  }
+  MaterialBlockLookup::SetFloat(&r, length, 3.f);
+  Frames(1);
   // The cached block keeps earlier values; reset removes only the applied one.
   EXPECT_EQ(MaterialBlockLookup::FetchBlock(&r).GetFloat(length), 3.f);
   MaterialBlockLookup::ResetBlock({&r});

@@ -20,9 +20,7 @@ class TileLocalMover;
 // to its mirrored copies too, so copies by the edges stay in step; in the
 // late phase, after every mover of the frame, the copies' models take the
 // real model's pose, so they sway with it.
-class Leader : public Platform::Component,
-               public virtual Data::Contracts::IVisible,
-               public UpdateSys::ILateUpdatable {
+class Leader : public Platform::Component, public virtual Data::Contracts::IVisible, public UpdateSys::ILateUpdatable {
  public:
   Platform::GameObject* _crown = nullptr;
   Platform::Transform* _transform = nullptr;

@@ -18,6 +18,7 @@ namespace Platform {
 namespace {
 
 bool g_killBeforeRename = false;
+bool g_failMoveAside = false;
 const bool registered = Engine::RegisterReset([] { DataFile::Reset(); });
 
 std::string Reason(const char* what, const std::string& path, int err) {
@@ -143,6 +144,7 @@ std::string DataFile::MoveAside(const std::string& path, const std::string& tag,
   std::string target = path;
   target.append(".").append(tag).append("-").append(stamp);
   if (counter > 1) target.append("-").append(std::to_string(counter));
+  if (g_failMoveAside) throw std::runtime_error(Reason("cannot rename", path, EACCES));
   if (std::rename(path.c_str(), target.c_str()) != 0) throw std::runtime_error(Reason("cannot rename", path, errno));
   SyncDirectory(path);
 
@@ -156,9 +158,11 @@ std::string DataFile::MoveAside(const std::string& path, const std::string& tag,
 }
 
 void DataFile::SimulateKillBeforeRename(bool on) { g_killBeforeRename = on; }
+void DataFile::SimulateMoveAsideFailure(bool on) { g_failMoveAside = on; }
 
 void DataFile::Reset() {
   g_killBeforeRename = false;
+  g_failMoveAside = false;
   (void)registered;
 }
 

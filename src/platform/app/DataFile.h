@@ -40,6 +40,8 @@ class DataFile {
   // Test seam: WriteAtomically stops once the temporary file is on the disk,
   // as if the process were killed just before the rename.
   static void SimulateKillBeforeRename(bool on);
+  // Test seam: MoveAside fails as a refused rename would (root renames anything).
+  static void SimulateMoveAsideFailure(bool on);
   static void Reset();
 };
 

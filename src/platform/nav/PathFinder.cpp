@@ -289,6 +289,8 @@ Path* PathFinder::Request(Seeker& seeker, const Vector3& from, const Vector3& to
   } else {
     s.pool.push_back(std::unique_ptr<Path>(new Path()));
     p = s.pool.back().get();
+    // Every path may come back at once: recycling then never grows the list.
+    s.free.reserve(s.pool.size());
   }
   p->vectorPath.clear();
   p->error = false;

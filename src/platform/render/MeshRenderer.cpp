@@ -45,6 +45,9 @@ Bounds TransformBounds(const Bounds& local, const glm::mat4& m) {
 void MeshRenderer::AddPart(Transform& bone, std::shared_ptr<Mesh> mesh, const glm::mat4& offset, const Color& tint,
                            bool ownColor) {
   _parts.push_back({&bone, std::move(mesh), offset, tint, ownColor});
+  // Bones other than its own transform move on their own.
+  if (&bone != &transform()) _partsOnOwnTransform = false;
+  SetBoundsFollowTransform(_partsOnOwnTransform);
 }
 
 Color MeshRenderer::ResolvedColor() const {

@@ -26,7 +26,10 @@ struct RenderContext {
 // visibility, and a soft blob shadow on the ground plane.
 class MeshRenderer : public Renderer {
  public:
-  void SetMesh(std::shared_ptr<Mesh> mesh) { _mesh = std::move(mesh); }
+  void SetMesh(std::shared_ptr<Mesh> mesh) {
+    _mesh = std::move(mesh);
+    SetBoundsFollowTransform(_partsOnOwnTransform);
+  }
   const std::shared_ptr<Mesh>& mesh() const { return _mesh; }
   void SetSharedMaterial(std::shared_ptr<Material> material) { _material = std::move(material); }
   const std::shared_ptr<Material>& sharedMaterial() const { return _material; }
@@ -43,7 +46,11 @@ class MeshRenderer : public Renderer {
   void AddPart(Transform& bone, std::shared_ptr<Mesh> mesh, const glm::mat4& offset, const Color& tint = Color(1.f),
                bool ownColor = false);
   const std::vector<Part>& parts() const { return _parts; }
-  void ClearParts() { _parts.clear(); }
+  void ClearParts() {
+    _parts.clear();
+    _partsOnOwnTransform = true;
+    SetBoundsFollowTransform(true);
+  }
 
   // A blob shadow of the given radius under the object (0 turns it off).
   void SetBlobShadow(float radius, float opacity = 1.f) {
@@ -62,6 +69,7 @@ class MeshRenderer : public Renderer {
   std::shared_ptr<Mesh> _mesh;
   std::shared_ptr<Material> _material;
   std::vector<Part> _parts;
+  bool _partsOnOwnTransform = true;  // no part follows another transform
   float _shadowRadius = 0.f;
   float _shadowOpacity = 1.f;
 };

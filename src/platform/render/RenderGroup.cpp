@@ -53,7 +53,8 @@ void RenderGroup::SetCopyOffsets(const Vector3* offsets, int count) {
 }
 
 void RenderGroup::Add(Renderer& renderer) {
-  if (renderer._group) return;
+  if (renderer._group == this) return;
+  if (renderer._group) renderer._group->Remove(renderer);
   Join(renderer, 0);
   _members.push_back(&renderer);
 }
@@ -65,7 +66,8 @@ void RenderGroup::Remove(Renderer& renderer) {
 }
 
 void RenderGroup::AddCopyRenderer(int copy, Renderer& renderer) {
-  if (copy < 0 || copy >= kMaxCopies || renderer._group) return;
+  if (copy < 0 || copy >= kMaxCopies || renderer._group == this) return;
+  if (renderer._group) renderer._group->Remove(renderer);
   Join(renderer, copy + 1);
   _copyRenderers.push_back(&renderer);
 }

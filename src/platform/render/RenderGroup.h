@@ -43,9 +43,10 @@ class RenderGroup final : public Behaviour {
   int copyCount() const { return _copyCount; }
   const Vector3& copyOffset(int copy) const { return _copyOffsets[static_cast<std::size_t>(copy)]; }
 
-  // Members, drawn at every visible place. Adding a member twice, or one of
-  // another group, does nothing; removing a renderer that is not a member
-  // does nothing.
+  // Members, drawn at every visible place. Adding a member twice does
+  // nothing; a renderer of another group leaves that one first (a pooled
+  // part reused elsewhere); removing a renderer that is not a member does
+  // nothing.
   void Add(Renderer& renderer);
   void Remove(Renderer& renderer);
   const std::vector<Renderer*>& members() const { return _members; }
@@ -79,8 +80,8 @@ class RenderGroup final : public Behaviour {
   int _copyCount = 0;
   std::vector<Renderer*> _members;
   std::vector<Renderer*> _copyRenderers;
-  std::uint32_t _visiblePlaces = 0;      // bit per place, any camera
-  std::uint32_t _mainCameraPlaces = 0;   // bit per place, the main camera
+  std::uint32_t _visiblePlaces = 0;     // bit per place, any camera
+  std::uint32_t _mainCameraPlaces = 0;  // bit per place, the main camera
   bool _listed = false;
 };
 

@@ -43,10 +43,10 @@ Bounds RenderService::BendBounds(const Bounds& b) {
   // s * (2 |d| r + r^2) for ground distance d and horizontal radius r.
   Bounds out = b;
   const float dx = b.center.x - bend.pivot.x, dz = b.center.z - bend.pivot.z;
-  const float d = std::sqrt(dx * dx + dz * dz);
-  const float r = std::sqrt(b.extents.x * b.extents.x + b.extents.z * b.extents.z);
-  out.center.y -= bend.strength * d * d;
-  out.extents.y += std::fabs(bend.strength) * (2.f * d * r + r * r);
+  const float d2 = dx * dx + dz * dz;
+  const float r2 = b.extents.x * b.extents.x + b.extents.z * b.extents.z;
+  out.center.y -= bend.strength * d2;
+  out.extents.y += std::fabs(bend.strength) * (2.f * std::sqrt(d2 * r2) + r2);
   return out;
 }
 
@@ -80,7 +80,7 @@ void RenderService::Cull() {
     bool visible = false;
     r->_seenByMainCamera = false;
     if (!_frustums.empty()) {
-      const Bounds b = BendBounds(r->worldBounds());
+      const Bounds b = BendBounds(r->cullBounds());
       const std::uint32_t layerBit = 1u << static_cast<unsigned>(r->gameObject().layer() & 31);
       for (std::size_t c = 0; c < _frustums.size(); ++c) {
         if (!(_masks[c] & layerBit) || !_frustums[c].Intersects(b)) continue;

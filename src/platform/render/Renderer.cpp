@@ -48,6 +48,17 @@ const std::vector<Renderer*>& Renderer::All() {
 
 Bounds Renderer::worldBounds() const { return Bounds(transform().position(), Vec3::zero); }
 
+const Bounds& Renderer::cullBounds() {
+  if (!_boundsFollowTransform) return _cullBounds = worldBounds();
+  const std::uint32_t version = transform().version();
+  if (!_cullBoundsValid || version != _cullBoundsVersion) {
+    _cullBounds = worldBounds();
+    _cullBoundsVersion = version;
+    _cullBoundsValid = true;
+  }
+  return _cullBounds;
+}
+
 void Renderer::OnEnable() {
   _enabledInScene = true;
   if (!_group) List();

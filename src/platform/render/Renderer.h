@@ -47,6 +47,9 @@ class Renderer : public Behaviour {
 
   // World-space box of what it draws, before the world bend.
   virtual Bounds worldBounds() const;
+  // worldBounds as the cull reads it: kept between frames while the
+  // transform did not change, for renderers whose bounds follow it alone.
+  const Bounds& cullBounds();
   // Adds this frame's instances to the draw list.
   virtual void CollectDraws(RenderQueue& queue, const RenderContext& context) const {
     (void)queue;
@@ -64,6 +67,12 @@ class Renderer : public Behaviour {
   // Renderers that animate themselves (particles, trails) ask to be stepped
   // once per frame before culling.
   void RequestSimulation() { _simulated = true; }
+  // Whether worldBounds depends on nothing but the transform (and fixed
+  // data); changing what it depends on calls this again.
+  void SetBoundsFollowTransform(bool follow) {
+    _boundsFollowTransform = follow;
+    _cullBoundsValid = false;
+  }
   virtual void Simulate(float deltaTime) { (void)deltaTime; }
 
  private:
@@ -74,6 +83,10 @@ class Renderer : public Behaviour {
   RenderGroup* _group = nullptr;
   int _groupPlace = 0;
   bool _enabledInScene = false;
+  bool _boundsFollowTransform = false;
+  bool _cullBoundsValid = false;
+  std::uint32_t _cullBoundsVersion = 0;
+  Bounds _cullBounds;
   MaterialPropertyBlock _block;
   bool _hasBlock = false;
   bool _isVisible = false;

@@ -50,10 +50,14 @@ void TrailRenderer::Simulate(float) {
 
 Bounds TrailRenderer::worldBounds() const {
   const Vector3 here = transform().position();
-  Bounds b(here, Vec3::zero);
-  for (const Point& p : _points) b.Encapsulate(p.position);
-  const float w = std::fmax(startWidth, endWidth) * 0.5f;
-  b.extents += Vector3(w);
+  Vector3 lo = here, hi = here;
+  for (const Point& p : _points) {
+    lo = glm::min(lo, p.position);
+    hi = glm::max(hi, p.position);
+  }
+  const Vector3 w(std::fmax(startWidth, endWidth) * 0.5f);
+  Bounds b;
+  b.SetMinMax(lo - w, hi + w);
   return b;
 }
 

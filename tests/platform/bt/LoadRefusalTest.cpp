@@ -119,6 +119,11 @@ INSTANTIATE_TEST_SUITE_P(
                 "variables[0]: \"a\" expects a SharedBool value, got 1"},
         Refusal{"variable without a name", R"({"variables": [{"kind": "SharedBool"}], "root": {"type": "Act", "label": "x"}})",
                 "variables[0]: missing \"name\""},
+        Refusal{"variable without a kind", R"({"variables": [{"name": "a"}], "root": {"type": "Act", "label": "x"}})",
+                "variables[0]: missing \"kind\" for \"a\""},
+        Refusal{"variable with an unknown key",
+                R"({"variables": [{"name": "a", "kind": "SharedInt", "initial": 2}], "root": {"type": "Act", "label": "x"}})",
+                "variables[0]: unknown key \"initial\""},
         Refusal{"variables that are not a list", R"({"variables": {"a": 1}, "root": {"type": "Act", "label": "x"}})",
                 "variables: expected an array"},
         Refusal{"integer out of range",
@@ -147,6 +152,23 @@ TEST(LoadRefusal, DeepNestingIsRefusedAtTheLimitNotOnTheStack) {
   ASSERT_EQ(log.Entries().size(), 2u);
   EXPECT_NE(log.Entries()[0].text.find(": nodes nested deeper than 64; tree refused"), std::string::npos)
       << log.Entries()[0].text;
+}
+
+TEST(LoadRefusal, AFieldOfAnUnregisteredKindIsRefusedWithOneLine) {
+  struct Unregistered {};
+  struct Odd : Platform::BT::Action {
+    Platform::BT::VarRef<Unregistered> thing;
+    Platform::BT::TaskStatus OnUpdate() override { return Platform::BT::TaskStatus::Success; }
+  };
+  Platform::Log::SetConsoleEnabled(false);
+  TaskRegistry registry;
+  registry.Register<Odd>("Odd").Field("thing", &Odd::thing);
+  LogCapture log;
+  EXPECT_EQ(BehaviorTree::Load(R"({"root": {"type": "Odd"}})", "odd.json", registry, nullptr), nullptr);
+  Platform::Log::SetConsoleEnabled(true);
+  ASSERT_EQ(log.Entries().size(), 1u);
+  EXPECT_EQ(log.Entries()[0].text,
+            "BehaviorTree:: odd.json: root/Odd: field \"thing\": its variable kind is not registered; tree refused");
 }
 
 TEST(LoadRefusal, AFileThatCannotBeReadIsRefusedWithOneLine) {

@@ -177,15 +177,67 @@ TEST_F(RenderGroupTest, RemovedDisabledAndDestroyedMembers) {
   EXPECT_TRUE(members[0]->isVisible());
   EXPECT_FALSE(members[1]->isVisible());
   EXPECT_EQ(backend->items.size(), 1u);
-  // A member of one group cannot join another.
+  // Added twice it is listed once; joining another group leaves this one.
+  group->Add(*members[1]);
+  EXPECT_EQ(group->members().size(), 1u);
   auto& other = Make("Other").AddComponent<RenderGroup>();
   other.Add(*members[1]);
+  EXPECT_EQ(members[1]->group(), &other);
+  EXPECT_TRUE(group->members().empty());
+  ASSERT_EQ(other.members().size(), 1u);
+  group->Add(*members[1]);
   EXPECT_EQ(members[1]->group(), group);
   EXPECT_TRUE(other.members().empty());
   // A destroyed member leaves its group.
   Scene::Destroy(&members[1]->gameObject());
   Frames(1);
   EXPECT_TRUE(group->members().empty());
+}
+
+// The per-renderer cull keeps a renderer's bounds while nothing they depend
+// on moved.
+using CullBoundsTest = RenderGroupTest;
+
+TEST_F(CullBoundsTest, BoundsAreKeptUntilTheTransformOrWhatTheyFollowChanges) {
+  CountingRenderer& still = Box(nullptr, {0.f, 0.f, 10.f});
+  Frames(3);
+  EXPECT_EQ(still.boundsAsked, 1);
+  EXPECT_TRUE(still.isVisible());
+  // Writing the same place changes nothing; moving it out of view is seen.
+  still.transform().SetPosition({0.f, 0.f, 10.f});
+  Frames(1);
+  EXPECT_EQ(still.boundsAsked, 1);
+  still.transform().SetPosition({0.f, 0.f, -10.f});
+  Frames(1);
+  EXPECT_EQ(still.boundsAsked, 2);
+  EXPECT_FALSE(still.isVisible());
+  // So is a parent moving it back, and a new mesh.
+  GameObject& parent = Make("Parent");
+  still.transform().SetParent(&parent.transform(), true);
+  Frames(1);
+  const int before = still.boundsAsked;
+  parent.transform().SetPosition({0.f, 0.f, 20.f});
+  Frames(1);
+  EXPECT_EQ(still.boundsAsked, before + 1);
+  EXPECT_TRUE(still.isVisible());
+  still.SetMesh(Mesh::Primitive(PrimitiveType::Sphere));
+  Frames(1);
+  EXPECT_EQ(still.boundsAsked, before + 2);
+
+  // Parts on the renderer's own transform keep the bounds; a part on another
+  // transform (a bone that moves by itself) has them asked every frame.
+  CountingRenderer& own = Box(nullptr, {1.f, 0.f, 10.f});
+  own.AddPart(own.transform(), Mesh::Primitive(PrimitiveType::Box), glm::mat4(1.f));
+  CountingRenderer& boned = Box(nullptr, {-1.f, 0.f, 10.f});
+  GameObject& bone = Make("Bone", &boned.transform());
+  boned.AddPart(bone.transform(), Mesh::Primitive(PrimitiveType::Box), glm::mat4(1.f));
+  Frames(3);
+  EXPECT_EQ(own.boundsAsked, 1);
+  EXPECT_EQ(boned.boundsAsked, 3);
+  // With its parts cleared it keeps them again.
+  boned.ClearParts();
+  Frames(3);
+  EXPECT_EQ(boned.boundsAsked, 4);
 }
 
 }  // namespace

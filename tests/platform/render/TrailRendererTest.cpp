@@ -72,3 +72,22 @@ TEST_F(TrailTest, RibbonFadesFromHeadToTail) {
   EXPECT_LT(ribbon.vertices.front().color.a, ribbon.vertices.back().color.a);
   EXPECT_EQ(ribbon.indices.size(), (ribbon.vertices.size() / 2 - 1) * 6);
 }
+
+TEST_F(TrailTest, BoundsCoverTheHeadAndEveryPointWithHalfTheWidth) {
+  trail->startWidth = 0.6f;
+  trail->endWidth = 0.2f;
+  trail->transform().SetPosition({1.f, 0.5f, 0.f});
+  Frames(1);
+  Move(10, 0.3f);
+  trail->transform().SetPosition({-2.f, 0.5f, 3.f});  // the head, not yet a point
+  ASSERT_GT(trail->positionCount(), 5);
+  const Bounds b = trail->worldBounds();
+  // Points run from z = 0 to z = 3 at x = 1; the head is at x = -2.
+  const Vector3 lo = b.min(), hi = b.center + b.extents;
+  EXPECT_NEAR(lo.x, -2.3f, 1e-4f);
+  EXPECT_NEAR(hi.x, 1.3f, 1e-4f);
+  EXPECT_NEAR(lo.y, 0.2f, 1e-4f);
+  EXPECT_NEAR(hi.y, 0.8f, 1e-4f);
+  EXPECT_NEAR(lo.z, trail->GetPosition(0).z - 0.3f, 1e-4f);
+  EXPECT_NEAR(hi.z, 3.3f, 1e-4f);
+}

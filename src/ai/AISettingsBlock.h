@@ -1,0 +1,20 @@
+#pragma once
+
+namespace AI {
+
+// How a level's bots wander; applied to each spawned bot's brain.
+struct AISettingsBlock {
+  bool WanderingEnabled = true;
+  float MinWanderDutation = 1.f;
+  float MaxWanderDuration = 2.f;
+  float MinWanderTimeout = 6.f;
+  float MaxWanderTimeout = 9.f;
+};
+
+// The block that applies from a 1-based level number on.
+struct SettingsFromLevels {
+  int StartFromLevel = 1;
+  AISettingsBlock Settings;
+};
+
+}  // namespace AI

@@ -1,0 +1,148 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "ai/AIControlledDasher.h"
+#include "ai/AISuicideSystem.h"
+#include "ai/BotsAISettings.h"
+#include "ai/BotsCountSettings.h"
+#include "dashers/Dasher.h"
+#include "framework/signals/Hub.h"
+#include "platform/core/Time.h"
+#include "platform/log/LogCapture.h"
+#include "support/DasherWorld.h"
+
+using AI::AIControlledDasher;
+using Dashers::Dasher;
+using Platform::Vector3;
+
+namespace {
+
+std::string WriteTemp(const char* name, const std::string& text) {
+  const auto path = std::filesystem::temp_directory_path() / name;
+  std::ofstream(path) << text;
+  return path.string();
+}
+
+TEST(BotsCountSettingsTest, TheStartCycleThenTheInfiniteCycleOverAndOver) {
+  AI::BotsCountSettings s;
+  s._startCycle = {3, 4, 5};
+  s._infiniteCycle = {6, 7};
+  const int expected[] = {3, 4, 5, 6, 7, 6, 7};
+  for (int level = 0; level < 7; ++level) EXPECT_EQ(s.GetBotsCountOfLevel(level), expected[level]) << level;
+  EXPECT_EQ(s.GetBotsCountOfLevel(-1), 3);
+  s._infiniteCycle.clear();
+  EXPECT_EQ(s.GetBotsCountOfLevel(9), 5) << "an empty infinite cycle carries the last start count on";
+}
+
+TEST(BotsCountSettingsTest, ShippedAndDamagedFiles) {
+  const auto shipped = AI::BotsCountSettings::Load(DASHERS_SOURCE_DIR "/assets/ai/bots_count.json");
+  EXPECT_EQ(shipped._startCycle.size(), 6u);
+  EXPECT_GE(shipped.GetBotsCountOfLevel(0), 1);
+
+  Platform::LogCapture log;
+  const auto damaged = AI::BotsCountSettings::Load(
+      WriteTemp("bots_count_bad.json", R"({"startCycle": [], "infiniteCycle": [6, "x"]})"));
+  EXPECT_EQ(damaged._startCycle, std::vector<int>{6});
+  EXPECT_EQ(damaged._infiniteCycle, std::vector<int>{6});
+  EXPECT_EQ(log.Count(Platform::LogLevel::Warning, "BotsCountSettings:: bots_count_bad.json"), 2);
+  const auto missing = AI::BotsCountSettings::Load("/nonexistent/bots_count.json");
+  EXPECT_EQ(missing.GetBotsCountOfLevel(3), 6);
+}
+
+TEST(BotsAISettingsTest, TheLastEntryStartingAtOrBeforeTheLevel) {
+  AI::BotsAISettings s;
+  EXPECT_EQ(s.GetSettingsForLevel(1), nullptr);
+  for (int start : {1, 5, 10}) {
+    AI::SettingsFromLevels e;
+    e.StartFromLevel = start;
+    e.Settings.MinWanderDutation = static_cast<float>(start);
+    s._settingsFromLevels.push_back(e);
+  }
+  const struct {
+    int level;
+    float expected;
+  } cases[] = {{4, 1.f}, {5, 5.f}, {12, 10.f}, {1, 1.f}, {0, 10.f} /* none qualifies: the last */};
+  for (const auto& c : cases) {
+    const AI::AISettingsBlock* b = s.GetSettingsForLevel(c.level);
+    ASSERT_NE(b, nullptr);
+    EXPECT_FLOAT_EQ(b->MinWanderDutation, c.expected) << c.level;
+  }
+}
+
+TEST(BotsAISettingsTest, ShippedAndDamagedFiles) {
+  const auto shipped = AI::BotsAISettings::Load(DASHERS_SOURCE_DIR "/assets/ai/bots_ai.json");
+  ASSERT_EQ(shipped._settingsFromLevels.size(), 3u);
+  EXPECT_FALSE(shipped.GetSettingsForLevel(20)->WanderingEnabled);
+
+  Platform::LogCapture log;
+  const auto damaged = AI::BotsAISettings::Load(WriteTemp("bots_ai_bad.json", R"({"settingsFromLevels": [
+    {"startFromLevel": 1, "wanderingEnabled": true, "minWanderDutation": 1, "maxWanderDuration": 2,
+     "minWanderTimeout": 6, "maxWanderTimeout": 9},
+    {"startFromLevel": 3, "wanderingEnabled": "yes", "minWanderDutation": 1, "maxWanderDuration": 2,
+     "minWanderTimeout": 6, "maxWanderTimeout": 9},
+    {"startFromLevel": 5, "wanderingEnabled": true, "minWanderDutation": 3, "maxWanderDuration": 2,
+     "minWanderTimeout": 6, "maxWanderTimeout": 9}]})"));
+  EXPECT_EQ(damaged._settingsFromLevels.size(), 1u);
+  EXPECT_EQ(log.Count(Platform::LogLevel::Warning, "BotsAISettings:: bots_ai_bad.json"), 2);
+  EXPECT_TRUE(AI::BotsAISettings::Load(WriteTemp("bots_ai_text.json", "not json"))._settingsFromLevels.empty());
+}
+
+class SuicideTest : public TestSupport::DasherWorld {
+ protected:
+  SuicideTest() : system(Make("Population").AddComponent<AI::AISuicideSystem>()) {}
+  Dasher& Bot(int mass, float x) {
+    Dasher& d = Spawn(false, Vector3(x, 0.f, 0.f), mass);
+    Data::Hub::DasherSpawned.Fire(&d);
+    d.EnableControl();
+    return d;
+  }
+  static AIControlledDasher& BrainOf(Dasher& d) { return *dynamic_cast<AIControlledDasher*>(d._ai); }
+  AI::AISuicideSystem& system;
+};
+
+TEST_F(SuicideTest, TheLightestBotIsSentIntoTheHeaviestFiveToEightSecondsIn) {
+  Dasher& light = Bot(4, -10.f);
+  Dasher& middle = Bot(9, 0.f);
+  Dasher& heavy = Bot(20, 10.f);
+  Dasher& player = Spawn(true, Vector3(0.f, 0.f, 10.f), 2);
+  Data::Hub::DasherSpawned.Fire(&player);
+  EXPECT_EQ(system.Bots().size(), 3u) << "the player is not a bot";
+
+  Data::Hub::GameStarted.Fire();
+  const float start = Platform::Time::time();
+  float sentAt = -1.f;
+  while (sentAt < 0.f && Platform::Time::time() - start < 10.f) {
+    Frames(1);
+    if (BrainOf(light).HasTarget()) sentAt = Platform::Time::time() - start;
+  }
+  EXPECT_GE(sentAt, 5.f);
+  EXPECT_LE(sentAt, 8.05f);
+  EXPECT_EQ(BrainOf(light).Target, &heavy);
+  EXPECT_TRUE(BrainOf(light).IsForcePursuit);
+  EXPECT_EQ(BrainOf(heavy).Target, &light);
+  EXPECT_FALSE(BrainOf(heavy).IsForcePursuit);
+  EXPECT_FALSE(BrainOf(middle).HasTarget());
+}
+
+TEST_F(SuicideTest, EqualMassesOrTooFewBotsSendNobody) {
+  Dasher& a = Bot(10, -10.f);
+  Dasher& b = Bot(10, 0.f);
+  Dasher& c = Bot(10, 10.f);
+  Data::Hub::GameStarted.Fire();
+  Seconds(20.f);
+  for (Dasher* d : {&a, &b, &c}) EXPECT_FALSE(BrainOf(*d).HasTarget());
+  EXPECT_TRUE(system.IsRunning());
+
+  c.Consume();
+  EXPECT_EQ(system.Bots().size(), 2u);
+  b.SetScoreValue(30);
+  Seconds(10.f);
+  EXPECT_FALSE(system.IsRunning()) << "two bots left: the control stops";
+  EXPECT_FALSE(BrainOf(a).HasTarget());
+  Data::Hub::Cleanup.Fire();
+  EXPECT_TRUE(system.Bots().empty());
+}
+
+}  // namespace
