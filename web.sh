@@ -52,6 +52,40 @@ cmake --preset web -DDASHERS_TESTS=$tests >/dev/null
 if [ "$mode" = test ]; then
   cmake --build --preset web -j "$jobs"
   ctest --preset web -j "$jobs" "${ctest_args[@]}"
+  # The same seeded headless match under node and natively. The trace may part
+  # where sinf/cosf/atan2f (which differ from glibc's in the last bits) feed
+  # the simulation; the run under node must finish either way.
+  native=build/debug/src/app/dashers
+  if [ ! -x "$native" ]; then
+    cmake --build --preset release -j "$jobs" --target dashers
+    native=build/release/src/app/dashers
+  fi
+  runs=$(mktemp -d)
+  trap 'rm -rf "$runs"' EXIT
+  match=(--headless --seed 2 --seconds 300 --sandbox-bots 10)
+  "$native" "${match[@]}" --data-dir "$runs/native" --trace "$runs/native.jsonl" >"$runs/native.txt"
+  node --no-experimental-fetch build/web/src/app/dashers_node.js "${match[@]}" \
+    --data-dir "$runs/node" --trace "$runs/node.jsonl" >"$runs/node.txt"
+  echo "Seeded match (${match[*]}), natively:"
+  sed 's/^/  /' "$runs/native.txt"
+  echo "and under node:"
+  sed 's/^/  /' "$runs/node.txt"
+  events=$(wc -l <"$runs/native.jsonl")
+  strip() { sed 's/,"payload".*//' "$1"; }
+  if cmp -s "$runs/native.jsonl" "$runs/node.jsonl"; then
+    echo "The event traces are the same ($events events)."
+  elif cmp -s <(strip "$runs/native.jsonl") <(strip "$runs/node.jsonl"); then
+    echo "The same $events events in the same frames; $(diff "$runs/native.jsonl" "$runs/node.jsonl" | grep -c '^<')" \
+      "payloads differ in their last digits, e.g.:"
+    diff "$runs/native.jsonl" "$runs/node.jsonl" >"$runs/diff" || true
+    grep -m1 '^<' "$runs/diff" | sed 's/^</  native:/'
+    grep -m1 '^>' "$runs/diff" | sed 's/^>/  node:  /'
+  else
+    line=$(cmp <(strip "$runs/native.jsonl") <(strip "$runs/node.jsonl") | sed -n 's/.* line \([0-9]*\).*/\1/p')
+    echo "The event traces part at event ${line:-?} of $events:"
+    sed -n "${line:-1}p" "$runs/native.jsonl" | sed 's/^/  native: /'
+    sed -n "${line:-1}p" "$runs/node.jsonl" | sed 's/^/  node:   /'
+  fi
   exit 0
 fi
 cmake --build --preset web -j "$jobs" --target dashers

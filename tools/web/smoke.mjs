@@ -24,8 +24,20 @@ function fail(message) {
   console.error("SMOKE FAILED: " + message);
   failed = true;
 }
-function finish() {
-  for (const c of children) c.kill();
+let profile = "";
+async function finish() {
+  // The browser writes into its profile folder until it has exited.
+  await Promise.all(children.map((c) => new Promise((resolve) => {
+    if (c.exitCode !== null || c.signalCode !== null) return resolve();
+    c.once("exit", resolve);
+    c.kill();
+    setTimeout(() => { c.kill("SIGKILL"); resolve(); }, 5000).unref();
+  })));
+  try {
+    if (profile) rmSync(profile, { recursive: true, force: true, maxRetries: 5, retryDelay: 200 });
+  } catch (e) {
+    console.warn("could not remove " + profile + ": " + e.message);
+  }
   process.exit(failed ? 1 : 0);
 }
 setTimeout(() => { fail("timed out"); finish(); }, 150000).unref();
@@ -49,14 +61,13 @@ const server = spawn("python3", [join(here, "serve.py"), pageDir, "0"], { stdio:
 children.push(server);
 const [, url] = await lineOf(server.stdout, /served at (http:\S+)/);
 
-const profile = mkdtempSync(join(tmpdir(), "dashers-chromium-"));
+profile = mkdtempSync(join(tmpdir(), "dashers-chromium-"));
 const flags = ["--headless", "--disable-gpu", "--no-first-run", "--disable-background-networking",
   "--disable-component-update", "--disable-sync", "--user-data-dir=" + profile,
   "--enable-unsafe-swiftshader", "--remote-debugging-port=0", `--window-size=${width},${height}`, "about:blank"];
 if (process.getuid && process.getuid() === 0) flags.unshift("--no-sandbox");
 const browser = spawn("chromium", flags, { stdio: ["ignore", "ignore", "pipe"] });
 children.push(browser);
-process.on("exit", () => rmSync(profile, { recursive: true, force: true }));
 const [, wsBrowser] = await lineOf(browser.stderr, /DevTools listening on (ws:\S+)/);
 const port = new URL(wsBrowser).port;
 const targets = await (await fetch(`http://127.0.0.1:${port}/json/list`)).json();
@@ -121,6 +132,7 @@ await evaluate(countFrames);
 await sleep(3000);
 const canvas = await evaluate("[canvas.width, canvas.height, window.devicePixelRatio].join('x')");
 console.log("  canvas " + canvas + " (width x height x pixel ratio)");
+if (canvas !== `${width * pixelRatio}x${height * pixelRatio}x${pixelRatio}`) fail("the canvas does not fill the window at its pixel ratio");
 await screenshot("lobby.png");
 
 // A finger down in the lower half, dragged around for four seconds.
@@ -138,6 +150,16 @@ const frames = (await evaluate("window.__frames")) - framesBefore;
 const fps = frames / ((Date.now() - t0) / 1000);
 console.log(`  ${fps.toFixed(1)} frames per second while steering`);
 writeFileSync(join(outDir, "fps.txt"), fps.toFixed(1) + "\n");
+
+// Turning the phone: the canvas follows the new window size.
+await send("Emulation.setDeviceMetricsOverride", { width: height, height: width, deviceScaleFactor: pixelRatio, mobile: true });
+await sleep(1500);
+const turned = await evaluate("[canvas.width, canvas.height].join('x')");
+console.log("  turned: canvas " + turned);
+if (turned !== `${height * pixelRatio}x${width * pixelRatio}`) fail("the canvas did not follow the turn (" + turned + ")");
+await screenshot("turned.png");
+await send("Emulation.setDeviceMetricsOverride", { width, height, deviceScaleFactor: pixelRatio, mobile: true });
+await sleep(500);
 
 // Leaving the page pauses the game, which saves the profile into the
 // browser's storage; a reload must find it.
@@ -159,4 +181,4 @@ writeFileSync(join(outDir, "console.txt"), consoleLines.join("\n") + "\n");
 const errors = consoleLines.filter((l) => /exception|abort|error/i.test(l));
 if (errors.length) fail("the page reported:\n  " + errors.join("\n  "));
 console.log(failed ? "Smoke test failed" : "Smoke test passed");
-finish();
+await finish();

@@ -13,6 +13,14 @@ namespace Platform {
 #ifdef __EMSCRIPTEN__
 namespace {
 constexpr const char* kRoot = "/persist";
+
+// The same build also runs as a node program (tests, headless runs), where
+// files are the machine's own and there is no browser storage.
+bool InPage() {
+  static const bool page = EM_ASM_INT({ return typeof window !== "undefined" && typeof indexedDB !== "undefined"; }) != 0;
+  return page;
+}
+
 std::function<int()>& Pending() {
   static std::function<int()> start;
   return start;
@@ -30,9 +38,10 @@ void WaitForStorage() {
 }
 }  // namespace
 
-const char* BrowserStorage::Root() { return kRoot; }
+const char* BrowserStorage::Root() { return InPage() ? kRoot : ""; }
 
 int BrowserStorage::Open(std::function<int()> start) {
+  if (!InPage()) return start();
   Pending() = std::move(start);
   EM_ASM(
       {
@@ -53,6 +62,7 @@ int BrowserStorage::Open(std::function<int()> start) {
 }
 
 void BrowserStorage::Flush() {
+  if (!InPage()) return;
   EM_ASM({
     FS.syncfs(false, function(err) {
       if (err) console.warn("BrowserStorage:: Could not write the saved data: " + err);

@@ -6,7 +6,7 @@ namespace Platform {
 // Files that must outlive the page in a browser (profile, settings) live in
 // a folder backed by the browser's IndexedDB: it is read in before the game
 // starts and written back whenever the application pauses. On the desktop
-// files are files and all of this does nothing.
+// (and in a node program) files are files and all of this does nothing.
 class BrowserStorage {
  public:
   // The folder kept in the browser's storage; empty on the desktop.
