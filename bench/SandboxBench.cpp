@@ -4,29 +4,37 @@
 // stood in the scene while it was timed (live dashers, tiles, renderers), so
 // a figure always says what it measured.
 //
-// Cases:
-// - SandboxFrame/N/B: the player, N brainless dashers and B bots with their
-//   brains (trees, paths, queries), all with 64-tile towers that cannot eat
-//   each other (so all stay for the whole run), the level filled with food.
-//   12/0 and 0/12 compare the same crowd without and with minds.
+// Cases (both play a match from the matchmaker with the autopiloted player):
+// - SandboxFrame/N: the player and N bots with their brains switched off,
+//   running straight and bouncing, 64-tile towers that cannot eat each other
+//   (so all that found a spawn point stay for the whole run), the level
+//   filled with food.
+// - MatchFrame/N/E: a real match, the player and N bots with their brains,
+//   every tower grown to 64, the food at its maximum; the player eats no
+//   dashers, so the match runs on; with E = 1 the bots eat each other, with
+//   E = 0 nobody eats a dasher (the same crowd as SandboxFrame/N, with minds).
 // A new case builds its scene with `Boot`, then hands the engine to
 // `MeasureFrames`.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
-#include "app/SandboxScene.h"
-#include "app/SandboxStart.h"
+#include "ai/BotsCountSettings.h"
+#include "app/AppScene.h"
+#include "app/Autopilot.h"
 #include "content/DasherTemplates.h"
 #include "content/GameScene.h"
 #include "dashers/Dasher.h"
 #include "dashers/tower/Tile.h"
 #include "framework/pooling/PoolingExt.h"
+#include "match/MatchPlayerData.h"
+#include "match/Matchmaker.h"
 #include "platform/app/Application.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Random.h"
@@ -37,7 +45,13 @@
 #include "platform/render/RenderBackend.h"
 #include "platform/render/RenderService.h"
 #include "platform/render/Renderer.h"
+#include "platform/ui/Button.h"
+#include "settings/GameSettings.h"
+#include "settings/Settings.h"
+#include "settings/SettingsConst.h"
+#include "spawners/DasherSpawner.h"
 #include "support/AllocationCounter.h"
+#include "ui/screens/LobbyScreen.h"
 
 namespace {
 
@@ -114,33 +128,81 @@ void MeasureFrames(benchmark::State& state, Headless& h) {
   state.counters["allocs_per_frame"] = static_cast<double>(allocations) / static_cast<double>(frames);
 }
 
-void SandboxFrame(benchmark::State& state) {
-  const int dashers = static_cast<int>(state.range(0));
-  const int bots = static_cast<int>(state.range(1));
-  Headless h([&](Platform::Scene& scene) {
-    App::SandboxStart& sandbox = App::BuildSandboxScene(scene, dashers, true);
-    sandbox.sandboxBots = bots;
-    sandbox.playerStartMass = 64;
-    sandbox.botMassMin = 64;
-    sandbox.botMassMax = 65;
-    sandbox.dashersEatDashers = false;
-  });
+constexpr int kTowerSize = 64;
+
+// The level starts with as much food as it may ever hold.
+void FoodAtMaximum() {
+  auto* settings = RuntimeSettings::Settings::GameSettings();
+  if (!settings) return;
+  const int max = settings->GetInt(RuntimeConsts::SettingsConst::LevelMaxFoodCount);
+  for (auto& entry : settings->_localProperties)
+    if (entry.Id == RuntimeConsts::SettingsConst::LevelInitialFoodCount) {
+      entry.IntValue = max;
+      entry.UseRemoteSettings = false;
+    }
+  settings->PushLocalDefaults();
+}
+
+// The game scene playing one match (no trip back to the lobby) with `bots`
+// bots whose towers are grown to 64 as they spawn; the match has started and
+// the pools are sized when it returns. Without `botsEatDashers` no dasher
+// eats another; the player never does.
+Matchmaking::Matchmaker& StartMatch(Headless& h, App::AppScene& app, int bots, bool botsEatDashers) {
+  if (app.autopilot) app.autopilot->pressResultButtons = false;
+  auto& matchmaker = *h.engine.scene().FindObjectOfType<Matchmaking::Matchmaker>();
+  static AI::BotsCountSettings count;
+  count._startCycle = count._infiniteCycle = {bots};
+  matchmaker._botsCountSettings = &count;
+  FoodAtMaximum();
+  // Three tries leave some bots out of a crowded first level; here everyone plays.
+  h.engine.scene().FindObjectOfType<Spawners::DasherSpawner>()->_maxSpawnAttempts = 50;
+  h.engine.Frame(kDt);  // the level loads and the matchmaker spawns everyone
+  for (auto* record : matchmaker.Players()) {
+    if (!record->Dasher) continue;
+    record->Dasher->SetScoreValue(kTowerSize);
+    record->Dasher->CanConsumeDashers = botsEatDashers && !record->ControlledByPlayer;
+  }
   // The shipped pre-warm list is sized for the game's crowds; this scene
   // may grow every tower to the limit, so the tile pool is sized for that
   // once the pre-warmer has run (in the first frame).
-  h.engine.Frame(kDt);
   Pooling::PoolingExt::AddEntryGeneric(Platform::TemplateLibrary::Find(Content::DasherTemplateNames::Tile),
-                                       (dashers + bots + 1) * Content::DasherTemplates::Assets().tilesLimit);
+                                       (bots + 1) * Content::DasherTemplates::Assets().tilesLimit);
+  for (int i = 0; i < 60; ++i) h.engine.Frame(kDt);  // a second in the lobby
+  h.engine.scene().FindObjectOfType<UI::Screens::LobbyScreen>()->_loadLevelBtn->Press();
+  for (int i = 0; i < 30; ++i) h.engine.Frame(kDt);  // the match is on
+  return matchmaker;
+}
+
+void SandboxFrame(benchmark::State& state) {
+  const int bots = static_cast<int>(state.range(0));
+  App::AppScene app;
+  Headless h([&](Platform::Scene& scene) { app = App::BuildAppScene(scene, true); });
+  for (auto* record : StartMatch(h, app, bots, false).Players()) {
+    Dashers::Dasher* d = record->Dasher;
+    if (!d || !d->IsCommissioned() || record->ControlledByPlayer) continue;
+    d->DisableControl();
+    const float a = Platform::Random::Range(0.f, 2.f * Platform::Mathf::PI);
+    d->ForceSetMoveDirection({std::sin(a), 0.f, std::cos(a)});
+    d->StartMovement();
+  }
+  MeasureFrames(state, h);
+}
+
+void MatchFrame(benchmark::State& state) {
+  const int bots = static_cast<int>(state.range(0));
+  App::AppScene app;
+  Headless h([&](Platform::Scene& scene) { app = App::BuildAppScene(scene, true); });
+  StartMatch(h, app, bots, state.range(1) != 0);
   MeasureFrames(state, h);
 }
 
 }  // namespace
 
-BENCHMARK(SandboxFrame)
-    ->ArgNames({"dashers", "bots"})
+BENCHMARK(SandboxFrame)->Arg(12)->Arg(48)->Iterations(1200)->Unit(benchmark::kMicrosecond);
+BENCHMARK(MatchFrame)
+    ->ArgNames({"bots", "eat"})
+    ->Args({12, 1})
     ->Args({12, 0})
-    ->Args({0, 12})
-    ->Args({48, 0})
     ->Iterations(1200)
     ->Unit(benchmark::kMicrosecond);
 BENCHMARK_MAIN();

@@ -5,29 +5,67 @@
 #include "dashers/contracts/IFood.h"
 #include "framework/signals/Hub.h"
 #include "framework/update/UpdateSystemExt.h"
+#include "match/BattleController.h"
+#include "match/Gun.h"
 #include "platform/app/Input.h"
 #include "platform/app/Screen.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Random.h"
+#include "platform/core/Scene.h"
+#include "platform/core/Time.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/RectTransform.h"
+#include "ui/SplashScreenBlocker.h"
+#include "ui/screens/InGameScreen.h"
+#include "ui/screens/LobbyScreen.h"
+#include "ui/screens/PauseWindow.h"
+#include "ui/screens/WinScreen.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Physics.h"
 #include "utility/ComponentLookup.h"
 
 namespace App {
 namespace {
-constexpr int kFinger = 7;  // an id no real touch uses
-}
+constexpr int kFinger = 7;     // ids no real touch uses
+constexpr int kTapFinger = 8;
+}  // namespace
 
 void Autopilot::Awake() {
+  // A finger already down in the lobby steers nothing: lift it so the match
+  // starts with a fresh press.
+  Data::Hub::GameStarted.Subscribe([this] {
+    Release();
+    _inMatch = true;
+    _matchStart = Platform::Time::time();
+  }).AddTo(gameObject());
+  auto over = [this] {
+    _inMatch = false;
+    Release();
+  };
+  Data::Hub::LevelWin.Subscribe([over](const auto&) { over(); }).AddTo(gameObject());
+  Data::Hub::GameOver.Subscribe([over](const auto&) { over(); }).AddTo(gameObject());
+  Data::Hub::RequestLobbyTransition.Subscribe(over).AddTo(gameObject());
   Data::Hub::DasherSpawned.Subscribe([this](Dashers::Dasher* d) {
     if (d && d->IsControlledByPlayer()) _player = d;
   }).AddTo(gameObject());
+  Data::Hub::BattleStarted.Subscribe([this] { _duel = true; }).AddTo(gameObject());
+  Data::Hub::Cleanup.Subscribe([this] { _duel = false; }).AddTo(gameObject());
   Data::Hub::DasherRemoved.Subscribe([this](Dashers::Dasher* d) {
     if (d == _player) {
       _player = nullptr;
       Release();
     }
   }).AddTo(gameObject());
+}
+
+void Autopilot::Start() {
+  Platform::Scene& scene = gameObject().scene();
+  _splash = scene.FindObjectOfType<UI::SplashScreenBlocker>();
+  _lobby = scene.FindObjectOfType<UI::Screens::LobbyScreen>();
+  _inGame = scene.FindObjectOfType<UI::Screens::InGameScreen>();
+  _pause = scene.FindObjectOfType<UI::Screens::PauseWindow>();
+  _win = scene.FindObjectOfType<UI::Screens::WinScreen>();
+  _fail = scene.FindObjectOfType<UI::Screens::FailScreen>();
 }
 
 void Autopilot::OnEnable() { UpdateSys::UpdateSystemExt::StartUpdate(this); }
@@ -49,16 +87,102 @@ void Autopilot::Release() {
   _pressed = false;
 }
 
+void Autopilot::Tap(const Platform::Button* button) {
+  if (!button) return;
+  // Overlay canvases: a widget's world rectangle is in screen pixels.
+  _tapAt = button->GetComponent<Platform::RectTransform>()->WorldRect().center();
+  Platform::Input::InjectPointerDown(kTapFinger, _tapAt);
+  _tapDown = true;
+}
+
+bool Autopilot::DriveScreens(float unscaledDelta) {
+  if (_tapDown) {
+    Platform::Input::InjectPointerUp(kTapFinger, _tapAt);
+    _tapDown = false;
+    ++_taps;
+    _lookedAt = nullptr;
+    return true;
+  }
+  // The splash swallows every press until it is gone.
+  if (_splash && _splash->gameObject().activeInHierarchy()) return true;
+  const void* screen = nullptr;
+  const Platform::Button* button = nullptr;
+  if (_pause && _pause->visible()) {
+    screen = _pause;
+    button = _pause->_lobbyBtn;
+  } else if (!pressResultButtons && ((_win && _win->visible()) || (_fail && _fail->visible()))) {
+    return true;
+  } else if (_win && _win->visible()) {
+    screen = _win;
+    button = _win->_lobbyBtn;
+  } else if (_fail && _fail->visible()) {
+    screen = _fail;
+    button = (_fails % 2 == 0) ? _fail->_restartBtn : _fail->_lobbyBtn;
+  } else if (_lobby && _lobby->visible()) {
+    screen = _lobby;
+    button = _lobby->_loadLevelBtn;
+  } else if (_inMatch && matchTimeLimit > 0.f && Platform::Time::time() - _matchStart > matchTimeLimit && _inGame &&
+             _inGame->visible()) {
+    screen = _inGame;
+    button = _inGame->_pauseBtn;
+  }
+  if (!screen) {
+    _lookedAt = nullptr;
+    return false;
+  }
+  if (screen != _lookedAt) {
+    _lookedAt = screen;
+    _dwell = 0.f;
+  }
+  _dwell += unscaledDelta;
+  // The in-game pause button is tapped at once; other screens are looked at first.
+  if (screen != _inGame && _dwell < screenDwell) return true;
+  if (screen == _fail) ++_fails;
+  Release();
+  Tap(button);
+  return true;
+}
+
 void Autopilot::OnSystemUpdate(float deltaTime) {
   _wander += deltaTime;
-  if (!_player || !_player->isActiveAndEnabled()) return;
+  if (DriveScreens(Platform::Time::unscaledDeltaTime())) return;
+  if (!_inMatch || !_player || !_player->isActiveAndEnabled()) return;
   if (!_pressed) {
     Press({Platform::Screen::width() * 0.5f, Platform::Screen::height() * 0.45f});
     return;
   }
-  _steering = ChooseDirection();
+  Dashers::Dasher* opponent = _duel ? Opponent() : nullptr;
+  _steering = opponent ? ChooseDuelDirection(*opponent) : ChooseDirection();
   // Screen x is world x and screen y is world z for the steering.
   Platform::Input::InjectPointerMove(kFinger, _anchor + Platform::Vector2(_steering.x, _steering.z) * dragPixels);
+}
+
+Dashers::Dasher* Autopilot::Opponent() const {
+  Battle::Gun* gun = Battle::BattleController::GunOf(*_player);
+  if (!gun || !gun->FireEnabled()) return nullptr;
+  Dashers::Dasher* target = gun->Target();
+  return target && target->CanBeConsumed() ? target : nullptr;
+}
+
+// Plays for food as in the rest of the match (the gun fires by itself when
+// the opponent is in its cone), and breaks sideways for a moment each time
+// the opponent throws, since the throw is led along the player's run.
+Platform::Vector3 Autopilot::ChooseDuelDirection(Dashers::Dasher& opponent) {
+  Battle::Gun* gun = Battle::BattleController::GunOf(opponent);
+  const bool held = gun && gun->PreparedBullet();
+  if (_opponentHeld && !held) {
+    _dodgeLeft = duelDodgeSeconds;
+    _dodgeSide = -_dodgeSide;
+    const Platform::Vector3 heading = Platform::SafeNormalize(_player->CurrentDirection());
+    _dodgeDirection = Platform::AngleAxis(80.f * _dodgeSide, Platform::Vec3::up) *
+                      (glm::dot(heading, heading) > 0.f ? heading : _steering);
+  }
+  _opponentHeld = held;
+  if (_dodgeLeft > 0.f) {
+    _dodgeLeft -= Platform::Time::deltaTime();
+    return _dodgeDirection;
+  }
+  return ChooseDirection();
 }
 
 Platform::Vector3 Autopilot::ChooseDirection() {

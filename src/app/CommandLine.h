@@ -7,7 +7,9 @@ namespace App {
 // Everything the game binary can be told on its command line.
 struct CommandLine {
   bool headless = false;
-  std::optional<float> seconds;  // game time to run, then exit
+  std::optional<float> seconds;  // game time a match (a window: the run) may last
+  int matches = 0;               // headless matches to play in a row (0: one)
+  std::string report;            // CSV file with one row per match
   std::optional<unsigned> seed;
   std::string dataDir;           // empty: the user's data directory
   std::string screenshot;        // PNG path
@@ -15,8 +17,6 @@ struct CommandLine {
   std::string trace;             // JSON-lines file of every Hub signal fired
   bool optionsPanel = false;
   bool autoplay = false;
-  int sandboxDashers = 0;
-  int sandboxBots = 0;
   int msaa = 0;                  // multisampling of the window (0: off, the software renderer's pace)
 
   // Parses argv. Returns an exit code when the program should stop at once

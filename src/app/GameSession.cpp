@@ -1,14 +1,16 @@
 #include "app/GameSession.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <memory>
+#include <optional>
 #include <thread>
 
 #include "app/DataDirectory.h"
-#include "app/MatchSummary.h"
-#include "app/SandboxScene.h"
-#include "app/SandboxStart.h"
+#include "app/AppScene.h"
+#include "app/Autopilot.h"
+#include "app/MatchRecorder.h"
 #include "app/TraceWriter.h"
 #include "content/GameScene.h"
 #include "platform/app/Application.h"
@@ -23,32 +25,11 @@
 #include "platform/log/Log.h"
 #include "platform/render/RenderBackend.h"
 #include "platform/render/RenderService.h"
+#include "profile/PlayerProfile.h"
 #include "settings/SROptions.h"
 
 namespace App {
 namespace {
-
-struct Session {
-  MatchSummary* summary = nullptr;
-};
-
-// Everything a running game uses lives here, on the heap: in a browser page
-// the window's Run never returns and the stack it was called from is gone.
-// The display outlives the window, the window its engine's last frame.
-struct Running {
-  TraceWriter trace;
-  std::unique_ptr<Platform::VirtualDisplay> offscreen;
-  Platform::Engine engine;
-  std::unique_ptr<Platform::SdlHost> window;
-  Session session;
-  std::unique_ptr<Platform::RenderService> headlessRender;
-};
-
-void BuildScene(Platform::Scene& scene, const CommandLine& options, bool autopilot, Session& session) {
-  SandboxStart& sandbox = BuildSandboxScene(scene, options.sandboxDashers, autopilot);
-  sandbox.sandboxBots = options.sandboxBots;
-  session.summary = &sandbox.gameObject().AddComponent<MatchSummary>();
-}
 
 // Runs frames until the game time is reached (or the window closes), taking
 // the screenshot when its time comes.
@@ -63,6 +44,45 @@ void RunFor(float seconds, const CommandLine& options, Step&& step, Platform::Sd
     if (!step()) break;
   }
 }
+
+// The report file: the CSV header, then each match's row as it ends.
+class ReportFile {
+ public:
+  explicit ReportFile(const std::string& path) {
+    if (path.empty()) return;
+    _file = std::fopen(path.c_str(), "w");
+    if (!_file) {
+      std::fprintf(stderr, "Cannot write the report file %s; running without it.\n", path.c_str());
+      return;
+    }
+    std::fprintf(_file, "%s\n", MatchRecorder::CsvHeader());
+  }
+  ~ReportFile() {
+    if (_file) std::fclose(_file);
+  }
+  ReportFile(const ReportFile&) = delete;
+  ReportFile& operator=(const ReportFile&) = delete;
+  void Write(const MatchRow& row) {
+    if (!_file) return;
+    std::fprintf(_file, "%s\n", MatchRecorder::CsvLine(row).c_str());
+    std::fflush(_file);
+  }
+
+ private:
+  std::FILE* _file = nullptr;
+};
+
+// Everything a running game uses lives here, on the heap: in a browser page
+// the window's Run never returns and the stack it was called from is gone.
+// The display outlives the window, the window its engine's last frame.
+struct Running {
+  TraceWriter trace;
+  std::unique_ptr<Platform::VirtualDisplay> offscreen;
+  Platform::Engine engine;
+  std::unique_ptr<Platform::SdlHost> window;
+  AppScene app;
+  std::unique_ptr<Platform::RenderService> headlessRender;
+};
 
 }  // namespace
 
@@ -84,7 +104,7 @@ int GameSession::Run(const CommandLine& options) {
 
   // A window when one is asked for and a display is there; else headless.
   auto& window = game->window;
-  bool headless = options.headless;
+  bool headless = options.headless || options.matches > 0;
   if (headless && !options.screenshot.empty()) {
     std::string why;
     offscreen = Platform::VirtualDisplay::Acquire(&why);
@@ -103,10 +123,17 @@ int GameSession::Run(const CommandLine& options) {
       headless = true;
     }
   }
-  const bool autopilot = options.autoplay || (headless && !options.headless) || options.headless;
+  const bool autopilot = options.autoplay || headless;
+  // Headless, every match is bounded (bots that cannot finish a duel would
+  // keep one alive for ever); in a window --seconds bounds the whole run.
+  const std::size_t matches = headless ? static_cast<std::size_t>(std::max(1, options.matches)) : 0;
+  const float matchLimit = headless ? options.seconds.value_or(options.matches > 0 ? 300.f : 30.f) : 0.f;
 
-  Session& session = game->session;
-  engine.Boot([&](Platform::Scene& scene) { BuildScene(scene, options, autopilot, session); });
+  AppScene& app = game->app;
+  engine.Boot([&](Platform::Scene& scene) {
+    app = BuildAppScene(scene, autopilot);
+    if (app.autopilot) app.autopilot->matchTimeLimit = matchLimit;
+  });
 
   auto& headlessRender = game->headlessRender;
   if (!window) {
@@ -136,14 +163,28 @@ int GameSession::Run(const CommandLine& options) {
       kept->window->Run();
       game.reset(kept);
     }
-  } else if (window) {
-    RunFor(options.seconds.value_or(30.f), options, [&] { return window->RunFrame(1.f / 60.f); }, window.get());
   } else {
-    Platform::HeadlessHost host(engine);
-    RunFor(options.seconds.value_or(30.f), options, [&] {
-      host.RunFrames(1);
-      return !engine.quitRequested();
-    }, nullptr);
+    ReportFile report(options.report);
+    std::optional<Platform::HeadlessHost> host;
+    if (!window) host.emplace(engine);
+    std::size_t printed = 0;
+    const auto& rows = app.recorder->rows();
+    // A level that never starts a match must not hang the run.
+    const float giveUpAt = static_cast<float>(matches) * (matchLimit + 30.f);
+    RunFor(giveUpAt, options, [&] {
+      const bool running = window ? window->RunFrame(1.f / 60.f) : (host->RunFrames(1), !engine.quitRequested());
+      for (; printed < rows.size(); ++printed) {
+        std::printf("%s\n", MatchRecorder::Describe(rows[printed]).c_str());
+        report.Write(rows[printed]);
+      }
+      return running && rows.size() < matches;
+    }, window.get());
+    if (rows.size() < matches)
+      std::printf("Stopped after %.0f s of game time with %zu of %zu matches played.\n",
+                  static_cast<double>(Platform::Time::time()), rows.size(), matches);
+    std::printf("%s", MatchRecorder::Table(rows).c_str());
+    std::printf("Profile: %s, level %d, %d soft currency\n", Profile::PlayerProfile::Name().c_str(),
+                Profile::PlayerProfile::VisualLevelIndex() + 1, Profile::PlayerProfile::SoftCurrency());
   }
 
   if (window && !headless) {
@@ -154,7 +195,6 @@ int GameSession::Run(const CommandLine& options) {
   // Leaving counts as a pause: that is when the profile is saved.
   engine.NotifyFocus(false);
   engine.NotifyPause(true);
-  if (headless && session.summary) std::printf("%s", session.summary->Describe().c_str());
   window.reset();
   if (headlessRender) engine.RemoveService(headlessRender.get());
   return 0;

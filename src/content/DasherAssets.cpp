@@ -117,6 +117,13 @@ DasherAssets DasherAssets::Parse(const std::string& text, const std::string& sou
   r.Number("arena", "teleporterDepth", a.teleporterDepth, 0.01f, 1000.f);
   r.Number("arena", "teleportExitMargin", a.teleportExitMargin, 0.f, 1000.f);
   r.Number("obstacle", "pushAwayForce", a.obstaclePushAwayForce, 0.f, 1000.f);
+  r.Integer("gun", "shootCost", a.shootCost, 0, 100000);
+  r.Number("gun", "shootDelay", a.shootDelay, 0.f, 1000.f);
+  r.Number("gun", "shootingRange", a.shootingRange, 0.f, 10000.f);
+  r.Number("gun", "shootingAngle", a.shootingAngle, 0.f, 360.f);
+  r.Number("gun", "bulletFlyingTime", a.bulletFlyingTime, 0.01f, 100.f);
+  r.Integer("gun", "bulletDamage", a.bulletDamage, 0, 100000);
+  r.Number("gun", "bulletRadius", a.bulletRadius, 0.01f, 10.f);
   r.Number("joystick", "maxRadius", a.joystickMaxRadius, 0.f, 10000.f);
   r.Number("joystick", "baseSize", a.joystickBaseSize, 0.f, 10000.f);
   r.Number("joystick", "handleSize", a.joystickHandleSize, 0.f, 10000.f);

@@ -47,6 +47,14 @@ struct DasherAssets {
   float teleportExitMargin = 0.5f;
   // obstacle
   float obstaclePushAwayForce = 5.f;
+  // gun and bullet
+  int shootCost = 1;
+  float shootDelay = 1.f;
+  float shootingRange = 10.f;
+  float shootingAngle = 140.f;
+  float bulletFlyingTime = 0.5f;
+  int bulletDamage = 1;
+  float bulletRadius = 0.22f;
   // joystick
   float joystickMaxRadius = 100.f;
   float joystickBaseSize = 260.f;

@@ -1,12 +1,16 @@
 #include "content/DasherTemplates.h"
 
+#include "content/EffectTemplates.h"
+
 #include <glm/gtc/matrix_transform.hpp>
 #include <memory>
 
+#include "content/CurveKeys.h"
 #include "closed_space/FakeDasher.h"
 #include "closed_space/FakeLeader.h"
 #include "closed_space/FakeZone.h"
 #include "closed_space/Layers.h"
+#include "closed_space/RealBullet.h"
 #include "closed_space/RealDasher.h"
 #include "closed_space/RealLeader.h"
 #include "closed_space/RealObjectsBatch.h"
@@ -28,6 +32,8 @@
 #include "dashers/tower/TileLocalMover.h"
 #include "dashers/tower/TiledTower.h"
 #include "dashers/tower/TowerBendController.h"
+#include "match/Bullet.h"
+#include "match/Gun.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
 #include "platform/core/TemplateLibrary.h"
@@ -71,10 +77,14 @@ struct Materials {
   std::shared_ptr<Platform::Material> indicator =
       Platform::Material::Create(Platform::ShaderKind::Unlit, Platform::Color(1.f, 1.f, 1.f, 0.35f));
   std::shared_ptr<Platform::Material> trail = Platform::Material::Create(Platform::ShaderKind::Trail);
+  std::shared_ptr<Platform::Material> bullet =
+      Platform::Material::Create(Platform::ShaderKind::Lit, Platform::Color(1.f, 0.42f, 0.12f, 1.f));
   std::shared_ptr<Platform::Material> obstacle =
       Platform::Material::Create(Platform::ShaderKind::Lit, Platform::Color(0.55f, 0.58f, 0.66f, 1.f));
   Materials() {
     indicator->SetTransparent(true);
+    // Blended over the ground, so drawn after it.
+    indicator->SetRenderQueue(3000);
     trail->SetTransparent(true);
   }
 };
@@ -123,14 +133,116 @@ GameObject& Crown(GameObject& figure) {
   return crown;
 }
 
+// A flat fan on the ground: the gun's range and cone, fading towards the
+// owner so the rim reads as the reach. One mesh per range and angle.
+const std::shared_ptr<Platform::Mesh>& GunFOVMesh(const DasherAssets& a) {
+  static std::shared_ptr<Platform::Mesh> mesh;
+  static std::pair<float, float> built{-1.f, -1.f};
+  const std::pair<float, float> wanted{a.shootingRange, a.shootingAngle};
+  if (mesh && built == wanted) return mesh;
+  mesh = std::make_shared<Platform::Mesh>();
+  // Rings close enough that the bent world does not sink the fan into the ground.
+  constexpr int kSegments = 24, kRings = 6;
+  const float half = a.shootingAngle * 0.5f * Platform::Mathf::Deg2Rad;
+  const std::uint32_t centre = mesh->AddVertex(Vector3(0.f), Platform::Vec3::up, Platform::Color(1.f, 1.f, 1.f, 0.2f));
+  for (int ring = 1; ring <= kRings; ++ring) {
+    const float f = static_cast<float>(ring) / static_cast<float>(kRings);
+    const Platform::Color shade(1.f, 1.f, 1.f, 0.2f + 0.8f * f * f);
+    for (int i = 0; i <= kSegments; ++i) {
+      const float t = -half + 2.f * half * static_cast<float>(i) / static_cast<float>(kSegments);
+      mesh->AddVertex(Vector3(std::sin(t), 0.f, std::cos(t)) * (a.shootingRange * f), Platform::Vec3::up, shade);
+    }
+  }
+  const auto row = [](int ring, int i) { return static_cast<std::uint32_t>(1 + (ring - 1) * (kSegments + 1) + i); };
+  for (int i = 0; i < kSegments; ++i) mesh->AddTriangle(centre, row(1, i + 1), row(1, i));
+  for (int ring = 2; ring <= kRings; ++ring)
+    for (int i = 0; i < kSegments; ++i) {
+      mesh->AddTriangle(row(ring - 1, i), row(ring - 1, i + 1), row(ring, i + 1));
+      mesh->AddTriangle(row(ring - 1, i), row(ring, i + 1), row(ring, i));
+    }
+  mesh->MarkModified();
+  mesh->RecalculateBounds();
+  built = wanted;
+  return mesh;
+}
+
 GameObject& GunIndicator(GameObject& root) {
-  GameObject& fov = Child(root, "GunFOV", Vector3(0.f, 0.02f, 1.6f));
+  const DasherAssets& a = CurrentAssets();
+  GameObject& fov = Child(root, "GunFOV", Vector3(0.f, 0.06f, 0.f));
   auto& r = fov.AddComponent<Platform::MeshRenderer>();
-  r.SetMesh(Platform::Mesh::Primitive(Platform::PrimitiveType::Arrow));
+  r.SetMesh(GunFOVMesh(a));
   r.SetSharedMaterial(Mats().indicator);
-  fov.transform().SetLocalScale(Vector3(1.2f, 1.f, 1.6f));
   fov.SetActive(false);
   return fov;
+}
+
+const std::shared_ptr<Platform::Mesh>& BulletMesh(const DasherAssets& a) {
+  static std::shared_ptr<Platform::Mesh> mesh;
+  static float radius = -1.f;
+  if (!mesh || radius != a.bulletRadius) {
+    mesh = Platform::Mesh::CreateSphere(a.bulletRadius, 12, 8);
+    radius = a.bulletRadius;
+  }
+  return mesh;
+}
+
+Platform::MeshRenderer& BulletBall(GameObject& root, const DasherAssets& a) {
+  auto& r = root.AddComponent<Platform::MeshRenderer>();
+  r.SetMesh(BulletMesh(a));
+  r.SetSharedMaterial(Mats().bullet);
+  r.SetBlobShadow(a.bulletRadius * 1.6f, 0.6f);
+  return r;
+}
+
+void BuildBulletFake(GameObject& root) {
+  root.AddComponent<ClosedSpace::FakeObject>();
+  BulletBall(root, CurrentAssets());
+}
+
+// The shot: a kinematic trigger ball on the bullets' layer, with its copies
+// across the edges and a teleporter target so the edges move it.
+void BuildBullet(GameObject& root) {
+  const DasherAssets& a = CurrentAssets();
+  root.SetLayer(Layers::Bullet);
+  auto& body = root.AddComponent<Platform::Rigidbody>();
+  body.SetIsKinematic(true);
+  body.SetFreezeRotation(true);
+  auto& ball = root.AddComponent<Platform::SphereCollider>();
+  ball.SetRadius(a.bulletRadius);
+  ball.SetIsTrigger(true);
+  auto& real = root.AddComponent<ClosedSpace::RealBullet>();
+  real._fakeTemplate = Find(Names::BulletFake);
+  real._root = &root.transform();
+  real._bodyCollider = &ball;
+  auto& teleporterTarget = root.AddComponent<ClosedSpace::TeleporterTarget>();
+  teleporterTarget._rootParent = &root.transform();
+  auto& bullet = root.AddComponent<Battle::Bullet>();
+  bullet._damage = a.bulletDamage;
+  bullet._destroyEffect = TemplateLibrary::Find(EffectNames::BulletHitPuff);
+  bullet._transform = &root.transform();
+  bullet._realBullet = &real;
+  bullet._rigidbody = &body;
+  bullet._teleporterTarget = &teleporterTarget;
+  BulletBall(root, a);
+}
+
+// The gun faces the way its dasher runs; its bullet waits in the figure's
+// raised hand, so it rises with the tower.
+void AddGun(GameObject& root, Dashers::Dasher& dasher, Dashers::Tower::Leader& leader, GameObject& leaderGo) {
+  const DasherAssets& a = CurrentAssets();
+  GameObject& gunGo = Child(root, "Gun");
+  GameObject& firePoint = Child(leaderGo, "FirePoint", Vector3(0.f, 1.1f, 0.15f));
+  auto& gun = gunGo.AddComponent<Battle::Gun>();
+  gun._shootCost = a.shootCost;
+  gun._shootDelay = a.shootDelay;
+  gun._shootingRange = a.shootingRange;
+  gun._shootingAngle = a.shootingAngle;
+  gun._bulletFlyingTime = a.bulletFlyingTime;
+  gun._owner = &dasher;
+  gun._ownerLeader = &leader;
+  gun._firePoint = &firePoint.transform();
+  gun._bulletTemplate = Find(Names::Bullet);
+  gun._transform = &gunGo.transform();
 }
 
 void BuildTile(GameObject& root) {
@@ -145,9 +257,14 @@ void BuildTile(GameObject& root) {
   tile._modelLocalMover = &modelMover;
 }
 
+// The figure learns its throw trigger when built, so the first shot of a
+// duel does not grow its parameter list.
+void KnowThrow(Platform::Animator& animator) { animator.ResetTrigger("Throw"); }
+
 void BuildLeaderFake(GameObject& root) {
   auto& fake = root.AddComponent<ClosedSpace::FakeLeader>();
   Platform::FigureParts parts = Platform::Figure::Build(root, Mats().figure);
+  KnowThrow(*parts.animator);
   fake._animator = parts.animator;
   fake._renderer = parts.renderer;
   fake._model = parts.model;
@@ -183,19 +300,6 @@ void BuildTrail(GameObject& root) {
   renderer.SetSharedMaterial(Mats().trail);
   trail._trailRenderer = &renderer;
   trail._tranform = &root.transform();
-}
-
-Platform::AnimationCurve SpeedCurve(const DasherAssets& a) {
-  std::vector<Platform::Keyframe> keys;
-  const auto& k = a.massToSpeed;
-  for (std::size_t i = 0; i < k.size(); ++i) {
-    Platform::Keyframe key{k[i].first, k[i].second, 0.f, 0.f};
-    // Straight segments between the keys.
-    if (i > 0) key.inTangent = (k[i].second - k[i - 1].second) / (k[i].first - k[i - 1].first);
-    if (i + 1 < k.size()) key.outTangent = (k[i + 1].second - k[i].second) / (k[i + 1].first - k[i].first);
-    keys.push_back(key);
-  }
-  return Platform::AnimationCurve(std::move(keys));
 }
 
 enum class Control { Player, Bot, Brainless };
@@ -261,6 +365,7 @@ void BuildDasher(GameObject& root, Control control) {
   GameObject& leaderGo = Child(towerGo, "Leader");
   auto& leader = leaderGo.AddComponent<Dashers::Tower::Leader>();
   Platform::FigureParts figure = Platform::Figure::Build(leaderGo, Mats().figure);
+  KnowThrow(*figure.animator);
   auto& leaderMover = leaderGo.AddComponent<Dashers::Tower::TileLocalMover>();
   auto& modelMover = leaderGo.AddComponent<Dashers::Tower::TileLocalMover>();
   modelMover.SetTarget(figure.model);
@@ -303,7 +408,7 @@ void BuildDasher(GameObject& root, Control control) {
   dasher._massLimit = a.massLimit;
   dasher._massRecievedFromOpponents = a.massRecievedFromOpponents;
   dasher._maxSpeed = a.maxSpeed;
-  dasher._massToSpeed = SpeedCurve(a);
+  dasher._massToSpeed = StraightSegments(a.massToSpeed);
   dasher._pushAwayFadeSpeed = a.pushAwayFadeSpeed;
   dasher._minDirInterpolationSpeed = a.minDirInterpolationSpeed;
   dasher._maxDirInterpolationSpeed = a.maxDirInterpolationSpeed;
@@ -319,6 +424,7 @@ void BuildDasher(GameObject& root, Control control) {
   dasher._trailTemplate = Find(Names::TowerTrail);
   dasher._trailPivot = &pivot.transform();
   dasher._gunFOVIndicator = &GunIndicator(root);
+  AddGun(root, dasher, leader, leaderGo);
   dasher._effects = &effects;
   dasher._controlledByPlayer = player;
   dasher._hasAI = !player;
@@ -410,6 +516,8 @@ void DasherTemplates::Register(const DasherAssets& assets) {
   TemplateLibrary::Register(Names::TowerTrail, &BuildTrail);
   TemplateLibrary::Register(Names::DasherFake, &BuildDasherFake);
   TemplateLibrary::Register(Names::Tile, &BuildTile);
+  TemplateLibrary::Register(Names::BulletFake, &BuildBulletFake);
+  TemplateLibrary::Register(Names::Bullet, &BuildBullet);
   TemplateLibrary::Register(Names::PlayerDasher, [](GameObject& root) { BuildDasher(root, Control::Player); });
   TemplateLibrary::Register(Names::BotDasher, [](GameObject& root) { BuildDasher(root, Control::Bot); });
   TemplateLibrary::Register(Names::BrainlessDasher, [](GameObject& root) { BuildDasher(root, Control::Brainless); });

@@ -21,6 +21,8 @@ struct DasherTemplateNames {
   static constexpr const char* LeaderFake = "LeaderFake";
   static constexpr const char* DasherFake = "DasherFake";
   static constexpr const char* TowerTrail = "TowerTrail";
+  static constexpr const char* Bullet = "Bullet";
+  static constexpr const char* BulletFake = "BulletFake";
   static constexpr const char* Joystick = "Joystick";
   static constexpr const char* TapPanel = "TapPanel";
   static constexpr const char* ArenaWrap = "ArenaWrap";

@@ -1,5 +1,7 @@
 #include "content/GameData.h"
 
+#include "ai/BotsAISettings.h"
+#include "ai/BotsCountSettings.h"
 #include "content/FoodTemplates.h"
 #include "content/LevelTemplates.h"
 #include "levels/LevelAssets.h"
@@ -8,6 +10,7 @@
 #include "looks/SkinsList.h"
 #include "looks/ThemeAssets.h"
 #include "looks/ThemeList.h"
+#include "match/PlayerNames.h"
 #include "platform/app/AssetLocator.h"
 
 namespace Content {
@@ -21,6 +24,12 @@ std::unique_ptr<GameData> LoadGameData() {
   RegisterFoodTemplates();
   data->themes = Data::ThemeAssets::Load(Platform::AssetLocator::Resolve("themes.json"));
   data->skins = Skins::Data::SkinAssets::Load(Platform::AssetLocator::Resolve("skins.json"));
+  data->botNames = std::make_unique<Data::Matchmaking::PlayerNames>(
+      Data::Matchmaking::PlayerNames::LoadFromFile(Platform::AssetLocator::Resolve("match/bot_names.json")));
+  data->botsCount = std::make_unique<AI::BotsCountSettings>(
+      AI::BotsCountSettings::Load(Platform::AssetLocator::Resolve(AI::BotsCountSettings::DefaultFile)));
+  data->botsAI = std::make_unique<AI::BotsAISettings>(
+      AI::BotsAISettings::Load(Platform::AssetLocator::Resolve(AI::BotsAISettings::DefaultFile)));
   RegisterArenaTemplates(*data->themes);
   data->levels = Data::Levels::LevelAssets::LoadList(
       Platform::AssetLocator::Resolve("level_list.json"), [](const std::string& stem, const char* extension) {

@@ -10,6 +10,13 @@ class LevelList;
 namespace Skins::Data {
 class SkinsList;
 }
+namespace Data::Matchmaking {
+class PlayerNames;
+}
+namespace AI {
+class BotsAISettings;
+class BotsCountSettings;
+}  // namespace AI
 
 namespace Content {
 
@@ -20,11 +27,14 @@ struct GameData {
   std::unique_ptr<Data::Levels::LevelList> levels;
   std::unique_ptr<Data::ThemeList> themes;
   std::unique_ptr<Skins::Data::SkinsList> skins;
+  std::unique_ptr<Data::Matchmaking::PlayerNames> botNames;
+  std::unique_ptr<AI::BotsCountSettings> botsCount;
+  std::unique_ptr<AI::BotsAISettings> botsAI;
 };
 
 // Registers the level element, food and background templates, then reads
-// the theme list, the skin list and the level list (with each level's baked
-// navigation graph) from the assets. Damaged assets are logged; what is
+// the theme list, the skin list, the bot names, the bots' counts and AI settings and the level list (with each
+// level's baked navigation graph) from the assets. Damaged assets are logged; what is
 // usable is kept.
 std::unique_ptr<GameData> LoadGameData();
 

@@ -9,10 +9,13 @@
 #include "closed_space/Layers.h"
 #include "content/DasherTemplates.h"
 #include "content/EffectTemplates.h"
+#include "content/CurveKeys.h"
 #include "content/GameData.h"
 #include "content/AudioAssets.h"
+#include "content/MatchAssets.h"
 #include "content/PresentationAssets.h"
 #include "content/PrewarmList.h"
+#include "content/ScreenTemplates.h"
 #include "framework/pooling/AutoPooler.h"
 #include "framework/pooling/GenericPooler.h"
 #include "framework/pooling/PoolingGameLogic.h"
@@ -22,11 +25,16 @@
 #include "levels/LevelList.h"
 #include "levels/LevelSpawner.h"
 #include "looks/BackgroundSpawner.h"
+#include "match/BattleController.h"
 #include "looks/SkinSystem.h"
 #include "looks/SkinsList.h"
 #include "looks/ThemeList.h"
 #include "looks/ThemeManager.h"
+#include "match/LevelProgressHandler.h"
+#include "match/Matchmaker.h"
+#include "match/PlayerNames.h"
 #include "spawners/CellSpawner.h"
+#include "spawners/DasherSpawner.h"
 #include "food/Food.h"
 #include "spawners/FoodSpawner.h"
 #include "platform/app/AssetLocator.h"
@@ -159,6 +167,23 @@ void BuildLevel(GameObject& root, const GameData& data) {
   spawner._themeList = data.themes.get();
 }
 
+// The spawner answers the matchmaker's requests, and the matchmaker sees a
+// removal before the progress handler may end the match on it.
+void BuildMatch(GameObject& root, const GameData& data) {
+  const MatchAssets tuning = MatchAssets::Load(Platform::AssetLocator::Resolve("match/match.json"));
+  GameObject& match = Child(root, "Match");
+  Child(match, "DasherSpawner").AddComponent<Spawners::DasherSpawner>()._botsAISettings = data.botsAI.get();
+  auto& matchmaker = Child(match, "Matchmaker").AddComponent<Matchmaking::Matchmaker>();
+  matchmaker._startBiggerCount = tuning.startBiggerCount;
+  matchmaker._playerNames = data.botNames.get();
+  matchmaker._botsCountSettings = data.botsCount.get();
+  matchmaker._playerTemplate = Platform::TemplateLibrary::Find(DasherTemplateNames::PlayerDasher);
+  matchmaker._opponentTemplate = Platform::TemplateLibrary::Find(DasherTemplateNames::BotDasher);
+  auto& progress = Child(match, "LevelProgress").AddComponent<Matchmaking::LevelProgressHandler>();
+  progress._matchmaker = &matchmaker;
+  progress._scMultiplierToPlayerSize = StraightSegments(tuning.softCurrencyMultiplierToPlayerSize);
+}
+
 void BuildScene(GameObject& root, const GameData& data) {
   ClosedSpace::Layers::ApplyCollisionMatrix();
   Platform::RenderSettings::SetSkybox(Platform::Material::CreateSky());
@@ -170,7 +195,11 @@ void BuildScene(GameObject& root, const GameData& data) {
   BuildAnalytics(root);
   BuildInput(root);
   BuildLevel(root, data);
-  // The match components (lobby, matchmaker, bots, screens) join here.
+  // Before the level progress: a removed bot has left the battle's list by
+  // the time the progress asks for the duel.
+  Child(root, "Battle").AddComponent<Battle::BattleController>();
+  BuildMatch(root, data);
+  BuildScreens(root, data.themes.get());
 }
 
 }  // namespace

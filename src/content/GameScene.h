@@ -9,9 +9,9 @@ namespace Content {
 
 // The game scene, assembled in start-up order (BuildScene in the .cpp): the
 // settings before everything that reads them, the poolers before anything
-// pooled, then the camera and curved world, sounds, analytics, input and the
-// level. The match components (lobby, matchmaker, bots, screens) are the next
-// step; until they join, the app's sandbox stands in for them.
+// pooled, then the camera and curved world, sounds, analytics, input, the
+// level, the match (dasher spawner, matchmaker, level progress) and last the
+// screens (lobby, overlay, results, pause, splash).
 class GameScene {
  public:
   // Registers every template the scene and its levels use and loads the data

@@ -3,28 +3,24 @@
 #include <algorithm>
 #include <map>
 
-#include "app/SandboxStart.h"
 #include "dashers/Dasher.h"
 #include "framework/signals/Hub.h"
-#include "support/SandboxRun.h"
+#include "spawners/DasherSpawner.h"
+#include "support/MatchRun.h"
 
 namespace {
 
-// Eight bots alone on a shipped level for two minutes of game time.
+// Eight bots of a match on a shipped level for two minutes of game time (the
+// player stands idle where it spawned).
 TEST(BotMatchTest, EightBotsEatEachOtherKeepMovingAndCrossTheEdges) {
-  TestSupport::SandboxRun run(DASHERS_BINARY_DIR "/artifacts/bot-match", 2024, 0, false, [](App::SandboxStart& sandbox) {
-    sandbox.spawnPlayer = false;
-    sandbox.sandboxBots = 8;
-    sandbox.botMassMin = 3;
-    sandbox.botMassMax = 12;
-  });
-  App::SandboxStart* sandbox = &run.sandbox();
+  TestSupport::MatchRun run(DASHERS_BINARY_DIR "/artifacts/bot-match", 2024, 8, false);
+  run.spawner()._maxSpawnAttempts = 50;  // room for all eight on the first level
   int removed = 0;
-  auto removals = Data::Hub::DasherRemoved.Subscribe([&](Dashers::Dasher*) { ++removed; });
+  auto removals = Data::Hub::DasherRemoved.Subscribe([&](Dashers::Dasher* d) { removed += d != run.Player(); });
   const float dt = 1.f / 60.f;
-  for (int i = 0; i < 30 && sandbox->bots().size() < 8; ++i) run.Frames(1, dt);
-  ASSERT_EQ(sandbox->bots().size(), 8u);
-  std::vector<Dashers::Dasher*> bots = sandbox->bots();
+  run.SetMasses(1, 3, 12);
+  std::vector<Dashers::Dasher*> bots = run.Bots();
+  ASSERT_EQ(bots.size(), 8u);
   auto liveMass = [&] {
     int sum = 0;
     for (auto* b : bots)

@@ -56,6 +56,21 @@ TEST(CommandLineTest, OutOfRangeTimesSayWhatIsAllowed) {
   EXPECT_FLOAT_EQ(*ok.options.seconds, 2.5f);
 }
 
+TEST(CommandLineTest, MatchesAndTheirReport) {
+  Parsed ok = Parse({"--matches", "20", "--report", "r.csv", "--seconds", "90"});
+  EXPECT_FALSE(ok.exitCode.has_value()) << ok.errors;
+  EXPECT_EQ(ok.options.matches, 20);
+  EXPECT_EQ(ok.options.report, "r.csv");
+  Parsed none = Parse({});
+  EXPECT_EQ(none.options.matches, 0);
+  EXPECT_TRUE(none.options.report.empty());
+  for (const char* bad : {"0", "-2", "many"}) {
+    Parsed p = Parse({"--matches", bad});
+    ASSERT_TRUE(p.exitCode.has_value()) << bad;
+    EXPECT_NE(*p.exitCode, 0);
+  }
+}
+
 // Each run gets a folder of its own that nobody else can read or have prepared.
 TEST(DataDirectoryTest, AnUnusableFolderFallsBackToAFreshPrivateOneNamedInTheMessage) {
   std::string first, second, message1, message2;

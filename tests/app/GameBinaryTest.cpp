@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <sstream>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
@@ -26,15 +27,23 @@ struct GameRun {
   fs::path dataDir;
 };
 
-GameRun RunGame(const std::string& name, const std::string& extra) {
+// `assets` are files (path below assets/ and text) that the run finds before
+// the shipped ones: it runs in a folder with an assets/ of its own.
+GameRun RunGame(const std::string& name, const std::string& extra,
+                const std::map<std::string, std::string>& assets = {}) {
   GameRun run;
   fs::path dir = fs::path(DASHERS_BINARY_DIR) / "artifacts" / ("game-" + name);
   fs::remove_all(dir);
   fs::create_directories(dir);
+  for (const auto& [path, text] : assets) {
+    const fs::path file = dir / "assets" / path;
+    fs::create_directories(file.parent_path());
+    std::ofstream(file) << text;
+  }
   run.dataDir = dir / "data";
   const fs::path trace = dir / "trace.jsonl", out = dir / "output.txt";
   const std::string dataArg = extra.find("--data-dir") == std::string::npos ? " --data-dir " + run.dataDir.string() : "";
-  const std::string cmd = std::string(DASHERS_BINARY_DIR) + "/src/app/dashers --headless" + dataArg + " --trace " +
+  const std::string cmd = "cd " + dir.string() + " && " + DASHERS_BINARY_DIR + "/src/app/dashers --headless" + dataArg + " --trace " +
                           trace.string() + " " + extra + " > " + out.string() + " 2>&1";
   int status = std::system(cmd.c_str());
   run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
@@ -59,7 +68,7 @@ int IndexOf(const std::vector<TraceLine>& trace, const std::string& signal, int 
 }
 
 TEST(GameBinaryTest, AutoplayedHeadlessMatchLoadsSpawnsStartsAndGrows) {
-  GameRun run = RunGame("autoplay", "--autoplay --seconds 30 --seed 7 --sandbox-dashers 6");
+  GameRun run = RunGame("autoplay", "--autoplay --seconds 30 --seed 7");
   ASSERT_EQ(run.exitCode, 0) << run.output;
   ASSERT_FALSE(run.trace.empty()) << run.output;
   const int spawned = IndexOf(run.trace, "DasherSpawned");
@@ -77,12 +86,15 @@ TEST(GameBinaryTest, AutoplayedHeadlessMatchLoadsSpawnsStartsAndGrows) {
   }
   EXPECT_GT(best, first) << run.output;
   EXPECT_TRUE(fs::exists(run.dataDir / "Data" / "PlayerData.dat"));
-  EXPECT_NE(run.output.find("Mass reached"), std::string::npos) << run.output;
+  // One match, told in one line and the table.
+  EXPECT_NE(run.output.find("Match 1: level 1, "), std::string::npos) << run.output;
+  EXPECT_EQ(run.output.find("Match 2:"), std::string::npos) << run.output;
+  EXPECT_NE(run.output.find("result  matches"), std::string::npos) << run.output;
 }
 
 TEST(GameBinaryTest, SameSeedGivesTheSameTrace) {
-  GameRun a = RunGame("seed-a", "--autoplay --seconds 12 --seed 11 --sandbox-dashers 8");
-  GameRun b = RunGame("seed-b", "--autoplay --seconds 12 --seed 11 --sandbox-dashers 8");
+  GameRun a = RunGame("seed-a", "--autoplay --seconds 12 --seed 11");
+  GameRun b = RunGame("seed-b", "--autoplay --seconds 12 --seed 11");
   ASSERT_EQ(a.exitCode, 0) << a.output;
   ASSERT_EQ(b.exitCode, 0) << b.output;
   ASSERT_GT(a.trace.size(), 10u);
@@ -108,8 +120,70 @@ TEST(GameBinaryTest, WithoutADisplayPlaysHeadlessWithTheAutopilotAndEndsWithTheS
   ASSERT_TRUE(WIFEXITED(status)) << output;
   EXPECT_EQ(WEXITSTATUS(status), 0) << "124 means it was still running after a minute\n" << output;
   EXPECT_NE(output.find("No display available"), std::string::npos) << output;
-  EXPECT_NE(output.find("Mass reached"), std::string::npos) << output;
+  EXPECT_NE(output.find("Match 1: level 1, "), std::string::npos) << output;
   EXPECT_TRUE(fs::exists(dir / "dashers" / "Data" / "PlayerData.dat"));
+}
+
+std::vector<std::string> Cells(const std::string& csvLine) {
+  std::stringstream row(csvLine);
+  std::vector<std::string> cells;
+  for (std::string cell; std::getline(row, cell, ',');) cells.push_back(cell);
+  return cells;
+}
+
+std::vector<std::string> Lines(const fs::path& file) {
+  std::vector<std::string> out;
+  std::ifstream in(file);
+  for (std::string line; std::getline(in, line);) out.push_back(line);
+  return out;
+}
+
+// Matches in a row on levels without bots: each is won as it starts, gets its
+// line and its CSV row, advances the level, and the profile afterwards holds
+// what they paid and the levels they won.
+TEST(GameBinaryTest, MatchesInARowAreReportedAndPaidIntoTheProfile) {
+  const fs::path report = fs::path(DASHERS_BINARY_DIR) / "artifacts" / "matches-won.csv";
+  GameRun run = RunGame("matches-won", "--matches 3 --seed 3 --report " + report.string(),
+                        {{"ai/bots_count.json", R"({"startCycle": [0], "infiniteCycle": [0]})"}});
+  ASSERT_EQ(run.exitCode, 0) << run.output;
+  const std::vector<std::string> csv = Lines(report);
+  ASSERT_EQ(csv.size(), 4u) << run.output;
+  EXPECT_EQ(csv[0], "match,level,result,reward,seconds,final_mass,position,kills");
+  int rewards = 0;
+  for (std::size_t i = 1; i < csv.size(); ++i) {
+    const std::vector<std::string> cells = Cells(csv[i]);
+    ASSERT_EQ(cells.size(), 8u) << csv[i];
+    EXPECT_EQ(cells[0], std::to_string(i));
+    EXPECT_EQ(cells[1], std::to_string(i)) << "each win advances the level";
+    EXPECT_EQ(cells[2], "win") << csv[i];
+    const int reward = std::stoi(cells[3]);
+    EXPECT_GE(reward, 50) << "the base reward and the mass-based part";
+    EXPECT_LT(std::stof(cells[4]), 0.5f) << "won as it starts";
+    EXPECT_EQ(cells[6], "1");
+    EXPECT_EQ(cells[7], "0");
+    rewards += reward;
+    EXPECT_NE(run.output.find("Match " + std::to_string(i) + ": level " + cells[1] + ", win"), std::string::npos)
+        << run.output;
+  }
+  EXPECT_NE(run.output.find("Profile: Player, level 4, " + std::to_string(rewards) + " soft currency"),
+            std::string::npos)
+      << run.output;
+  EXPECT_TRUE(fs::exists(run.dataDir / "Data" / "PlayerData.dat"));
+}
+
+// Real matches with bots, each left when its time is up (or ended sooner):
+// the same seed and a fresh profile give the same rows.
+TEST(GameBinaryTest, TheSameSeedAndProfileGiveTheSameRows) {
+  auto rows = [](const char* name) {
+    const fs::path report = fs::path(DASHERS_BINARY_DIR) / "artifacts" / (std::string(name) + ".csv");
+    GameRun run = RunGame(name, "--matches 2 --seed 3 --seconds 8 --report " + report.string());
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    return Lines(report);
+  };
+  const std::vector<std::string> a = rows("matches-a"), b = rows("matches-b");
+  ASSERT_EQ(a.size(), 3u);
+  for (std::size_t i = 1; i < a.size(); ++i) EXPECT_LE(std::stof(Cells(a[i]).at(4)), 8.1f) << "seconds: " << a[i];
+  EXPECT_EQ(a, b);
 }
 
 TEST(GameBinaryTest, AnUnusableDataDirectoryIsReportedAndTheGameStillRuns) {

@@ -80,6 +80,7 @@ void Input::Reset() {
   s.queuedText.clear();
   s.text.clear();
   s.pointers.clear();
+  s.stick = Vector2(0.f);
   std::fill(std::begin(s.held), std::end(s.held), false);
   std::fill(std::begin(s.pressed), std::end(s.pressed), false);
   std::fill(std::begin(s.released), std::end(s.released), false);

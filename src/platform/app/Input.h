@@ -24,6 +24,7 @@ struct PointerEvent {
 enum class Key {
   Escape, Enter, Backspace, Delete, Tab, Left, Right, Up, Down, Home, End, Space,
   F1, F2, F3, F4, F5, F6, F7, F8, F9, F10, F11, F12,
+  W, A, S, D,
   Count
 };
 
@@ -39,6 +40,10 @@ class Input {
   static void InjectKeyDown(Key key);
   static void InjectKeyUp(Key key);
   static void InjectText(std::string_view utf8);
+  // A game controller's left stick, x right and y up, each in [-1, 1]; the
+  // host sets it as the stick moves (zero when no controller is there).
+  static void SetStick(const Vector2& value) { S().stick = value; }
+  static const Vector2& stick() { return S().stick; }
 
   // This frame's state.
   static const std::vector<Pointer>& pointers() { return S().pointers; }
@@ -64,6 +69,7 @@ class Input {
     std::vector<KeyEvent> queuedKeys;
     std::string queuedText, text;
     std::vector<Pointer> pointers;
+    Vector2 stick{0.f};
     bool held[static_cast<int>(Key::Count)] = {};
     bool pressed[static_cast<int>(Key::Count)] = {};
     bool released[static_cast<int>(Key::Count)] = {};

@@ -1,5 +1,7 @@
 #include "platform/host/SdlHost.h"
 
+#include <algorithm>
+
 #include "platform/ui/UiFonts.h"
 
 #include <SDL.h>
@@ -70,6 +72,10 @@ bool MapKey(SDL_Keycode k, Key& out) {
     case SDLK_HOME: out = Key::Home; return true;
     case SDLK_END: out = Key::End; return true;
     case SDLK_SPACE: out = Key::Space; return true;
+    case SDLK_w: out = Key::W; return true;
+    case SDLK_a: out = Key::A; return true;
+    case SDLK_s: out = Key::S; return true;
+    case SDLK_d: out = Key::D; return true;
     default: break;
   }
   if (k >= SDLK_F1 && k <= SDLK_F12) {
@@ -128,6 +134,8 @@ bool SdlHost::Init(const SdlHostOptions& o) {
     return false;
   }
   _sdlStarted = true;
+  // Controllers are optional: without their subsystem the stick stays at rest.
+  SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER);
   const char* driver = SDL_GetCurrentVideoDriver();
   const char* chosen = std::getenv("SDL_VIDEODRIVER");
   if (!o.hidden && ShowsNoWindow(driver) && !(chosen && *chosen)) {
@@ -209,6 +217,9 @@ void SdlHost::Shutdown() {
 #ifdef __EMSCRIPTEN__
   if (g_pageHost == this) g_pageHost = nullptr;
 #endif
+  if (_controller) SDL_GameControllerClose(_controller);
+  _controller = nullptr;
+  Input::SetStick(Vector2(0.f));
   if (_audio) Audio::CloseDevice();
   _audio = false;
   if (_render) {
@@ -343,6 +354,24 @@ void SdlHost::HandleEvent(const SDL_Event& e) {
     case SDL_TEXTINPUT:
       if (io && io->WantTextInput) break;
       Input::InjectText(e.text.text);
+      break;
+    case SDL_CONTROLLERDEVICEADDED:
+      // The first controller steers; others are ignored.
+      if (!_controller) _controller = SDL_GameControllerOpen(e.cdevice.which);
+      break;
+    case SDL_CONTROLLERDEVICEREMOVED:
+      if (_controller && SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(_controller)) == e.cdevice.which) {
+        SDL_GameControllerClose(_controller);
+        _controller = nullptr;
+        Input::SetStick(Vector2(0.f));
+      }
+      break;
+    case SDL_CONTROLLERAXISMOTION:
+      if (_controller && (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX || e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTY)) {
+        const float x = SDL_GameControllerGetAxis(_controller, SDL_CONTROLLER_AXIS_LEFTX) / 32767.f;
+        const float y = SDL_GameControllerGetAxis(_controller, SDL_CONTROLLER_AXIS_LEFTY) / 32767.f;
+        Input::SetStick(Vector2(std::clamp(x, -1.f, 1.f), std::clamp(-y, -1.f, 1.f)));  // SDL's y runs down
+      }
       break;
     default: break;
   }

@@ -6,6 +6,7 @@
 #include <vector>
 
 struct SDL_Window;
+struct _SDL_GameController;
 union SDL_Event;
 
 namespace Platform {
@@ -79,6 +80,7 @@ class SdlHost {
 
   Engine& _engine;
   SDL_Window* _window = nullptr;
+  _SDL_GameController* _controller = nullptr;  // the steering stick, when one is plugged in
   void* _context = nullptr;
   std::unique_ptr<RenderService> _render;
   bool _ok = false;

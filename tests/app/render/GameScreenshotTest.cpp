@@ -1,4 +1,4 @@
-// The game scene with the autopiloted player and four sandbox dashers in a
+// The game scene with the autopiloted player and the matchmaker's bots in a
 // hidden window: the picture after five seconds shows the player's tower and
 // the ground where the camera (and the world bend) put them, and once warm a
 // drawn frame allocates nothing.
@@ -7,11 +7,12 @@
 #include <filesystem>
 #include <string>
 
-#include "app/SandboxScene.h"
-#include "app/SandboxStart.h"
+#include "app/AppScene.h"
+#include "app/Autopilot.h"
 #include "content/DasherTemplates.h"
 #include "content/GameScene.h"
 #include "dashers/Dasher.h"
+#include "looks/Skin.h"
 #include "platform/app/Application.h"
 #include "platform/bend/WorldBendController.h"
 #include "platform/core/Random.h"
@@ -37,20 +38,25 @@ class GameWindow : public TestSupport::WindowFixture {
     Content::GameScene::RegisterTemplates();
     WindowFixture::SetUp();
   }
-  void BuildFirstScene(Platform::Scene& scene) override { sandbox = &App::BuildSandboxScene(scene, 4, true); }
+  void BuildFirstScene(Platform::Scene& scene) override { app = App::BuildAppScene(scene, true); }
+  Dashers::Dasher* Player() const { return app.autopilot ? app.autopilot->player() : nullptr; }
 
-  App::SandboxStart* sandbox = nullptr;
+  App::AppScene app;
 };
 
 TEST_F(GameWindow, PlayersTowerAndGroundAreWhereTheCameraPutsThem) {
   host->RunFrames(300);  // 5 s
+  Dashers::Dasher* player = Player();
+  ASSERT_NE(player, nullptr);
+  // Skins are dealt at random: dress the player in red for the picture.
+  const Skins::Data::Skin red("red", Platform::Color(0.86f, 0.12f, 0.16f, 1.f));
+  player->SetSkin(&red);
+  host->RunFrame(1.f / 60.f);
   const std::string path = std::string(DASHERS_BINARY_DIR) + "/artifacts/game_autoplay_5s.png";
   host->CaptureNextFrame(path);
   host->RunFrame(1.f / 60.f);
   ASSERT_TRUE(std::filesystem::exists(path));
 
-  Dashers::Dasher* player = sandbox->player();
-  ASSERT_NE(player, nullptr);
   camera = Platform::Camera::main();
   ASSERT_NE(camera, nullptr);
   auto* bend = engine->scene().FindObjectOfType<Platform::WorldBendController>();
@@ -62,9 +68,15 @@ TEST_F(GameWindow, PlayersTowerAndGroundAreWhereTheCameraPutsThem) {
   const float towerHeight = static_cast<float>(player->TowerSize()) * Content::DasherTemplates::Assets().tileHeight;
   ASSERT_GT(player->TowerSize(), 3) << "the autopilot should have eaten something in 5 s";
   const Platform::Vector3 base = player->transform().position();
-  const Rgb tower = pixelAt(base + Platform::Vector3(0.f, towerHeight * 0.5f, 0.f));
-  EXPECT_GT(tower.r, tower.g + 60) << "(" << tower.r << "," << tower.g << "," << tower.b << ")";
-  EXPECT_GT(tower.r, tower.b + 60);
+  // The joystick's handle may cover a point of it: one red point of three is enough.
+  int redPoints = 0;
+  std::string seen;
+  for (float share : {0.3f, 0.55f, 0.85f}) {
+    const Rgb tower = pixelAt(base + Platform::Vector3(0.f, towerHeight * share, 0.f));
+    redPoints += tower.r > tower.g + 60 && tower.r > tower.b + 60;
+    seen += " (" + std::to_string(tower.r) + "," + std::to_string(tower.g) + "," + std::to_string(tower.b) + ")";
+  }
+  EXPECT_GE(redPoints, 1) << seen;
   // Ground a few units in front of the player (towards the camera's view):
   // green grass unless something stands there, so try a few spots.
   int green = 0;
@@ -79,7 +91,7 @@ TEST_F(GameWindow, PlayersTowerAndGroundAreWhereTheCameraPutsThem) {
 TEST_F(GameWindow, AWarmFrameDrawnInTheWindowAllocatesNothing) {
   // Counts what the game and the engine allocate; the GL driver's own heap is not ours.
   host->RunFrames(420);
-  ASSERT_NE(sandbox->player(), nullptr);
+  ASSERT_NE(Player(), nullptr);
   std::size_t allocations = 0;
   {
     TestSupport::AllocationCounter counter;

@@ -1,0 +1,37 @@
+#pragma once
+#include <string>
+
+#include "platform/core/Math.h"
+
+namespace Dashers {
+class Dasher;
+}
+
+namespace Data::Matchmaking {
+
+// One participant of the current match, as the score table shows it.
+struct MatchPlayerData {
+  std::string Name;
+  Platform::Color Color{1.f};
+  bool ControlledByPlayer = false;
+  bool PlayerRevivedAlready = false;
+  // The dasher's mass while it lives; frozen at the last value once removed.
+  int TotalScore = 0;
+  Dashers::Dasher* Dasher = nullptr;  // set when it spawns
+  bool IsAlive = false;
+};
+
+// Trace text of a record: name, score and whether it is alive.
+inline void AppendSummary(std::string& out, MatchPlayerData* const& record) {
+  if (!record) {
+    out += "none";
+    return;
+  }
+  out += '"';
+  out += record->Name;
+  out += "\" ";
+  out += std::to_string(record->TotalScore);
+  if (!record->IsAlive) out += " out";
+}
+
+}  // namespace Data::Matchmaking

@@ -1,0 +1,35 @@
+#pragma once
+#include "platform/core/Behaviour.h"
+#include "platform/core/Math.h"
+
+namespace Platform {
+class GameObject;
+class Text;
+}  // namespace Platform
+namespace Data::Matchmaking {
+struct MatchPlayerData;
+}
+
+namespace UI::Leaderboards {
+
+// One row of the score table: rank, name and score in the player's colour,
+// or in grey with a marker once the player is consumed.
+class LeaderboardItem : public Platform::Behaviour {
+ public:
+  Platform::Color _deathColor{0.5f, 0.5f, 0.5f, 1.f};
+  Platform::Text* _positionText = nullptr;            // editor
+  Platform::Text* _nameText = nullptr;                // editor
+  Platform::Text* _totalMassText = nullptr;           // editor
+  Platform::GameObject* _highlightGO = nullptr;       // editor
+  Platform::GameObject* _deathHighlightGO = nullptr;  // editor
+  Platform::GameObject* _sceneObject = nullptr;       // editor
+  bool _hasHighlight = false;                         // editor
+
+  void SetActive(bool state);
+  // Shows the record at a 0-based rank (read as rank + 1 and a dot).
+  void SetData(int position, const Data::Matchmaking::MatchPlayerData& data);
+  void SetColor(const Platform::Color& color);
+  void ToggleHighlight(bool state);
+};
+
+}  // namespace UI::Leaderboards

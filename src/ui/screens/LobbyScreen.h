@@ -1,0 +1,51 @@
+#pragma once
+#include <string>
+
+#include "platform/core/Behaviour.h"
+
+namespace Platform {
+class Button;
+class GameObject;
+class InputField;
+class Text;
+}  // namespace Platform
+namespace Data {
+class ThemeList;
+}
+namespace UI::Buttons {
+class StateButton;
+}
+
+namespace UI::Screens {
+
+// The lobby: the player's name, the vibration switch, the bigger-start
+// purchase and the play button. Visible when the scene starts and again on
+// every return to the lobby.
+class LobbyScreen : public Platform::Behaviour {
+ public:
+  Platform::GameObject* _root = nullptr;            // editor
+  Buttons::StateButton* _vibroBtn = nullptr;        // editor
+  Platform::Button* _loadLevelBtn = nullptr;        // editor
+  Buttons::StateButton* _startBiggerBtn = nullptr;  // editor
+  int _startBiggerCost = 100;
+  Platform::Text* _levelText = nullptr;              // editor
+  Platform::InputField* _playerNameInput = nullptr;  // editor
+  const Data::ThemeList* _themeList = nullptr;       // editor
+
+  void Toggle(bool value);
+  bool visible() const;
+
+ protected:
+  void Awake() override;
+  void OnEnable() override;
+
+ private:
+  void OnPlay();
+  void OnVibration();
+  void OnStartBigger();
+  void OnNameEdited(const std::string& text);
+  void ApplyTheme(const std::string& themeId);
+  void ReviseStartBiggerButton();
+};
+
+}  // namespace UI::Screens

@@ -1,0 +1,37 @@
+#pragma once
+#include "framework/update/IUpdatable.h"
+#include "platform/core/Behaviour.h"
+
+namespace Platform {
+class Button;
+class GameObject;
+}  // namespace Platform
+
+namespace UI::Screens {
+
+// The pause window: while it is shown the game's time scale is 0. The back
+// key (Escape on the desktop) opens it during a match and closes it again;
+// when the options panel is open the key closes the panel instead.
+class PauseWindow : public Platform::Behaviour, public UpdateSys::IUpdatable {
+ public:
+  Platform::GameObject* _root = nullptr;     // editor
+  Platform::Button* _continueBtn = nullptr;  // editor
+  Platform::Button* _lobbyBtn = nullptr;     // editor
+
+  void Toggle(bool active);
+  bool visible() const;
+  bool matchRunning() const { return _matchRunning; }
+
+  void OnSystemUpdate(float deltaTime) override;
+
+ protected:
+  void Awake() override;
+  void OnEnable() override;
+  void OnDisable() override;
+
+ private:
+  void OnBackKey();
+  bool _matchRunning = false;
+};
+
+}  // namespace UI::Screens

@@ -1,0 +1,33 @@
+#pragma once
+#include <string>
+
+#include "ui/screens/ResultScreen.h"
+
+namespace UI::Screens {
+
+// Opens 2.5 s after a win with "Level " and the number of the level won.
+class WinScreen : public ResultScreen {
+ public:
+  Platform::Text* _levelText = nullptr;  // editor
+
+  WinScreen() : ResultScreen(2.5f) {}
+
+ protected:
+  void Awake() override;
+
+ private:
+  std::string _levelBuffer;
+};
+
+// Opens 1 s after the player is out; restart plays the same level again.
+class FailScreen : public ResultScreen {
+ public:
+  Platform::Button* _restartBtn = nullptr;  // editor
+
+  FailScreen() : ResultScreen(1.f) {}
+
+ protected:
+  void Awake() override;
+};
+
+}  // namespace UI::Screens

@@ -1,0 +1,122 @@
+// The closing duel in a hidden window: the player and the last bot face each
+// other with their guns' fans on the ground and their first bullets in the
+// air. The picture is kept in artifacts/duel.png.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "app/AppScene.h"
+#include "content/GameScene.h"
+#include "dashers/Dasher.h"
+#include "framework/signals/Hub.h"
+#include "match/Bullet.h"
+#include "platform/app/Application.h"
+#include "platform/bend/WorldBendController.h"
+#include "platform/core/Random.h"
+#include "platform/core/Scene.h"
+#include "platform/core/Transform.h"
+#include "platform/render/Camera.h"
+#include "platform/ui/Button.h"
+#include "support/WindowFixture.h"
+#include "ui/screens/LobbyScreen.h"
+
+namespace {
+
+using Platform::Vector3;
+using TestSupport::Rgb;
+
+class DuelWindow : public TestSupport::WindowFixture {
+ protected:
+  void SetUp() override {
+    const auto dataDir = std::filesystem::path(DASHERS_BINARY_DIR) / "artifacts" / "duel-window-data";
+    std::filesystem::remove_all(dataDir);
+    Platform::Application::SetPersistentDataPath(dataDir.string());
+    Platform::Random::InitState(11);
+    Content::GameScene::RegisterTemplates();
+    WindowFixture::SetUp();
+  }
+  void BuildFirstScene(Platform::Scene& scene) override {
+    app = App::BuildAppScene(scene, false);
+    Data::Hub::GameStarted.Subscribe([this] { started = true; }).AddTo(scene.CreateGameObject("Spy"));
+  }
+
+  App::AppScene app;
+  bool started = false;
+};
+
+TEST_F(DuelWindow, BulletsInTheAirAndTheFieldsOfViewOnTheGround) {
+  for (int i = 0; i < 600 && !started; ++i) {
+    host->RunFrames(1);
+    if (i == 60) engine->scene().FindObjectOfType<UI::Screens::LobbyScreen>()->_loadLevelBtn->Press();
+  }
+  ASSERT_TRUE(started);
+  std::vector<Dashers::Dasher*> dashers;
+  engine->scene().FindObjectsOfType(dashers);
+  Dashers::Dasher* player = nullptr;
+  std::vector<Dashers::Dasher*> bots;
+  for (auto* d : dashers)
+    if (d->IsCommissioned()) (d->IsControlledByPlayer() ? player : bots.emplace_back(d)) = d;
+  ASSERT_NE(player, nullptr);
+  ASSERT_GE(bots.size(), 2u);
+  Dashers::Dasher* bot = bots.back();
+  // The last bot stands still for the picture.
+  bot->DisableControl();
+
+  // Face to face, about 7.6 units apart up the view, standing still.
+  const Vector3 at = player->Position();
+  player->SetScoreValue(14);
+  bot->SetScoreValue(12);
+  player->StopMovement();
+  bot->StopMovement();
+  const Vector3 across(3.f, 0.f, 7.f);
+  player->Transform().SetForward(glm::normalize(across));
+  bot->Transform().SetPosition(at + across);
+  bot->Transform().SetForward(-glm::normalize(across));
+  // Every other bot leaves: the level progress calls the duel.
+  for (std::size_t i = 0; i + 1 < bots.size(); ++i) bots[i]->Consume();
+  host->RunFrames(1);
+  host->RunFrames(75);  // 1.27 s: both first shots are half-way
+
+  std::vector<Battle::Bullet*> bullets;
+  engine->scene().FindObjectsOfType(bullets);
+  std::vector<Battle::Bullet*> flying;
+  for (auto* b : bullets)
+    if (b->IsCommissioned() && b->IsFlying()) flying.push_back(b);
+  ASSERT_EQ(flying.size(), 2u);
+  EXPECT_TRUE(player->_gunFOVIndicator->activeInHierarchy());
+  EXPECT_TRUE(bot->_gunFOVIndicator->activeInHierarchy());
+
+  const std::string path = std::string(DASHERS_BINARY_DIR) + "/artifacts/duel.png";
+  host->CaptureNextFrame(path);
+  host->RunFrame(1.f / 60.f);
+  ASSERT_TRUE(std::filesystem::exists(path));
+
+  camera = Platform::Camera::main();
+  ASSERT_NE(camera, nullptr);
+  auto* bend = engine->scene().FindObjectOfType<Platform::WorldBendController>();
+  ASSERT_NE(bend, nullptr);
+  auto pixelAt = [&](const Vector3& world) { return PixelAt(bend->TransformPosition(world)); };
+  // The bullets are orange balls (one may be partly behind a figure).
+  for (auto* b : flying) {
+    const Vector3 w = b->transform().position();
+    int orange = 0;
+    for (float dx : {-0.12f, 0.f, 0.12f})
+      for (float dy : {-0.12f, 0.f, 0.12f}) {
+        const Rgb c = pixelAt(w + Vector3(dx, dy, 0.f));
+        orange += c.r > c.b + 80 && c.r > c.g + 40;
+      }
+    EXPECT_GE(orange, 2) << "bullet at " << w.x << " " << w.y << " " << w.z;
+  }
+  // The fans lighten the ground in front of each duellist, not behind.
+  const Vector3 p = player->Position();
+  auto brightness = [](const Rgb& c) { return c.r + c.g + c.b; };
+  const Rgb inFront = pixelAt(p + Vector3(-2.5f, 0.f, 2.f));
+  const Rgb behind = pixelAt(p + Vector3(-2.5f, 0.f, -4.f));
+  EXPECT_GT(brightness(inFront), brightness(behind) + 30)
+      << "(" << inFront.r << "," << inFront.g << "," << inFront.b << ") vs (" << behind.r << "," << behind.g << ","
+      << behind.b << ")";
+}
+
+}  // namespace
