@@ -52,7 +52,7 @@ cmake --preset web -DDASHERS_TESTS=$tests >/dev/null
 if [ "$mode" = test ]; then
   cmake --build --preset web -j "$jobs"
   ctest --preset web -j "$jobs" "${ctest_args[@]}"
-  # The same seeded headless match under node and natively. The trace may part
+  # The same seeded headless matches under node and natively. The trace may part
   # where sinf/cosf/atan2f (which differ from glibc's in the last bits) feed
   # the simulation; the run under node must finish either way.
   native=build/debug/src/app/dashers
@@ -62,7 +62,7 @@ if [ "$mode" = test ]; then
   fi
   runs=$(mktemp -d)
   trap 'rm -rf "$runs"' EXIT
-  match=(--headless --seed 2 --seconds 300 --sandbox-bots 10)
+  match=(--matches 3 --seed 2)
   "$native" "${match[@]}" --data-dir "$runs/native" --trace "$runs/native.jsonl" >"$runs/native.txt"
   node --no-experimental-fetch build/web/src/app/dashers_node.js "${match[@]}" \
     --data-dir "$runs/node" --trace "$runs/node.jsonl" >"$runs/node.txt"
@@ -81,7 +81,7 @@ if [ "$mode" = test ]; then
     grep -m1 '^<' "$runs/diff" | sed 's/^</  native:/'
     grep -m1 '^>' "$runs/diff" | sed 's/^>/  node:  /'
   else
-    line=$(cmp <(strip "$runs/native.jsonl") <(strip "$runs/node.jsonl") | sed -n 's/.* line \([0-9]*\).*/\1/p')
+    line=$(cmp <(strip "$runs/native.jsonl") <(strip "$runs/node.jsonl") | sed -n 's/.* line \([0-9]*\).*/\1/p' || true)
     echo "The event traces part at event ${line:-?} of $events:"
     sed -n "${line:-1}p" "$runs/native.jsonl" | sed 's/^/  native: /'
     sed -n "${line:-1}p" "$runs/node.jsonl" | sed 's/^/  node:   /'

@@ -31,9 +31,9 @@ web_fetch_sources() {
     # though the tarballs arrive; the check below is what counts.
     (cd "$src" && apt-get "${opts[@]}" source --download-only \
       "libsdl2=${web_sdl_version}+dfsg-1" "imgui=${web_imgui_version}+ds-1" \
-      "recastnavigation=${web_recast_version}+dfsg-3") || true
+      "recastnavigation=${web_recast_version}+dfsg-3") >"$apt/source.log" 2>&1 || true
     for t in "${tarballs[@]}"; do
-      [ -f "$src/$t" ] || { echo "Could not download $t" >&2; exit 1; }
+      [ -f "$src/$t" ] || { cat "$apt/source.log" >&2; echo "Could not download $t" >&2; exit 1; }
     done
   fi
   local dirs=("SDL2-${web_sdl_version}" "imgui-${web_imgui_version}" "recastnavigation-${web_recast_version}") i

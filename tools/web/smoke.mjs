@@ -135,6 +135,15 @@ console.log("  canvas " + canvas + " (width x height x pixel ratio)");
 if (canvas !== `${width * pixelRatio}x${height * pixelRatio}x${pixelRatio}`) fail("the canvas does not fill the window at its pixel ratio");
 await screenshot("lobby.png");
 
+// The lobby's Play button (centred, at 79 % of the height in the layout), tapped.
+const play = { x: width / 2, y: Math.round(height * 0.794) };
+await send("Input.dispatchTouchEvent", { type: "touchStart", touchPoints: [play] });
+await sleep(100);
+await send("Input.dispatchTouchEvent", { type: "touchEnd", touchPoints: [] });
+const analytics = `(() => { try { return FS.readFile("/persist/dashers/analytics.jsonl", { encoding: "utf8" }); } catch (e) { return ""; } })()`;
+if (await waitFor(analytics + '.includes("level_start")', "the match to start after tapping Play", 10000))
+  console.log("  Play tapped: the match started");
+
 // A finger down in the lower half, dragged around for four seconds.
 const t0 = Date.now();
 const framesBefore = await evaluate("window.__frames");
