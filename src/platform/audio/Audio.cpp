@@ -1,7 +1,10 @@
 #include "platform/audio/Audio.h"
 
 #include <SDL.h>
+#include <fcntl.h>
+#include <unistd.h>
 
+#include <optional>
 #include <string>
 
 #include "platform/app/AudioListener.h"
@@ -46,12 +49,36 @@ class Locked {
   Locked& operator=(const Locked&) = delete;
 };
 
+// The sound libraries under SDL print their own complaints to stderr when the
+// machine has no sound card; the one line we log says it all, so they are
+// kept quiet while the device is looked for.
+class QuietStderr {
+ public:
+  QuietStderr() : _saved(::dup(STDERR_FILENO)) {
+    const int null = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+    if (_saved >= 0 && null >= 0) ::dup2(null, STDERR_FILENO);
+    if (null >= 0) ::close(null);
+  }
+  ~QuietStderr() {
+    if (_saved < 0) return;
+    ::dup2(_saved, STDERR_FILENO);
+    ::close(_saved);
+  }
+  QuietStderr(const QuietStderr&) = delete;
+  QuietStderr& operator=(const QuietStderr&) = delete;
+
+ private:
+  int _saved;
+};
+
 }  // namespace
 
 bool Audio::OpenDevice() {
   Output& o = O();
   if (o.device) return true;
+  std::optional<QuietStderr> quiet(std::in_place);
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+    quiet.reset();
     Log::Info(std::string("Audio:: no audio output (") + SDL_GetError() + "); playing silently");
     return false;
   }
@@ -63,6 +90,7 @@ bool Audio::OpenDevice() {
   want.callback = &Callback;
   SDL_AudioSpec have{};
   o.device = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+  quiet.reset();
   if (!o.device) {
     Log::Info(std::string("Audio:: no audio device (") + SDL_GetError() + "); playing silently");
     SDL_QuitSubSystem(SDL_INIT_AUDIO);

@@ -1,6 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstdio>
 #include <cstdlib>
+#include <string>
 
 #include "platform/audio/Audio.h"
 #include "platform/audio/AudioMixer.h"
@@ -31,6 +36,31 @@ TEST_F(AudioDeviceTest, NoDeviceMeansSilenceWithoutAnError) {
   EXPECT_EQ(log.Count(Platform::LogLevel::Error), 0);
   EXPECT_EQ(log.Count(Platform::LogLevel::Warning), 0);
   EXPECT_EQ(log.Count(Platform::LogLevel::Info, "playing silently"), 1);
+}
+
+// On a machine without a sound card the sound libraries under SDL print their
+// own errors; a player must see only our one line.
+TEST_F(AudioDeviceTest, LookingForAnOutputPrintsNothingOfTheSoundLibraries) {
+  setenv("SDL_AUDIODRIVER", "alsa", 1);
+  char path[] = "/tmp/dashers-stderr-XXXXXX";
+  const int capture = mkstemp(path);
+  ASSERT_GE(capture, 0);
+  std::fflush(stderr);
+  const int saved = dup(STDERR_FILENO);
+  dup2(capture, STDERR_FILENO);
+  Platform::Log::SetConsoleEnabled(false);
+  Audio::OpenDevice();
+  Audio::CloseDevice();
+  Platform::Log::SetConsoleEnabled(true);
+  std::fflush(stderr);
+  dup2(saved, STDERR_FILENO);
+  close(saved);
+  const off_t written = lseek(capture, 0, SEEK_END);
+  std::string text(static_cast<std::size_t>(written), '\0');
+  pread(capture, text.data(), text.size(), 0);
+  close(capture);
+  unlink(path);
+  EXPECT_EQ(text, "");
 }
 
 TEST_F(AudioDeviceTest, ADeviceOpensPlaysAndCloses) {
