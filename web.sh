@@ -4,10 +4,11 @@
 #                        on localhost (default port 8080), printing the address
 #   ./web.sh --build     builds the page only (build/web/page)
 #   ./web.sh --test      builds the test programs that need no window and runs
-#                        them under node (extra arguments go to ctest)
+#                        them under node (extra arguments go to ctest), then
+#                        plays seeded matches under node and natively
 #   ./web.sh --smoke     builds the page and plays it for a few seconds in
 #                        headless Chromium at a phone's size, by touch; the
-#                        screenshot lands in build/web/smoke/
+#                        screenshots land in build/web/smoke/
 # Libraries are built once, into build/web-deps.
 set -euo pipefail
 cd "$(dirname "$0")"
@@ -22,7 +23,7 @@ while [ $# -gt 0 ]; do
     --build) mode=build; shift ;;
     --test) mode=test; shift ;;
     --smoke) mode=smoke; shift ;;
-    -h|--help) sed -n '2,12p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
+    -h|--help) sed -n '2,/^set /p' "$0" | sed '$d; s/^# \{0,1\}//'; exit 0 ;;
     *) if [ "$mode" = test ]; then ctest_args+=("$1"); shift; else echo "Unknown argument: $1" >&2; exit 2; fi ;;
   esac
 done
