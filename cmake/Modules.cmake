@@ -1,7 +1,10 @@
 # Warnings and sanitizers shared by every target of the project.
 add_library(dashers_options INTERFACE)
 target_compile_options(dashers_options INTERFACE
-  -Wall -Wextra -Wpedantic -Wshadow=local -Wnon-virtual-dtor -Wno-missing-field-initializers)
+  -Wall -Wextra -Wpedantic -Wnon-virtual-dtor -Wno-missing-field-initializers)
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+  target_compile_options(dashers_options INTERFACE -Wshadow=local)
+endif()
 if(DASHERS_WERROR)
   target_compile_options(dashers_options INTERFACE -Werror)
 endif()

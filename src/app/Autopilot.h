@@ -45,7 +45,7 @@ class Autopilot : public Platform::Behaviour, public UpdateSys::IUpdatable {
   float matchTimeLimit = 0.f;   // game seconds; 0: none
   bool pressResultButtons = true;  // false: stay on the win or fail screen (one match for a whole run)
   float duelDodgeSeconds = 0.45f;
-  float duelReactionSeconds = 0.3f;
+  float duelReactionSeconds = 0.35f;
   float duelAimRange = 12.f;
 
   void OnSystemUpdate(float deltaTime) override;

@@ -5,10 +5,14 @@
 #include <fstream>
 #include <system_error>
 
+#include "platform/app/BrowserStorage.h"
+
 namespace App {
 namespace fs = std::filesystem;
 
 std::string DataDirectory::DefaultPath() {
+  // In a browser page only the storage-backed folder survives a reload.
+  if (const char* kept = Platform::BrowserStorage::Root(); *kept) return (fs::path(kept) / "dashers").string();
   if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return (fs::path(xdg) / "dashers").string();
   if (const char* home = std::getenv("HOME"); home && *home)
     return (fs::path(home) / ".local" / "share" / "dashers").string();

@@ -90,6 +90,18 @@ void SaveBalanceChart(const std::string& reportPath, const BalanceTable& table, 
     std::fprintf(stderr, "Cannot write the chart %s.\n", chart.c_str());
 }
 
+// Everything a running game uses lives here, on the heap: in a browser page
+// the window's Run never returns and the stack it was called from is gone.
+// The display outlives the window, the window its engine's last frame.
+struct Running {
+  TraceWriter trace;
+  std::unique_ptr<Platform::VirtualDisplay> offscreen;
+  Platform::Engine engine;
+  std::unique_ptr<Platform::SdlHost> window;
+  AppScene app;
+  std::unique_ptr<Platform::RenderService> headlessRender;
+};
+
 }  // namespace
 
 int GameSession::Run(const CommandLine& options) {
@@ -97,19 +109,19 @@ int GameSession::Run(const CommandLine& options) {
   Platform::Application::SetPersistentDataPath(DataDirectory::Prepare(options.dataDir, message));
   if (!message.empty()) std::fprintf(stderr, "%s\n", message.c_str());
 
-  TraceWriter trace;
+  auto game = std::make_unique<Running>();
+  TraceWriter& trace = game->trace;
   if (!options.trace.empty() && !trace.Open(options.trace))
     std::fprintf(stderr, "Cannot write the trace file %s; running without a trace.\n", options.trace.c_str());
 
-  // The display outlives the window, the window its engine's last frame.
-  std::unique_ptr<Platform::VirtualDisplay> offscreen;
-  Platform::Engine engine;
+  auto& offscreen = game->offscreen;
+  Platform::Engine& engine = game->engine;
   if (options.seed) Platform::Random::InitState(*options.seed);
   SROptions::SetPanelEnabled(options.optionsPanel);
   Content::GameScene::RegisterTemplates();
 
   // A window when one is asked for and a display is there; else headless.
-  std::unique_ptr<Platform::SdlHost> window;
+  auto& window = game->window;
   bool headless = options.headless || options.matches > 0;
   if (headless && !options.screenshot.empty()) {
     std::string why;
@@ -135,13 +147,13 @@ int GameSession::Run(const CommandLine& options) {
   const std::size_t matches = headless ? static_cast<std::size_t>(std::max(1, options.matches)) : 0;
   const float matchLimit = headless ? options.seconds.value_or(options.matches > 0 ? 300.f : 30.f) : 0.f;
 
-  AppScene app;
+  AppScene& app = game->app;
   engine.Boot([&](Platform::Scene& scene) {
     app = BuildAppScene(scene, autopilot);
     if (app.autopilot) app.autopilot->matchTimeLimit = matchLimit;
   });
 
-  std::unique_ptr<Platform::RenderService> headlessRender;
+  auto& headlessRender = game->headlessRender;
   if (!window) {
     // Animation, particles and visibility still step without a picture.
     headlessRender = std::make_unique<Platform::RenderService>(std::make_unique<Platform::NullRenderBackend>());
@@ -163,8 +175,13 @@ int GameSession::Run(const CommandLine& options) {
         return running;
       }, window.get());
     }
-    else
-      window->Run();
+    else {
+      // In a page Run never returns: the unwinding that ends this call runs
+      // destructors on its way, and must not take the running game along.
+      Running* kept = game.release();
+      kept->window->Run();
+      game.reset(kept);
+    }
   } else {
     ReportFile report(options.report);
     std::optional<Platform::HeadlessHost> host;

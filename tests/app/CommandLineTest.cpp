@@ -33,6 +33,9 @@ Parsed Parse(std::vector<std::string> args) {
 }
 
 TEST(CommandLineTest, OutOfRangeTimesSayWhatIsAllowed) {
+#ifdef __EMSCRIPTEN__
+  GTEST_SKIP() << "under node the standard error stream cannot be captured through its file descriptor";
+#endif
   struct Case {
     std::vector<std::string> args;
     const char* says;

@@ -2,7 +2,6 @@
 // program compiled here, in an assembly named like our code library, reads
 // what we write and writes what we read.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <array>
 #include <cstdio>
@@ -12,6 +11,7 @@
 
 #include "ProfileTestSupport.h"
 #include "profile/PlayerDataFormatter.h"
+#include "support/ProcessToken.h"
 
 using namespace Profile;
 namespace fs = std::filesystem;
@@ -74,7 +74,7 @@ class MonoPeer : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
     if (Shell("command -v mcs >/dev/null && command -v mono >/dev/null") != 0) return;
-    s_dir = fs::path(DASHERS_BINARY_DIR) / "profile_peer" / std::to_string(::getpid());
+    s_dir = fs::path(DASHERS_BINARY_DIR) / "profile_peer" / TestSupport::ProcessToken();
     fs::create_directories(s_dir);
     // The assembly takes its name from the output file: Dashers, like our library.
     s_exe = s_dir / (std::string(PlayerDataFormatter::AssemblyName) + ".exe");

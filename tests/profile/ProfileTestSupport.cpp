@@ -1,11 +1,11 @@
 #include "ProfileTestSupport.h"
 
-#include <unistd.h>
-
 #include <atomic>
 #include <fstream>
 #include <iterator>
 #include <stdexcept>
+
+#include "support/ProcessToken.h"
 
 namespace ProfileTests {
 namespace {
@@ -98,7 +98,7 @@ std::filesystem::path SourceDir() { return DASHERS_SOURCE_DIR; }
 TempDir::TempDir() {
   static std::atomic<int> serial{0};
   _path = std::filesystem::temp_directory_path() /
-          ("dashers_profile_" + std::to_string(::getpid()) + "_" + std::to_string(serial++));
+          ("dashers_profile_" + TestSupport::ProcessToken() + "_" + std::to_string(serial++));
   std::filesystem::remove_all(_path);
   std::filesystem::create_directories(_path);
 }

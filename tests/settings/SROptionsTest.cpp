@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <fstream>
 #include <variant>
@@ -13,6 +12,7 @@
 #include "settings/DebugPanelDefaults.h"
 #include "settings/DebugPanelInitializer.h"
 #include "settings/SROptions.h"
+#include "support/ProcessToken.h"
 
 using RuntimeSettings::DebugPanelDefaults;
 using RuntimeSettings::DebugPanelInitializer;
@@ -248,7 +248,7 @@ TEST_F(SROptionsTest, ANewEngineStartsFromZeroValues) {
 }
 
 TEST(DebugPanelDefaultsAsset, ADamagedFieldIsLoggedAndLeftAtZero) {
-  auto path = std::filesystem::temp_directory_path() / ("dashers_defaults_" + std::to_string(::getpid()) + ".json");
+  auto path = std::filesystem::temp_directory_path() / ("dashers_defaults_" + TestSupport::ProcessToken() + ".json");
   std::ofstream(path) << R"({"ShootingRange": "far", "ShootCost": 2})";
   Platform::LogCapture log;
   auto d = DebugPanelDefaults::LoadFromFile(path.string());

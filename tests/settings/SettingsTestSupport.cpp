@@ -1,19 +1,18 @@
 #include "SettingsTestSupport.h"
 
-#include <unistd.h>
-
 #include <atomic>
 #include <fstream>
 
 #include "platform/app/Application.h"
 #include "platform/core/Scene.h"
+#include "support/ProcessToken.h"
 
 namespace SettingsTests {
 
 SettingsFixture::SettingsFixture() {
   static std::atomic<int> serial{0};
   dir = std::filesystem::temp_directory_path() /
-        ("dashers_settings_" + std::to_string(::getpid()) + "_" + std::to_string(serial++));
+        ("dashers_settings_" + TestSupport::ProcessToken() + "_" + std::to_string(serial++));
   std::filesystem::remove_all(dir);
   std::filesystem::create_directories(dir);
   _previousDataPath = Platform::Application::persistentDataPath();

@@ -1,11 +1,10 @@
 #include "support/EngineFixture.h"
 
-#include <unistd.h>
-
 #include <filesystem>
 #include <string>
 
 #include "platform/app/Application.h"
+#include "support/ProcessToken.h"
 
 namespace TestSupport {
 namespace {
@@ -14,7 +13,7 @@ namespace {
 std::string FreshDataDirectory() {
   static int counter = 0;
   auto dir = std::filesystem::temp_directory_path() /
-             ("dashers-test-" + std::to_string(::getpid()) + "-" + std::to_string(++counter));
+             ("dashers-test-" + TestSupport::ProcessToken() + "-" + std::to_string(++counter));
   std::filesystem::remove_all(dir);
   std::filesystem::create_directories(dir);
   return dir.string();

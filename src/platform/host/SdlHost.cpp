@@ -5,8 +5,13 @@
 #include "platform/ui/UiFonts.h"
 
 #include <SDL.h>
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#include <emscripten/html5.h>
+#else
 #include <dlfcn.h>
 #include <link.h>
+#endif
 
 #include <cstdlib>
 #include <cstring>
@@ -15,6 +20,7 @@
 #include <imgui.h>
 
 #include "platform/app/Application.h"
+#include "platform/app/BrowserStorage.h"
 #include "platform/app/Input.h"
 #include "platform/app/Screen.h"
 #include "platform/audio/Audio.h"
@@ -24,6 +30,7 @@
 #include "platform/render/RenderService.h"
 #include "platform/render/Screenshot.h"
 #include "platform/render/gl/GlRenderBackend.h"
+#include "platform/render/gl/GlShaders.h"
 
 namespace Platform {
 namespace {
@@ -32,6 +39,7 @@ namespace {
 // cannot name (nor its suppressions skip) what the driver never freed. Keeping
 // the loaded driver mapped costs nothing and keeps those reports readable.
 void KeepGlDriverLoaded() {
+#ifndef __EMSCRIPTEN__
   dl_iterate_phdr(
       [](dl_phdr_info* info, std::size_t, void*) {
         const char* name = info->dlpi_name;
@@ -39,6 +47,7 @@ void KeepGlDriverLoaded() {
         return 0;
       },
       nullptr);
+#endif
 }
 
 
@@ -88,6 +97,20 @@ bool ShowsNoWindow(const char* driver) {
   return driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0);
 }
 
+#ifdef __EMSCRIPTEN__
+// The page's canvas fills the browser window (its CSS says so); the window
+// takes that size, and SDL follows it on every resize or turn of the phone.
+void CanvasSize(int& width, int& height) {
+  double w = 0.0, h = 0.0;
+  if (emscripten_get_element_css_size("#canvas", &w, &h) == EMSCRIPTEN_RESULT_SUCCESS && w >= 1.0 && h >= 1.0) {
+    width = static_cast<int>(w);
+    height = static_cast<int>(h);
+  }
+}
+
+SdlHost* g_pageHost = nullptr;
+#endif
+
 }  // namespace
 
 void SdlHost::AddImGuiSetup(std::function<void()> setup) { ImGuiSetups().push_back(std::move(setup)); }
@@ -121,19 +144,27 @@ bool SdlHost::Init(const SdlHostOptions& o) {
   }
   const Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI |
                        (o.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN);
+  int width = o.width, height = o.height;
+#ifdef __EMSCRIPTEN__
+  CanvasSize(width, height);
+  // WebGL 2 is OpenGL ES 3.0.
+  constexpr int kMinor = 0, kProfile = SDL_GL_CONTEXT_PROFILE_ES;
+#else
+  constexpr int kMinor = 3, kProfile = SDL_GL_CONTEXT_PROFILE_CORE;
+#endif
   for (int samples : {o.msaaSamples, 0}) {
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, kMinor);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, kProfile);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
     SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
     SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, samples > 0 ? 1 : 0);
     SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, samples > 0 ? samples : 0);
-    _window = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, o.width, o.height, flags);
+    _window = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);
     if (_window) _context = SDL_GL_CreateContext(_window);
     if (_context) break;
-    _error = std::string("no OpenGL 3.3 core context: ") + SDL_GetError();
+    _error = std::string("no OpenGL 3.3 core (or ES 3.0) context: ") + SDL_GetError();
     if (_window) SDL_DestroyWindow(_window);
     _window = nullptr;
     if (samples == 0) return false;
@@ -158,7 +189,7 @@ bool SdlHost::Init(const SdlHostOptions& o) {
   UiFonts::LoadIntoCurrentContext();  // before the backend builds the font texture
   for (auto& setup : ImGuiSetups()) setup();
   ImGui::StyleColorsDark();
-  if (!ImGui_ImplSDL2_InitForOpenGL(_window, _context) || !ImGui_ImplOpenGL3_Init("#version 330 core")) {
+  if (!ImGui_ImplSDL2_InitForOpenGL(_window, _context) || !ImGui_ImplOpenGL3_Init(Gl::Shaders::kVersionLine)) {
     _error = "ImGui backends failed to start";
     return false;
   }
@@ -168,10 +199,24 @@ bool SdlHost::Init(const SdlHostOptions& o) {
   SDL_StartTextInput();
   // Pictures taken in a hidden window need no sound.
   if (!o.hidden) _audio = Audio::OpenDevice();
+#ifdef __EMSCRIPTEN__
+  // A hidden page gets no more frames, so its pause cannot wait for the next
+  // event pump: the page calls in at once (profile saved, storage written).
+  g_pageHost = this;
+  EM_ASM({
+    document.addEventListener("visibilitychange", function() {
+      if (document.visibilityState === "hidden") _dashers_page_hidden();
+    });
+    window.addEventListener("pagehide", function() { _dashers_page_hidden(); });
+  });
+#endif
   return true;
 }
 
 void SdlHost::Shutdown() {
+#ifdef __EMSCRIPTEN__
+  if (g_pageHost == this) g_pageHost = nullptr;
+#endif
   if (_controller) SDL_GameControllerClose(_controller);
   _controller = nullptr;
   Input::SetStick(Vector2(0.f));
@@ -206,6 +251,7 @@ void SdlHost::SetFocused(bool focused) {
   _focused = focused;
   _engine.NotifyFocus(focused);
   _engine.NotifyPause(!focused);
+  if (!focused) BrowserStorage::Flush();
 }
 
 void SdlHost::Close() {
@@ -250,8 +296,10 @@ void SdlHost::HandleEvent(const SDL_Event& e) {
         case SDL_WINDOWEVENT_SIZE_CHANGED:
         case SDL_WINDOWEVENT_RESIZED: UpdateScreenSize(); break;
         case SDL_WINDOWEVENT_FOCUS_LOST:
+        case SDL_WINDOWEVENT_HIDDEN:  // a page's tab in the background
         case SDL_WINDOWEVENT_MINIMIZED: SetFocused(false); break;
         case SDL_WINDOWEVENT_FOCUS_GAINED:
+        case SDL_WINDOWEVENT_SHOWN:
         case SDL_WINDOWEVENT_RESTORED: SetFocused(true); break;
         case SDL_WINDOWEVENT_CLOSE: Close(); break;
         default: break;
@@ -363,11 +411,35 @@ void SdlHost::CaptureNextFrame(std::string pngPath) {
   _capturePath = std::move(pngPath);
 }
 
+float SdlHost::NextDelta() {
+  const Uint64 now = SDL_GetPerformanceCounter();
+  float dt = 1.f / 60.f;
+  if (_lastCounter != 0)
+    dt = static_cast<float>(static_cast<double>(now - _lastCounter) / static_cast<double>(SDL_GetPerformanceFrequency()));
+  _lastCounter = now;
+  return dt > 0.1f ? 0.1f : dt;  // after a stall, do not leap
+}
+
+#ifdef __EMSCRIPTEN__
+// The browser owns the loop: one call per animation frame, paced by the page.
+void SdlHost::Run() {
+  if (!_ok) return;
+  emscripten_set_main_loop_arg(
+      [](void* self) {
+        auto* host = static_cast<SdlHost*>(self);
+        if (!host->RunFrame(host->NextDelta())) emscripten_cancel_main_loop();
+      },
+      this, 0, 1);
+}
+
+extern "C" EMSCRIPTEN_KEEPALIVE void dashers_page_hidden() {
+  if (g_pageHost) g_pageHost->OnPageHidden();
+}
+#else
 void SdlHost::Run() {
   if (!_ok) return;
   const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
-  Uint64 last = SDL_GetPerformanceCounter();
-  float dt = 1.f / 60.f;
+  float dt = NextDelta();
   while (true) {
     const Uint64 start = SDL_GetPerformanceCounter();
     if (!RunFrame(dt)) break;
@@ -380,11 +452,9 @@ void SdlHost::Run() {
         SDL_Delay(ms > 2.0 ? static_cast<Uint32>(ms - 1.0) : 0);
       }
     }
-    const Uint64 now = SDL_GetPerformanceCounter();
-    dt = static_cast<float>(static_cast<double>(now - last) / freq);
-    last = now;
-    if (dt > 0.1f) dt = 0.1f;  // after a stall, do not leap
+    dt = NextDelta();
   }
 }
+#endif
 
 }  // namespace Platform

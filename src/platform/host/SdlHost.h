@@ -39,7 +39,10 @@ class SdlHost {
   bool ok() const { return _ok; }
   const std::string& error() const { return _error; }
 
-  // Runs until the engine is asked to quit (the window closing asks).
+  // Runs until the engine is asked to quit (the window closing asks). In a
+  // browser page the page's animation frames drive it instead: Run hands the
+  // loop to the browser and never returns, so whatever the frames use must
+  // live on the heap, not in the caller's stack.
   void Run();
   // One frame with the given delta; false once quitting.
   bool RunFrame(float deltaTime);
@@ -51,6 +54,10 @@ class SdlHost {
   const std::vector<std::uint8_t>& capturedPixels() const { return _captured; }  // RGBA, bottom row first
   int capturedWidth() const { return _capturedWidth; }
   int capturedHeight() const { return _capturedHeight; }
+
+  // The page went out of sight (browser tab hidden, page left): pauses now,
+  // as losing focus does.
+  void OnPageHidden() { SetFocused(false); }
 
   RenderService* render() { return _render.get(); }
   SDL_Window* window() { return _window; }
@@ -66,6 +73,7 @@ class SdlHost {
   void HandleEvent(const SDL_Event& e);
   void UpdateScreenSize();
   void SetFocused(bool focused);
+  float NextDelta();  // real time since the last call, capped
   void Close();
   int FingerPointer(std::int64_t fingerId, bool create);
   void ReleaseFinger(std::int64_t fingerId);
@@ -90,6 +98,7 @@ class SdlHost {
   std::string _capturePath;
   std::vector<std::uint8_t> _captured;
   int _capturedWidth = 0, _capturedHeight = 0;
+  std::uint64_t _lastCounter = 0;
 };
 
 }  // namespace Platform

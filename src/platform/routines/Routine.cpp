@@ -102,7 +102,10 @@ void Resume(RoutineEntry& e) {
   e.wait.kind = RoutineWait::Kind::None;
   e.wait.until = nullptr;
   e.running = true;
-  e.current.resume();
+  do {
+    e.handOver = false;
+    e.current.resume();
+  } while (e.handOver);
   e.running = false;
 }
 
@@ -111,14 +114,14 @@ void Resume(RoutineEntry& e) {
 void* Routine::promise_type::operator new(std::size_t size) { return Frames().Take(size); }
 void Routine::promise_type::operator delete(void* p, std::size_t size) { Frames().Give(p, size); }
 
-std::coroutine_handle<> Routine::promise_type::FinalAwaiter::await_suspend(std::coroutine_handle<promise_type> h) noexcept {
+void Routine::promise_type::FinalAwaiter::await_suspend(Coro::coroutine_handle<promise_type> h) noexcept {
   auto& p = h.promise();
   if (p.parent && !p.entry->finished) {
     p.entry->current = p.parent;
-    return p.parent;
+    p.entry->handOver = true;
+    return;
   }
   if (!p.parent) Finish(p.entry);
-  return std::noop_coroutine();
 }
 
 void Routine::promise_type::unhandled_exception() {
@@ -133,12 +136,12 @@ void Routine::promise_type::unhandled_exception() {
   Finish(entry);
 }
 
-std::coroutine_handle<> Routine::ChildAwaiter::await_suspend(Handle parent) noexcept {
+void Routine::ChildAwaiter::await_suspend(Handle parent) noexcept {
   auto& cp = child.promise();
   cp.entry = parent.promise().entry;
   cp.parent = parent;
   cp.entry->current = child;
-  return child;
+  cp.entry->handOver = true;
 }
 
 bool RoutineHandle::IsRunning() const { return entry && entry->serial == serial && !entry->finished; }
@@ -156,6 +159,7 @@ RoutineHandle RoutineRunner::Start(Routine routine, RoutinePhase phase, Behaviou
   e->wait = {};
   e->serial = ++s.nextSerial;
   e->finished = false;
+  e->handOver = false;
   e->startFrame = Time::frameCount();
   e->startFixedStep = s.fixedSteps;
   e->root.promise().entry = e;

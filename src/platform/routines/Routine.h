@@ -1,9 +1,10 @@
 #pragma once
-#include <coroutine>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <utility>
+
+#include "platform/routines/Coroutine.h"
 
 namespace Platform {
 
@@ -15,17 +16,20 @@ enum class RoutinePhase { Frame, Fixed, Late };
 
 // A stepwise routine written as a C++20 coroutine. It does nothing until it is
 // started (by a Behaviour, or handed to a phase's runner); it then runs up to
-// its first wait at once. Routines can await other routines.
+// its first wait at once. Routines can await other routines: the hand-over
+// between a parent and its child goes back through the runner (a trampoline),
+// so it needs no tail calls and a finished child is never destroyed while its
+// own frame is still on the stack.
 class Routine {
  public:
   struct promise_type {
     RoutineEntry* entry = nullptr;          // the runner slot driving this chain
-    std::coroutine_handle<> parent;         // the routine awaiting this one
-    Routine get_return_object() { return Routine(std::coroutine_handle<promise_type>::from_promise(*this)); }
-    std::suspend_always initial_suspend() noexcept { return {}; }
+    Coro::coroutine_handle<> parent;         // the routine awaiting this one
+    Routine get_return_object() { return Routine(Coro::coroutine_handle<promise_type>::from_promise(*this)); }
+    Coro::suspend_always initial_suspend() noexcept { return {}; }
     struct FinalAwaiter {
       bool await_ready() noexcept { return false; }
-      std::coroutine_handle<> await_suspend(std::coroutine_handle<promise_type> h) noexcept;
+      void await_suspend(Coro::coroutine_handle<promise_type> h) noexcept;
       void await_resume() noexcept {}
     };
     FinalAwaiter final_suspend() noexcept { return {}; }
@@ -36,7 +40,7 @@ class Routine {
     static void* operator new(std::size_t size);
     static void operator delete(void* p, std::size_t size);
   };
-  using Handle = std::coroutine_handle<promise_type>;
+  using Handle = Coro::coroutine_handle<promise_type>;
 
   Routine() = default;
   explicit Routine(Handle h) : _handle(h) {}
@@ -59,7 +63,7 @@ class Routine {
   struct ChildAwaiter {
     Handle child;
     bool await_ready() const noexcept { return !child || child.done(); }
-    std::coroutine_handle<> await_suspend(Handle parent) noexcept;
+    void await_suspend(Handle parent) noexcept;
     void await_resume() const noexcept {}
   };
   ChildAwaiter operator co_await() & noexcept { return {_handle}; }
@@ -92,7 +96,8 @@ struct RoutineWait {
 // Runner slot of one started routine chain.
 struct RoutineEntry {
   Routine::Handle root;
-  std::coroutine_handle<> current;  // innermost routine of the chain
+  Coro::coroutine_handle<> current;  // innermost routine of the chain
+  bool handOver = false;            // current changed: the runner resumes it next
   Behaviour* owner = nullptr;
   RoutinePhase phase = RoutinePhase::Frame;
   RoutinePhase nextPhase = RoutinePhase::Frame;

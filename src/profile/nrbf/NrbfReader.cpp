@@ -1,10 +1,10 @@
 #include "profile/nrbf/NrbfReader.h"
 
 #include <algorithm>
-#include <bit>
 #include <cstring>
 #include <string>
 
+#include "platform/core/BitCast.h"
 #include "profile/nrbf/NrbfError.h"
 
 namespace Profile::Nrbf {
@@ -195,10 +195,10 @@ class Parser {
         v.bits = Raw(8);
         break;
       case PrimitiveType::Single:
-        v.real = std::bit_cast<float>(static_cast<std::uint32_t>(Raw(4)));
+        v.real = Platform::BitCast<float>(static_cast<std::uint32_t>(Raw(4)));
         break;
       case PrimitiveType::Double:
-        v.real = std::bit_cast<double>(Raw(8));
+        v.real = Platform::BitCast<double>(Raw(8));
         break;
       case PrimitiveType::Char: {
         Need(1);

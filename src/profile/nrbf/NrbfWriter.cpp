@@ -1,7 +1,8 @@
 #include "profile/nrbf/NrbfWriter.h"
 
-#include <bit>
 #include <cstring>
+
+#include "platform/core/BitCast.h"
 
 namespace Profile::Nrbf {
 
@@ -9,8 +10,8 @@ void NrbfWriter::Raw(std::uint64_t bits, int bytes) {
   for (int i = 0; i < bytes; ++i) _out.push_back(static_cast<std::uint8_t>(bits >> (8 * i)));
 }
 
-void NrbfWriter::Single(float v) { Raw(std::bit_cast<std::uint32_t>(v), 4); }
-void NrbfWriter::Double(double v) { Raw(std::bit_cast<std::uint64_t>(v), 8); }
+void NrbfWriter::Single(float v) { Raw(Platform::BitCast<std::uint32_t>(v), 4); }
+void NrbfWriter::Double(double v) { Raw(Platform::BitCast<std::uint64_t>(v), 8); }
 
 void NrbfWriter::String(std::string_view v) {
   auto n = static_cast<std::uint32_t>(v.size());

@@ -64,6 +64,9 @@ TEST_F(AudioDeviceTest, LookingForAnOutputPrintsNothingOfTheSoundLibraries) {
 }
 
 TEST_F(AudioDeviceTest, ADeviceOpensPlaysAndCloses) {
+#ifdef __EMSCRIPTEN__
+  GTEST_SKIP() << "SDL's dummy audio driver runs on a thread; the browser build has none";
+#endif
   // SDL's dummy driver consumes audio like a real device, with no hardware.
   setenv("SDL_AUDIODRIVER", "dummy", 1);
   ASSERT_TRUE(Audio::OpenDevice());

@@ -92,6 +92,29 @@ TEST_F(RoutineTest, AwaitingARoutineResumesWhenItEnds) {
   EXPECT_EQ(r.marks, (std::vector<int>{1, 100, 2}));
 }
 
+// Parent and child hand over through the runner, not through nested resumes
+// (or tail calls, which some targets lack): a long run of children that end at
+// once finishes within the step and needs no stack per child.
+TEST_F(RoutineTest, ALongRunOfChildrenThatEndAtOnceFinishesInOneStep) {
+  struct Chain : Behaviour {
+    int ran = 0;
+    bool finished = false;
+    Routine Instant() {
+      ++ran;
+      co_return;
+    }
+    Routine Many(int count) {
+      for (int i = 0; i < count; ++i) co_await Instant();
+      finished = true;
+    }
+  };
+  auto& c = Make("c").AddComponent<Chain>();
+  c.StartRoutine(c.Many(200000));
+  EXPECT_EQ(c.ran, 200000);
+  EXPECT_TRUE(c.finished);
+  EXPECT_EQ(RoutineRunner::ActiveCount(), 0u);
+}
+
 TEST_F(RoutineTest, RoutinesStopWithTheirOwner) {
   struct Case {
     const char* how;

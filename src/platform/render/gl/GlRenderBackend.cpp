@@ -102,13 +102,14 @@ struct GlRenderBackend::Impl {
   }
 
   bool Build(ShaderKind kind, const char* vertexBody, const char* fragmentBody, std::string* error) {
-    const char* vs[] = {Gl::Shaders::kCommon, vertexBody};
-    const char* fsWithCommon[] = {Gl::Shaders::kCommon, Gl::Shaders::kFragmentCommon, fragmentBody};
-    const char* fsPlain[] = {Gl::Shaders::kCommon, fragmentBody};
+    using namespace Gl::Shaders;
+    const char* vs[] = {kVersion, kCommon, vertexBody};
+    const char* fsWithCommon[] = {kVersion, kCommon, kFragmentCommon, fragmentBody};
+    const char* fsPlain[] = {kVersion, kCommon, fragmentBody};
     const bool sky = kind == ShaderKind::Sky;
-    GLuint v = Compile(GL_VERTEX_SHADER, vs, 2, error);
+    GLuint v = Compile(GL_VERTEX_SHADER, vs, 3, error);
     if (!v) return false;
-    GLuint f = sky ? Compile(GL_FRAGMENT_SHADER, fsPlain, 2, error) : Compile(GL_FRAGMENT_SHADER, fsWithCommon, 3, error);
+    GLuint f = sky ? Compile(GL_FRAGMENT_SHADER, fsPlain, 3, error) : Compile(GL_FRAGMENT_SHADER, fsWithCommon, 4, error);
     if (!f) {
       gl.DeleteShader(v);
       return false;

@@ -1,10 +1,21 @@
 #pragma once
-// GLSL 3.30 sources of the backend's programs. The world bend here spells
-// out the formula of WorldBend.h; keep the two the same.
+// GLSL sources of the backend's programs (kVersion is their first line).
+// The world bend here spells out the formula of WorldBend.h; keep the two the same.
 
 namespace Platform::Gl::Shaders {
 
-inline constexpr const char* kCommon = R"(#version 330 core
+// The first line of every program: GLSL 3.30 on the desktop; GLSL ES 3.00 in
+// the browser (WebGL 2), which has no default float precision in fragments.
+// The ImGui backend takes the version line alone.
+#ifdef __EMSCRIPTEN__
+inline constexpr const char* kVersionLine = "#version 300 es";
+inline constexpr const char* kVersion = "#version 300 es\nprecision highp float;\n";
+#else
+inline constexpr const char* kVersionLine = "#version 330 core";
+inline constexpr const char* kVersion = "#version 330 core\n";
+#endif
+
+inline constexpr const char* kCommon = R"(
 layout(std140) uniform FrameData {
   mat4 uViewProj;
   mat4 uInvViewProj;

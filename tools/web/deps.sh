@@ -1,0 +1,126 @@
+# The browser build's libraries: SDL2, Dear ImGui and Recast/Detour compiled
+# with em++ from Debian's own source packages (emscripten's SDL port would
+# download at build time). Sourced by web.sh; everything lands in
+# build/web-deps and is built once.
+web_deps_root="$PWD/build/web-deps"
+web_deps_prefix="$web_deps_root/prefix"
+web_sdl_version=2.26.5
+web_imgui_version=1.86
+web_recast_version=1.6.0
+
+web_fetch_sources() {
+  local src="$web_deps_root/src" apt="$web_deps_root/apt"
+  local tarballs=(
+    "libsdl2_${web_sdl_version}+dfsg.orig.tar.gz"
+    "imgui_${web_imgui_version}+ds.orig.tar.xz"
+    "recastnavigation_${web_recast_version}+dfsg.orig.tar.gz"
+  )
+  local t missing=0
+  for t in "${tarballs[@]}"; do [ -f "$src/$t" ] || missing=1; done
+  if [ $missing -eq 1 ]; then
+    echo "Fetching the Debian source packages of SDL2, Dear ImGui and Recast/Detour"
+    mkdir -p "$src" "$apt/lists/partial" "$apt/cache/archives/partial"
+    # A private source list: the system's apt state stays as it is. Bookworm's
+    # recastnavigation tarballs are not on the mirror; sid's 1.6.0 ones are.
+    printf '%s\n' "deb-src http://deb.debian.org/debian bookworm main" \
+      "deb-src http://deb.debian.org/debian sid main" >"$apt/sources.list"
+    local opts=(-o "Dir::Etc::SourceList=$apt/sources.list" -o Dir::Etc::SourceParts=/dev/null
+      -o "Dir::State::Lists=$apt/lists" -o "Dir::Cache=$apt/cache")
+    apt-get "${opts[@]}" update -qq || { echo "apt-get update of the private source list failed" >&2; exit 1; }
+    # The recast .dsc is missing on the mirror, so apt reports a failure even
+    # though the tarballs arrive; the check below is what counts.
+    (cd "$src" && apt-get "${opts[@]}" source --download-only \
+      "libsdl2=${web_sdl_version}+dfsg-1" "imgui=${web_imgui_version}+ds-1" \
+      "recastnavigation=${web_recast_version}+dfsg-3") >"$apt/source.log" 2>&1 || true
+    for t in "${tarballs[@]}"; do
+      [ -f "$src/$t" ] || { cat "$apt/source.log" >&2; echo "Could not download $t" >&2; exit 1; }
+    done
+  fi
+  local dirs=("SDL2-${web_sdl_version}" "imgui-${web_imgui_version}" "recastnavigation-${web_recast_version}") i
+  for i in 0 1 2; do
+    [ -d "$src/${dirs[$i]}" ] || tar xf "$src/${tarballs[$i]}" -C "$src"
+  done
+}
+
+# web_cmake_lib name source-dir cmake-args...: configure, build and install once.
+web_cmake_lib() {
+  local name=$1 dir=$2
+  shift 2
+  local stamp="$web_deps_prefix/.$name"
+  [ -f "$stamp" ] && return 0
+  echo "Building $name for the browser"
+  emcmake cmake -S "$dir" -B "$web_deps_root/build-$name" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+    -DCMAKE_INSTALL_PREFIX="$web_deps_prefix" "$@" >"$web_deps_root/build-$name.log" 2>&1 &&
+    cmake --build "$web_deps_root/build-$name" -j "$(nproc)" >>"$web_deps_root/build-$name.log" 2>&1 &&
+    cmake --install "$web_deps_root/build-$name" >>"$web_deps_root/build-$name.log" 2>&1 ||
+    { echo "Building $name failed; see $web_deps_root/build-$name.log" >&2; exit 1; }
+  touch "$stamp"
+}
+
+# ImGui has no build system of its own: the core and the SDL2 + OpenGL3
+# backends become one static library, with the headers laid out as Debian's
+# libimgui-dev has them (imgui.h, backends/imgui_impl_sdl.h).
+web_build_imgui() {
+  local stamp="$web_deps_prefix/.imgui"
+  [ -f "$stamp" ] && return 0
+  echo "Building imgui for the browser"
+  local src="$web_deps_root/src/imgui-${web_imgui_version}" out="$web_deps_root/build-imgui"
+  local inc="$web_deps_prefix/include/imgui"
+  mkdir -p "$out" "$inc/backends" "$web_deps_prefix/lib"
+  cp "$src"/*.h "$inc/"
+  cp "$src"/backends/imgui_impl_sdl.h "$src"/backends/imgui_impl_opengl3.h \
+    "$src"/backends/imgui_impl_opengl3_loader.h "$inc/backends/"
+  local objects=() f
+  for f in "$src"/imgui.cpp "$src"/imgui_draw.cpp "$src"/imgui_tables.cpp "$src"/imgui_widgets.cpp \
+    "$src"/imgui_demo.cpp "$src"/backends/imgui_impl_sdl.cpp "$src"/backends/imgui_impl_opengl3.cpp; do
+    local o="$out/$(basename "$f" .cpp).o"
+    em++ -O2 -std=c++17 -I"$src" -I"$web_deps_prefix/include/SDL2" -c "$f" -o "$o" &
+    objects+=("$o")
+  done
+  wait
+  rm -f "$web_deps_prefix/lib/libimgui.a"
+  emar rcs "$web_deps_prefix/lib/libimgui.a" "${objects[@]}" || { echo "Building imgui failed" >&2; exit 1; }
+  touch "$stamp"
+}
+
+# Header-only libraries come from the system's own packages, each linked into
+# an include folder of its own (the whole of /usr/include would bring glibc's
+# headers). glcorearb.h holds only the GL prototypes the backend names; its
+# calls go through the context's loader as on the desktop. stb's two
+# implementations (PNG reading and writing, font rasterising) become a small
+# library.
+web_system_headers() {
+  local inc="$web_deps_prefix/include" d
+  mkdir -p "$inc/GL" "$web_deps_prefix/lib"
+  for d in glm nlohmann CLI spdlog fmt stb; do
+    [ -e "$inc/$d" ] || ln -s "/usr/include/$d" "$inc/$d"
+  done
+  [ -f "$inc/GL/glcorearb.h" ] || cp /usr/include/GL/glcorearb.h "$inc/GL/"
+  if [ ! -f "$web_deps_prefix/.stb" ]; then
+    printf '%s\n' "#define STB_IMAGE_IMPLEMENTATION" "#include <stb_image.h>" \
+      "#define STB_IMAGE_WRITE_IMPLEMENTATION" "#include <stb_image_write.h>" \
+      "#define STB_TRUETYPE_IMPLEMENTATION" "#include <stb_truetype.h>" >"$web_deps_root/stb.c"
+    emcc -O2 -I"$inc/stb" -c "$web_deps_root/stb.c" -o "$web_deps_root/stb.o" &&
+      emar rcs "$web_deps_prefix/lib/libstb.a" "$web_deps_root/stb.o" ||
+      { echo "Building stb failed" >&2; exit 1; }
+    touch "$web_deps_prefix/.stb"
+  fi
+}
+
+# GoogleTest for the test programs run under node, from Debian's sources,
+# with the same (WebAssembly) exceptions as the code it tests.
+web_build_gtest() {
+  web_cmake_lib gtest /usr/src/googletest -DBUILD_GMOCK=ON -Dgtest_disable_pthreads=ON \
+    -DCMAKE_CXX_FLAGS=-fwasm-exceptions
+}
+
+web_build_deps() {
+  export NODE_PATH=/usr/share/nodejs
+  web_fetch_sources
+  local src="$web_deps_root/src"
+  web_cmake_lib sdl2 "$src/SDL2-${web_sdl_version}" -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF
+  web_build_imgui
+  web_cmake_lib recast "$src/recastnavigation-${web_recast_version}" -DRECASTNAVIGATION_DEMO=OFF \
+    -DRECASTNAVIGATION_TESTS=OFF -DRECASTNAVIGATION_EXAMPLES=OFF
+  web_system_headers
+}

@@ -1,0 +1,99 @@
+#!/usr/bin/env bash
+# The game in the browser (WebAssembly), built from the same sources.
+#   ./web.sh [--port N]  installs what is missing, builds the page and serves it
+#                        on localhost (default port 8080), printing the address
+#   ./web.sh --build     builds the page only (build/web/page)
+#   ./web.sh --test      builds the test programs that need no window and runs
+#                        them under node (extra arguments go to ctest), then
+#                        plays seeded matches under node and natively
+#   ./web.sh --smoke     builds the page and plays it for a few seconds in
+#                        headless Chromium at a phone's size, by touch; the
+#                        screenshots land in build/web/smoke/
+# Libraries are built once, into build/web-deps.
+set -euo pipefail
+cd "$(dirname "$0")"
+
+mode=serve
+port=8080
+ctest_args=()
+while [ $# -gt 0 ]; do
+  case "$1" in
+    --port) port=${2:?--port needs a number}; shift 2 ;;
+    --port=*) port=${1#--port=}; shift ;;
+    --build) mode=build; shift ;;
+    --test) mode=test; shift ;;
+    --smoke) mode=smoke; shift ;;
+    -h|--help) sed -n '2,/^set /p' "$0" | sed '$d; s/^# \{0,1\}//'; exit 0 ;;
+    *) if [ "$mode" = test ]; then ctest_args+=("$1"); shift; else echo "Unknown argument: $1" >&2; exit 2; fi ;;
+  esac
+done
+
+source tools/install-deps.sh
+# The native build's packages (the navigation meshes are baked natively),
+# then the browser's own.
+dashers_install_deps
+dashers_packages=(emscripten node-acorn python3)
+[ "$mode" = smoke ] && dashers_packages+=(chromium)
+dashers_install_deps
+
+export NODE_PATH=/usr/share/nodejs
+export CCACHE_BASEDIR="${CCACHE_BASEDIR:-$PWD}"
+source tools/web/deps.sh
+web_build_deps
+[ "$mode" = test ] && web_build_gtest
+
+jobs=$(nproc)
+# The baker runs on this machine: the native release build's navbake.
+cmake --preset release >/dev/null
+cmake --build --preset release -j "$jobs" --target navbake
+
+tests=OFF
+[ "$mode" = test ] && tests=ON
+cmake --preset web -DDASHERS_TESTS=$tests >/dev/null
+if [ "$mode" = test ]; then
+  cmake --build --preset web -j "$jobs"
+  ctest --preset web -j "$jobs" "${ctest_args[@]}"
+  # The same seeded headless matches under node and natively. The trace may part
+  # where sinf/cosf/atan2f (which differ from glibc's in the last bits) feed
+  # the simulation; the run under node must finish either way.
+  native=build/debug/src/app/dashers
+  if [ ! -x "$native" ]; then
+    cmake --build --preset release -j "$jobs" --target dashers
+    native=build/release/src/app/dashers
+  fi
+  runs=$(mktemp -d)
+  trap 'rm -rf "$runs"' EXIT
+  match=(--matches 3 --seed 2)
+  "$native" "${match[@]}" --data-dir "$runs/native" --trace "$runs/native.jsonl" >"$runs/native.txt"
+  node --no-experimental-fetch build/web/src/app/dashers_node.js "${match[@]}" \
+    --data-dir "$runs/node" --trace "$runs/node.jsonl" >"$runs/node.txt"
+  echo "Seeded match (${match[*]}), natively:"
+  sed 's/^/  /' "$runs/native.txt"
+  echo "and under node:"
+  sed 's/^/  /' "$runs/node.txt"
+  events=$(wc -l <"$runs/native.jsonl")
+  strip() { sed 's/,"payload".*//' "$1"; }
+  if cmp -s "$runs/native.jsonl" "$runs/node.jsonl"; then
+    echo "The event traces are the same ($events events)."
+  elif cmp -s <(strip "$runs/native.jsonl") <(strip "$runs/node.jsonl"); then
+    echo "The same $events events in the same frames; $(diff "$runs/native.jsonl" "$runs/node.jsonl" | grep -c '^<')" \
+      "payloads differ in their last digits, e.g.:"
+    diff "$runs/native.jsonl" "$runs/node.jsonl" >"$runs/diff" || true
+    grep -m1 '^<' "$runs/diff" | sed 's/^</  native:/'
+    grep -m1 '^>' "$runs/diff" | sed 's/^>/  node:  /'
+  else
+    line=$(cmp <(strip "$runs/native.jsonl") <(strip "$runs/node.jsonl") | sed -n 's/.* line \([0-9]*\).*/\1/p' || true)
+    echo "The event traces part at event ${line:-?} of $events:"
+    sed -n "${line:-1}p" "$runs/native.jsonl" | sed 's/^/  native: /'
+    sed -n "${line:-1}p" "$runs/node.jsonl" | sed 's/^/  node:   /'
+  fi
+  exit 0
+fi
+cmake --build --preset web -j "$jobs" --target dashers
+python3 tools/web/compress.py build/web/page
+
+case "$mode" in
+  build) echo "The page is in build/web/page" ;;
+  smoke) node --experimental-websocket tools/web/smoke.mjs build/web/page build/web/smoke ;;
+  serve) exec python3 tools/web/serve.py build/web/page "$port" ;;
+esac
