@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "framework/pooling/PoolingExt.h"
 #include "framework/pooling/GenericPool.h"
+#include "framework/pooling/PoolingExt.h"
 #include "platform/core/Scene.h"
 
 namespace App {
@@ -58,7 +58,8 @@ std::string SoakMonitor::Verdict(bool& flat) const {
       break;
     }
   flat = false;
-  if (!from || from == &_samples.back()) return "Soak: too few matches to tell (it settles at match " + std::to_string(_settleAt) + ")";
+  if (!from || from == &_samples.back())
+    return "Soak: too few matches to tell (it settles at match " + std::to_string(_settleAt) + ")";
   const Sample& to = _samples.back();
   // Anything that held more at any later sample counts, not just at the end.
   std::size_t objects = from->objects;
@@ -76,8 +77,8 @@ std::string SoakMonitor::Verdict(bool& flat) const {
   std::snprintf(line, sizeof line,
                 "Soak: %s from match %d to %d: live objects %zu -> at most %zu, pools %d -> %d holding %d -> %d, "
                 "resident %ld KB -> at most %ld KB",
-                flat ? "flat" : "GREW", from->match, to.match, from->objects, objects, from->pools, pools,
-                from->pooled, pooled, from->residentKb, resident);
+                flat ? "flat" : "GREW", from->match, to.match, from->objects, objects, from->pools, pools, from->pooled,
+                pooled, from->residentKb, resident);
   return line;
 }
 

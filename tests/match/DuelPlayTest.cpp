@@ -33,7 +33,8 @@ class DodgingAndShooting : public ::testing::TestWithParam<unsigned> {};
 // These judge one seeded course of play. The browser's float sine and cosine
 // differ from the native library's in the last bits, spawn points drift and
 // the course (not the rules) differs, so they are the native build's checks.
-constexpr const char* kNativeCourse = "judged on a seeded course of play, which the browser's float sine and cosine change";
+constexpr const char* kNativeCourse =
+    "judged on a seeded course of play, which the browser's float sine and cosine change";
 #endif
 
 // The autopilot keeps running for food, its gun firing whenever the bot is
@@ -54,7 +55,6 @@ INSTANTIATE_TEST_SUITE_P(Seeds, DodgingAndShooting, ::testing::Values(1u, 2u, 3u
 
 }  // namespace
 
-
 namespace {
 
 // Before the bot's first throw, a bot within reach draws the autopilot's run
@@ -70,8 +70,8 @@ TEST(DuelDodgeTest, TheAutopilotTurnsOnANearBot) {
   for (const float distance : {7.f, 2.f * pilot.duelAimRange}) {
     play.opponent->Transform().SetPosition(play.player->Position() + Platform::Vector3(0.f, 0.f, -distance));
     play.Frames(1);
-    Platform::Vector3 to = play.opponent->GetNearestAvatarFor(play.player->Position()).position() -
-                           play.player->Position();
+    Platform::Vector3 to =
+        play.opponent->GetNearestAvatarFor(play.player->Position()).position() - play.player->Position();
     to.y = 0.f;
     const float off = glm::length(pilot.steering() - glm::normalize(to));
     if (distance < pilot.duelAimRange) {
