@@ -64,7 +64,7 @@ struct Clutter {
         }
       }
       if (i % 4 == 1) c->SetIsTrigger(true);  // a quarter
-      if (i % 10 == 0) {                       // a tenth
+      if (i % 10 == 0) {                      // a tenth
         auto& rb = go.AddComponent<Rigidbody>();
         rb.SetFreezeRotation(true);
         const Vector2 d = Random::insideUnitCircle();
@@ -195,10 +195,13 @@ void BM_SphereQueries10k(benchmark::State& state) {
     for (const Vector3& c : centres) found += Physics::OverlapSphereNonAlloc(c, 5.f, buffer);
     benchmark::DoNotOptimize(found);
   }
-  state.counters["hits_per_query"] =
-      static_cast<double>(found) / (10000.0 * static_cast<double>(state.iterations()));
+  state.counters["hits_per_query"] = static_cast<double>(found) / (10000.0 * static_cast<double>(state.iterations()));
 }
-BENCHMARK(BM_SphereQueries10k<Arena>)->Name("SphereQueries10k/Arena")->Arg(1000)->Arg(4000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SphereQueries10k<Arena>)
+    ->Name("SphereQueries10k/Arena")
+    ->Arg(1000)
+    ->Arg(4000)
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SphereQueries10k<Clutter>)
     ->Name("SphereQueries10k/Clutter")
     ->Arg(1000)

@@ -43,8 +43,11 @@ void BuildScene(Scene& scene) {
 
   auto lit = Material::Create(ShaderKind::Lit);
   const int colorId = ShaderProperty::PropertyToID("_Color");
-  const Color palette[] = {{0.93f, 0.30f, 0.27f, 1.f}, {0.25f, 0.62f, 0.95f, 1.f}, {0.98f, 0.78f, 0.2f, 1.f},
-                           {0.45f, 0.82f, 0.38f, 1.f}, {0.72f, 0.42f, 0.92f, 1.f}};
+  const Color palette[] = {{0.93f, 0.30f, 0.27f, 1.f},
+                           {0.25f, 0.62f, 0.95f, 1.f},
+                           {0.98f, 0.78f, 0.2f, 1.f},
+                           {0.45f, 0.82f, 0.38f, 1.f},
+                           {0.72f, 0.42f, 0.92f, 1.f}};
   const auto& box = Mesh::Primitive(PrimitiveType::Box);
   for (int t = 0; t < 100; ++t) {
     const Vector3 base(static_cast<float>(t % 10 - 5) * 4.f + 2.f, 0.f, static_cast<float>(t / 10) * 4.f - 8.f);

@@ -14,9 +14,11 @@ void AIControlledDasher::Awake() {
   if (!_behaviour && _treeTicker) _treeTicker->_behavior = nullptr;
   if (!_dasher) return;
   auto& go = gameObject();
-  _dasher->MassChanged.Subscribe([this](int mass) {
-    if (_sharedMass) _sharedMass->SetValue(mass);
-  }).AddTo(go);
+  _dasher->MassChanged
+      .Subscribe([this](int mass) {
+        if (_sharedMass) _sharedMass->SetValue(mass);
+      })
+      .AddTo(go);
   _dasher->OnCommission.Subscribe([this] { ResetToInitialState(); }).AddTo(go);
   _dasher->OnDecommission.Subscribe([this] { Cleanup(); }).AddTo(go);
 }

@@ -22,18 +22,25 @@ AIControlledDasher* BrainOf(Dashers::Dasher* dasher) {
 void AISuicideSystem::Awake() {
   _bots.reserve(kBotCapacity);
   auto& go = gameObject();
-  Data::Hub::DasherSpawned.Subscribe([this](Dashers::Dasher* d) {
-    if (d && !d->IsControlledByPlayer() && std::find(_bots.begin(), _bots.end(), d) == _bots.end()) _bots.push_back(d);
-  }).AddTo(go);
-  Data::Hub::DasherRemoved.Subscribe([this](Dashers::Dasher* d) {
-    auto it = std::find(_bots.begin(), _bots.end(), d);
-    if (it != _bots.end()) _bots.erase(it);
-  }).AddTo(go);
+  Data::Hub::DasherSpawned
+      .Subscribe([this](Dashers::Dasher* d) {
+        if (d && !d->IsControlledByPlayer() && std::find(_bots.begin(), _bots.end(), d) == _bots.end())
+          _bots.push_back(d);
+      })
+      .AddTo(go);
+  Data::Hub::DasherRemoved
+      .Subscribe([this](Dashers::Dasher* d) {
+        auto it = std::find(_bots.begin(), _bots.end(), d);
+        if (it != _bots.end()) _bots.erase(it);
+      })
+      .AddTo(go);
   Data::Hub::GameStarted.Subscribe([this] { StartSystem(); }).AddTo(go);
-  Data::Hub::Cleanup.Subscribe([this] {
-    StopSystem();
-    _bots.clear();
-  }).AddTo(go);
+  Data::Hub::Cleanup
+      .Subscribe([this] {
+        StopSystem();
+        _bots.clear();
+      })
+      .AddTo(go);
 }
 
 void AISuicideSystem::OnDisable() { StopSystem(); }

@@ -7,9 +7,9 @@
 #include "framework/signals/Hub.h"
 #include "platform/bt/BehaviorTree.h"
 #include "platform/core/GameObject.h"
-#include "platform/log/Log.h"
 #include "platform/core/Time.h"
 #include "platform/core/Transform.h"
+#include "platform/log/Log.h"
 #include "platform/nav/Path.h"
 #include "platform/nav/Seeker.h"
 
@@ -33,10 +33,12 @@ void AbstractAI::Awake() {
   _path.reserve(kPathCapacity);
   if (_behaviour && !SetupBTVars()) RefuseTree("lacks a variable the brain needs");
   if (_seeker) _seeker->SetPathCallback([this](Platform::Path& path) { OnPathComplete(path); });
-  Data::Hub::TargetRemoved.Subscribe([this](ITargetable* removed) {
-    // A mirrored copy held as target goes with its real object.
-    if (Target && (Target == removed || _realTarget == removed)) RemoveTarget();
-  }).AddTo(gameObject());
+  Data::Hub::TargetRemoved
+      .Subscribe([this](ITargetable* removed) {
+        // A mirrored copy held as target goes with its real object.
+        if (Target && (Target == removed || _realTarget == removed)) RemoveTarget();
+      })
+      .AddTo(gameObject());
 }
 
 bool AbstractAI::SetupBTVars() {

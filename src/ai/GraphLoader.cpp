@@ -8,10 +8,12 @@ namespace AI {
 
 void GraphLoader::Awake() {
   auto& go = gameObject();
-  Data::Hub::GenerateLevel.Subscribe([this](const Data::Levels::LevelData* level) {
-    if (!level) return;
-    for (Platform::GraphHandle g : Platform::PathFinder::AddGraphs(level->Graph())) _buffer.push_back(g);
-  }).AddTo(go);
+  Data::Hub::GenerateLevel
+      .Subscribe([this](const Data::Levels::LevelData* level) {
+        if (!level) return;
+        for (Platform::GraphHandle g : Platform::PathFinder::AddGraphs(level->Graph())) _buffer.push_back(g);
+      })
+      .AddTo(go);
   Data::Hub::Cleanup.Subscribe([this] { RemoveGraphs(); }).AddTo(go);
 }
 

@@ -32,8 +32,7 @@ void ForEachSender(const std::vector<EventSenderAnalytics*>& senders, const char
     try {
       send(*sender);
     } catch (const std::exception& e) {
-      Platform::Log::Error(std::string("Failed to track event ") + operation + ". Reason: " + e.what() +
-                           ". Stack: ");
+      Platform::Log::Error(std::string("Failed to track event ") + operation + ". Reason: " + e.what() + ". Stack: ");
     } catch (...) {
       Platform::Log::Error(std::string("Failed to track event ") + operation + ". Reason: unknown failure. Stack: ");
     }
@@ -44,9 +43,11 @@ void ForEachSender(const std::vector<EventSenderAnalytics*>& senders, const char
 
 void AnalyticsTracker::Awake() {
   Platform::GameObject& go = gameObject();
-  Hub::GenerateLevel.Subscribe([this](const ::Data::Levels::LevelData* level) {
-    if (level) _levelId = level->LevelId();
-  }).AddTo(go);
+  Hub::GenerateLevel
+      .Subscribe([this](const ::Data::Levels::LevelData* level) {
+        if (level) _levelId = level->LevelId();
+      })
+      .AddTo(go);
   Hub::GameStarted.Subscribe([this] { _startLevelTime = Platform::Time::realtimeSinceStartup(); }).AddTo(go);
   Hub::TrackLevelStart.Subscribe([this] { SendLevelStart(StartData()); }).AddTo(go);
   Hub::TrackLevelWin.Subscribe([this](const auto& win) { Finish(WinFinishResult, win.Progress); }).AddTo(go);

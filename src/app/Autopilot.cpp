@@ -13,6 +13,8 @@
 #include "platform/core/Random.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Time.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/Physics.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/RectTransform.h"
 #include "ui/SplashScreenBlocker.h"
@@ -20,24 +22,24 @@
 #include "ui/screens/LobbyScreen.h"
 #include "ui/screens/PauseWindow.h"
 #include "ui/screens/WinScreen.h"
-#include "platform/physics/Collider.h"
-#include "platform/physics/Physics.h"
 #include "utility/ComponentLookup.h"
 
 namespace App {
 namespace {
-constexpr int kFinger = 7;     // ids no real touch uses
+constexpr int kFinger = 7;  // ids no real touch uses
 constexpr int kTapFinger = 8;
 }  // namespace
 
 void Autopilot::Awake() {
   // A finger already down in the lobby steers nothing: lift it so the match
   // starts with a fresh press.
-  Data::Hub::GameStarted.Subscribe([this] {
-    Release();
-    _inMatch = true;
-    _matchStart = Platform::Time::time();
-  }).AddTo(gameObject());
+  Data::Hub::GameStarted
+      .Subscribe([this] {
+        Release();
+        _inMatch = true;
+        _matchStart = Platform::Time::time();
+      })
+      .AddTo(gameObject());
   auto over = [this] {
     _inMatch = false;
     Release();
@@ -45,21 +47,27 @@ void Autopilot::Awake() {
   Data::Hub::LevelWin.Subscribe([over](const auto&) { over(); }).AddTo(gameObject());
   Data::Hub::GameOver.Subscribe([over](const auto&) { over(); }).AddTo(gameObject());
   Data::Hub::RequestLobbyTransition.Subscribe(over).AddTo(gameObject());
-  Data::Hub::DasherSpawned.Subscribe([this](Dashers::Dasher* d) {
-    if (d && d->IsControlledByPlayer()) _player = d;
-  }).AddTo(gameObject());
-  Data::Hub::BattleStarted.Subscribe([this] {
-    _duel = true;
-    _opponentHeld = _dodgePending = false;
-    _dodgeLeft = 0.f;
-  }).AddTo(gameObject());
+  Data::Hub::DasherSpawned
+      .Subscribe([this](Dashers::Dasher* d) {
+        if (d && d->IsControlledByPlayer()) _player = d;
+      })
+      .AddTo(gameObject());
+  Data::Hub::BattleStarted
+      .Subscribe([this] {
+        _duel = true;
+        _opponentHeld = _dodgePending = false;
+        _dodgeLeft = 0.f;
+      })
+      .AddTo(gameObject());
   Data::Hub::Cleanup.Subscribe([this] { _duel = false; }).AddTo(gameObject());
-  Data::Hub::DasherRemoved.Subscribe([this](Dashers::Dasher* d) {
-    if (d == _player) {
-      _player = nullptr;
-      Release();
-    }
-  }).AddTo(gameObject());
+  Data::Hub::DasherRemoved
+      .Subscribe([this](Dashers::Dasher* d) {
+        if (d == _player) {
+          _player = nullptr;
+          Release();
+        }
+      })
+      .AddTo(gameObject());
 }
 
 void Autopilot::Start() {

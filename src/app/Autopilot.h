@@ -41,8 +41,8 @@ class Autopilot : public Platform::Behaviour, public UpdateSys::IUpdatable {
   float searchRadius = 14.f;
   float dangerRadius = 9.f;
   float dragPixels = 120.f;
-  float screenDwell = 1.f;      // unscaled seconds a screen is looked at before a tap
-  float matchTimeLimit = 0.f;   // game seconds; 0: none
+  float screenDwell = 1.f;         // unscaled seconds a screen is looked at before a tap
+  float matchTimeLimit = 0.f;      // game seconds; 0: none
   bool pressResultButtons = true;  // false: stay on the win or fail screen (one match for a whole run)
   float duelDodgeSeconds = 0.45f;
   float duelReactionSeconds = 0.35f;

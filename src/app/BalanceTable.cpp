@@ -42,7 +42,8 @@ struct Panel {
   const char* unit;
 };
 
-void DrawPanel(RasterImage& image, const std::vector<BalanceTable::Level>& levels, const Panel& p, int top, int height) {
+void DrawPanel(RasterImage& image, const std::vector<BalanceTable::Level>& levels, const Panel& p, int top,
+               int height) {
   const int left = 110, right = image.width() - 40;
   const int plotTop = top + 64, plotBottom = top + height - 40;
   image.Text(left, top + 30, 24.f, p.title, kInk, RasterImage::Align::Left, true);
@@ -59,7 +60,8 @@ void DrawPanel(RasterImage& image, const std::vector<BalanceTable::Level>& level
   for (double v = 0.0; v <= maxValue + 1e-9; v += step) {
     const int y = yOf(v);
     image.Line(left, y, right, y, kGrid);
-    image.Text(left - 12, y + 6, 16.f, Number(v, v == std::floor(v) ? 0 : 1) + p.unit, kMuted, RasterImage::Align::Right);
+    image.Text(left - 12, y + 6, 16.f, Number(v, v == std::floor(v) ? 0 : 1) + p.unit, kMuted,
+               RasterImage::Align::Right);
   }
   const int n = std::max<int>(1, static_cast<int>(levels.size()));
   const double slot = static_cast<double>(right - left) / n;
@@ -70,8 +72,10 @@ void DrawPanel(RasterImage& image, const std::vector<BalanceTable::Level>& level
     const int centre = left + static_cast<int>(std::lround(slot * (i + 0.5)));
     const int y = yOf(value);
     image.FillRect(centre - barWidth / 2, y, barWidth, plotBottom - y, p.bar);
-    if (slot >= 34) image.Text(centre, y - 8, 15.f, Number(value, p.decimals) + p.unit, kInk, RasterImage::Align::Centre);
-    const std::string label = "L" + std::to_string(level.level) + (slot >= 70 ? " (" + std::to_string(level.matches) + ")" : "");
+    if (slot >= 34)
+      image.Text(centre, y - 8, 15.f, Number(value, p.decimals) + p.unit, kInk, RasterImage::Align::Centre);
+    const std::string label =
+        "L" + std::to_string(level.level) + (slot >= 70 ? " (" + std::to_string(level.matches) + ")" : "");
     image.Text(centre, plotBottom + 22, 15.f, label, kMuted, RasterImage::Align::Centre);
   }
   image.Line(left, plotBottom, right, plotBottom, kInk);

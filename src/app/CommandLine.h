@@ -13,13 +13,13 @@ struct CommandLine {
   bool soak = false;             // a long headless run watched for leaks
   int soakEvery = 100;           // matches between the soak's samples
   std::optional<unsigned> seed;
-  std::string dataDir;           // empty: the user's data directory
-  std::string screenshot;        // PNG path
+  std::string dataDir;     // empty: the user's data directory
+  std::string screenshot;  // PNG path
   float screenshotAt = 3.f;
-  std::string trace;             // JSON-lines file of every Hub signal fired
+  std::string trace;  // JSON-lines file of every Hub signal fired
   bool optionsPanel = false;
   bool autoplay = false;
-  int msaa = 0;                  // multisampling of the window (0: off, the software renderer's pace)
+  int msaa = 0;  // multisampling of the window (0: off, the software renderer's pace)
 
   // Parses argv. Returns an exit code when the program should stop at once
   // (--help, or a bad argument, after printing why).

@@ -8,10 +8,10 @@
 #include <optional>
 #include <thread>
 
-#include "app/DataDirectory.h"
 #include "app/AppScene.h"
 #include "app/Autopilot.h"
 #include "app/BalanceTable.h"
+#include "app/DataDirectory.h"
 #include "app/MatchRecorder.h"
 #include "app/ProgressBar.h"
 #include "app/SoakMonitor.h"
@@ -168,14 +168,16 @@ int GameSession::Run(const CommandLine& options) {
       // A window is watched: keep to the target frame rate, as Run() does.
       const auto period = std::chrono::duration<double>(1.0 / Platform::Application::targetFrameRate());
       auto next = std::chrono::steady_clock::now();
-      RunFor(*options.seconds, options, [&] {
-        next += std::chrono::duration_cast<std::chrono::steady_clock::duration>(period);
-        const bool running = window->RunFrame(1.f / 60.f);
-        std::this_thread::sleep_until(next);
-        return running;
-      }, window.get());
-    }
-    else {
+      RunFor(
+          *options.seconds, options,
+          [&] {
+            next += std::chrono::duration_cast<std::chrono::steady_clock::duration>(period);
+            const bool running = window->RunFrame(1.f / 60.f);
+            std::this_thread::sleep_until(next);
+            return running;
+          },
+          window.get());
+    } else {
       // In a page Run never returns: the unwinding that ends this call runs
       // destructors on its way, and must not take the running game along.
       Running* kept = game.release();
@@ -196,27 +198,30 @@ int GameSession::Run(const CommandLine& options) {
     if (options.soak) soak.emplace(options.soakEvery, std::min(options.soakEvery, static_cast<int>(matches)));
     // A level that never starts a match must not hang the run.
     const float giveUpAt = static_cast<float>(matches) * (matchLimit + 30.f);
-    RunFor(giveUpAt, options, [&] {
-      const bool running = window ? window->RunFrame(1.f / 60.f) : (host->RunFrames(1), !engine.quitRequested());
-      if (printed < rows.size()) {
-        if (progress) progress->Clear();
-        for (; printed < rows.size(); ++printed) {
-          const MatchRow& row = rows[printed];
-          std::printf("%s\n", MatchRecorder::Describe(row).c_str());
-          report.Write(row);
-          balance.Add(row.level, row.result == "win", row.reward, row.seconds);
-          if (soak) {
-            const std::size_t kept = rows.capacity() * sizeof(MatchRow) +
-                                     balance.Levels().capacity() * sizeof(BalanceTable::Level);
-            const std::string sample = soak->AfterMatch(row.match, engine.scene(), printed + 1 == matches, kept);
-            if (!sample.empty()) std::printf("%s\n", sample.c_str());
+    RunFor(
+        giveUpAt, options,
+        [&] {
+          const bool running = window ? window->RunFrame(1.f / 60.f) : (host->RunFrames(1), !engine.quitRequested());
+          if (printed < rows.size()) {
+            if (progress) progress->Clear();
+            for (; printed < rows.size(); ++printed) {
+              const MatchRow& row = rows[printed];
+              std::printf("%s\n", MatchRecorder::Describe(row).c_str());
+              report.Write(row);
+              balance.Add(row.level, row.result == "win", row.reward, row.seconds);
+              if (soak) {
+                const std::size_t kept =
+                    rows.capacity() * sizeof(MatchRow) + balance.Levels().capacity() * sizeof(BalanceTable::Level);
+                const std::string sample = soak->AfterMatch(row.match, engine.scene(), printed + 1 == matches, kept);
+                if (!sample.empty()) std::printf("%s\n", sample.c_str());
+              }
+            }
+            std::fflush(stdout);  // a long run written to a file keeps what it saw if it dies
+            if (progress) progress->Show(static_cast<int>(rows.size()), static_cast<int>(matches));
           }
-        }
-        std::fflush(stdout);  // a long run written to a file keeps what it saw if it dies
-        if (progress) progress->Show(static_cast<int>(rows.size()), static_cast<int>(matches));
-      }
-      return running && rows.size() < matches;
-    }, window.get());
+          return running && rows.size() < matches;
+        },
+        window.get());
     progress.reset();
     if (rows.size() < matches)
       std::printf("Stopped after %.0f s of game time with %zu of %zu matches played.\n",

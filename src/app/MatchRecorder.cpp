@@ -3,9 +3,9 @@
 #include <cstdio>
 
 #include "framework/signals/Hub.h"
+#include "framework/update/UpdateSystemExt.h"
 #include "match/MatchPlayerData.h"
 #include "platform/core/GameObject.h"
-#include "framework/update/UpdateSystemExt.h"
 #include "profile/PlayerProfile.h"
 
 namespace App {
@@ -74,8 +74,8 @@ int MatchRecorder::PlayerPosition() const {
 std::string MatchRecorder::Describe(const MatchRow& row) {
   char buf[256];
   std::snprintf(buf, sizeof buf, "Match %d: level %d, %s after %.1f s, mass %d, place %d, %d kill%s, reward %d",
-                row.match, row.level, row.result.c_str(), static_cast<double>(row.seconds), row.finalMass,
-                row.position, row.kills, row.kills == 1 ? "" : "s", row.reward);
+                row.match, row.level, row.result.c_str(), static_cast<double>(row.seconds), row.finalMass, row.position,
+                row.kills, row.kills == 1 ? "" : "s", row.reward);
   return buf;
 }
 

@@ -16,8 +16,8 @@ namespace App {
 
 // One played match as the report lists it.
 struct MatchRow {
-  int match = 0;    // counted from 1
-  int level = 0;    // the level number shown to the player (from 1)
+  int match = 0;       // counted from 1
+  int level = 0;       // the level number shown to the player (from 1)
   std::string result;  // "win", "lose" or "leave"
   int reward = 0;
   float seconds = 0.f;  // game time from the start to the result

@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "framework/pooling/PoolingExt.h"
 #include "framework/pooling/GenericPool.h"
+#include "framework/pooling/PoolingExt.h"
 #include "platform/core/Scene.h"
 
 namespace App {
@@ -46,9 +46,10 @@ std::string SoakMonitor::AfterMatch(int match, const Platform::Scene& scene, boo
   s.keptKb = static_cast<long>((keptBytes + 1023) / 1024);
   _samples.push_back(s);
   char line[200];
-  std::snprintf(line, sizeof line,
-                "Soak: match %d, %zu live objects, %d pools holding %d objects, resident %ld KB (%ld KB of match records)",
-                s.match, s.objects, s.pools, s.pooled, s.residentKb, s.keptKb);
+  std::snprintf(
+      line, sizeof line,
+      "Soak: match %d, %zu live objects, %d pools holding %d objects, resident %ld KB (%ld KB of match records)",
+      s.match, s.objects, s.pools, s.pooled, s.residentKb, s.keptKb);
   return line;
 }
 
@@ -81,8 +82,8 @@ std::string SoakMonitor::Judge(const std::vector<Sample>& samples, int settleAt,
   std::snprintf(line, sizeof line,
                 "Soak: %s from match %d to %d: live objects %zu -> at most %zu, pools %d -> %d holding %d -> %d, "
                 "resident %ld KB -> at most %ld KB, %ld KB of it not match records (allowed %ld KB)",
-                flat ? "flat" : "GREW", from->match, to.match, from->objects, objects, from->pools, pools,
-                from->pooled, pooled, from->residentKb, resident, unexplained, kMemorySlackKb);
+                flat ? "flat" : "GREW", from->match, to.match, from->objects, objects, from->pools, pools, from->pooled,
+                pooled, from->residentKb, resident, unexplained, kMemorySlackKb);
   return line;
 }
 

@@ -7,8 +7,8 @@ namespace ClosedSpace {
 void Layers::ApplyCollisionMatrix() {
   // Every pair of the game's layers starts ignored; only the contacts the
   // game needs are switched on.
-  constexpr int all[] = {Default, DasherBody, DasherSensor, Food,     DasherFake, RealZone,
-                         Teleporter, Obstacle, Batch,       Bullet,   FoodFake};
+  constexpr int all[] = {Default,    DasherBody, DasherSensor, Food,   DasherFake, RealZone,
+                         Teleporter, Obstacle,   Batch,        Bullet, FoodFake};
   for (int a : all)
     for (int b : all) Platform::Physics::IgnoreLayerCollision(a, b, true);
   auto on = [](int a, int b) { Platform::Physics::IgnoreLayerCollision(a, b, false); };

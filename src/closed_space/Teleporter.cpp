@@ -24,8 +24,8 @@ Vector3 Teleporter::Destination(const Vector3& targetPosition, const Vector3& te
 void Teleporter::OnTriggerEnter(Platform::Collider& other) {
   auto* target = Referencing::ComponentLookup::GetPhysRef<TeleporterTarget>(&other);
   if (!target || !_oppositeTeleporter) return;
-  target->TeleportTo(Destination(target->Position(), _transform->position(), _oppositeTeleporter->position(),
-                                 _invertPosition));
+  target->TeleportTo(
+      Destination(target->Position(), _transform->position(), _oppositeTeleporter->position(), _invertPosition));
 }
 
 }  // namespace ClosedSpace

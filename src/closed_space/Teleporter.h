@@ -18,7 +18,8 @@ class Teleporter : public Platform::Component {
   // The destination of a root at targetPosition: its offset from this
   // teleporter, mirrored as the mode says (never the height), added to the
   // opposite teleporter's position.
-  static Platform::Vector3 Destination(const Platform::Vector3& targetPosition, const Platform::Vector3& teleporterPosition,
+  static Platform::Vector3 Destination(const Platform::Vector3& targetPosition,
+                                       const Platform::Vector3& teleporterPosition,
                                        const Platform::Vector3& oppositePosition, InvertCoordiantes mode);
 
   void OnTriggerEnter(Platform::Collider& other) override;

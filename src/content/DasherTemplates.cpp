@@ -5,7 +5,6 @@
 #include <glm/gtc/matrix_transform.hpp>
 #include <memory>
 
-#include "content/CurveKeys.h"
 #include "closed_space/FakeDasher.h"
 #include "closed_space/FakeLeader.h"
 #include "closed_space/FakeZone.h"
@@ -18,6 +17,7 @@
 #include "closed_space/Teleporter.h"
 #include "closed_space/TeleporterTarget.h"
 #include "content/BotBrain.h"
+#include "content/CurveKeys.h"
 #include "dashers/BounceObstacle.h"
 #include "dashers/Dasher.h"
 #include "dashers/DetectionTrigger.h"

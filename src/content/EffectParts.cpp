@@ -34,7 +34,8 @@ Presentation::IParticleEmitter* EffectParts::AddBurstEmitter(Platform::GameObjec
   system.shapeRadius = look.shapeRadius;
   system.duration = look.lifeMax;
   system.SetStartColor(look.color);
-  system.SetMesh(Platform::Mesh::Primitive(look.cubes ? Platform::PrimitiveType::Box : Platform::PrimitiveType::Sphere));
+  system.SetMesh(
+      Platform::Mesh::Primitive(look.cubes ? Platform::PrimitiveType::Box : Platform::PrimitiveType::Sphere));
   system.SetSharedMaterial(ParticleMaterial());
   return &object.AddComponent<Presentation::ParticleSystemEmitter>(&system);
 }

@@ -35,8 +35,8 @@ void ReadInt(const json& block, const char* key, int min, int max, int& out, con
   auto it = block.find(key);
   if (it == block.end()) return;
   if (!it->is_number_integer() || it->get<long long>() < min || it->get<long long>() > max) {
-    Warn(source, where + "." + key + " must be a whole number from " + std::to_string(min) + " to " +
-                     std::to_string(max));
+    Warn(source,
+         where + "." + key + " must be a whole number from " + std::to_string(min) + " to " + std::to_string(max));
     return;
   }
   out = it->get<int>();
@@ -71,7 +71,8 @@ EffectSettings EffectSettings::Parse(const std::string& text, const std::string&
   ReadBurst(root, "TileBurst", s.tileBurst, sourceName);
   ReadBurst(root, "VictoryConfetti", s.victoryConfetti, sourceName);
   ReadBurst(root, "BulletHitPuff", s.bulletHitPuff, sourceName);
-  if (const json* b = Block(root, "Blot", sourceName)) ReadFloat(*b, "size", 0.01f, 100.f, s.blotSize, sourceName, "Blot");
+  if (const json* b = Block(root, "Blot", sourceName))
+    ReadFloat(*b, "size", 0.01f, 100.f, s.blotSize, sourceName, "Blot");
   return s;
 }
 

@@ -36,10 +36,9 @@ void RegisterEffectTemplates(const EffectSettings& s) {
   tiles.coneAngle = 55.f;
   tiles.gravity = 1.6f;
   tiles.shapeRadius = 0.35f;
-  Platform::TemplateLibrary::Register(EffectNames::TileBurst,
-                                      [tiles, life = s.tileBurst.lifeTime](Platform::GameObject& root) {
-                                        BuildBurst(root, life, &tiles, 1);
-                                      });
+  Platform::TemplateLibrary::Register(
+      EffectNames::TileBurst,
+      [tiles, life = s.tileBurst.lifeTime](Platform::GameObject& root) { BuildBurst(root, life, &tiles, 1); });
 
   // Confetti in four bright colours, shot high and drifting down slowly.
   const Platform::Color confettiColors[4] = {
@@ -80,10 +79,9 @@ void RegisterEffectTemplates(const EffectSettings& s) {
   puff.gravity = 0.f;
   puff.cubes = false;
   puff.color = {0.92f, 0.92f, 0.95f, 0.9f};
-  Platform::TemplateLibrary::Register(EffectNames::BulletHitPuff,
-                                      [puff, life = s.bulletHitPuff.lifeTime](Platform::GameObject& root) {
-                                        BuildBurst(root, life, &puff, 1);
-                                      });
+  Platform::TemplateLibrary::Register(
+      EffectNames::BulletHitPuff,
+      [puff, life = s.bulletHitPuff.lifeTime](Platform::GameObject& root) { BuildBurst(root, life, &puff, 1); });
 
   Platform::TemplateLibrary::Register(EffectNames::Blot, [size = s.blotSize](Platform::GameObject& root) {
     Platform::Renderer* renderer = EffectParts::AddBlotRenderer(root, size);

@@ -150,27 +150,31 @@ std::vector<FoodKind> Kinds() {
   auto lit = Platform::Material::Create(Platform::ShaderKind::Lit);
   std::vector<FoodKind> kinds;
   // A small cube with a lighter top, tipped on one corner like a dropped die.
-  kinds.push_back({FoodNames::Cube, 1, 0.5f,
-                   {lit,
-                    {{PrimitiveType::Box, {0.f, 0.3f, 0.f}, Vector3(0.45f), {12.f, 30.f, 10.f}, {1.f, 0.78f, 0.18f, 1.f}},
-                     {PrimitiveType::Box, {0.f, 0.3f, 0.f}, {0.47f, 0.2f, 0.47f}, {12.f, 30.f, 10.f},
-                      {1.f, 0.92f, 0.55f, 1.f}}},
-                    0.35f},
-                   false});
+  kinds.push_back(
+      {FoodNames::Cube,
+       1,
+       0.5f,
+       {lit,
+        {{PrimitiveType::Box, {0.f, 0.3f, 0.f}, Vector3(0.45f), {12.f, 30.f, 10.f}, {1.f, 0.78f, 0.18f, 1.f}},
+         {PrimitiveType::Box, {0.f, 0.3f, 0.f}, {0.47f, 0.2f, 0.47f}, {12.f, 30.f, 10.f}, {1.f, 0.92f, 0.55f, 1.f}}},
+        0.35f},
+       false});
   // A gem: a box stood on its point, over a small glow disc.
-  kinds.push_back({FoodNames::Gem, 2, 0.6f,
-                   {lit,
-                    {{PrimitiveType::Box, {0.f, 0.65f, 0.f}, {0.5f, 0.5f, 0.5f}, {45.f, 45.f, 35.26f},
-                      {0.25f, 0.85f, 1.f, 1.f}},
-                     {PrimitiveType::Box, {0.f, 0.65f, 0.f}, {0.3f, 0.62f, 0.3f}, {45.f, 45.f, 35.26f},
-                      {0.75f, 0.97f, 1.f, 1.f}},
-                     {PrimitiveType::Cylinder, {0.f, 0.02f, 0.f}, {0.7f, 0.02f, 0.7f}, Vector3(0.f),
-                      {0.55f, 0.9f, 1.f, 1.f}}},
-                    0.4f},
-                   false});
+  kinds.push_back(
+      {FoodNames::Gem,
+       2,
+       0.6f,
+       {lit,
+        {{PrimitiveType::Box, {0.f, 0.65f, 0.f}, {0.5f, 0.5f, 0.5f}, {45.f, 45.f, 35.26f}, {0.25f, 0.85f, 1.f, 1.f}},
+         {PrimitiveType::Box, {0.f, 0.65f, 0.f}, {0.3f, 0.62f, 0.3f}, {45.f, 45.f, 35.26f}, {0.75f, 0.97f, 1.f, 1.f}},
+         {PrimitiveType::Cylinder, {0.f, 0.02f, 0.f}, {0.7f, 0.02f, 0.7f}, Vector3(0.f), {0.55f, 0.9f, 1.f, 1.f}}},
+        0.4f},
+       false});
   // A round little creature with eyes, ears and feet.
   const Color fur{0.96f, 0.45f, 0.62f, 1.f}, dark{0.2f, 0.12f, 0.16f, 1.f}, white{1.f, 1.f, 1.f, 1.f};
-  kinds.push_back({FoodNames::Walker, 3, 0.7f,
+  kinds.push_back({FoodNames::Walker,
+                   3,
+                   0.7f,
                    {lit,
                     {{PrimitiveType::Sphere, {0.f, 0.55f, 0.f}, {0.9f, 0.8f, 0.95f}, Vector3(0.f), fur},
                      {PrimitiveType::Sphere, {-0.2f, 0.72f, 0.38f}, Vector3(0.22f), Vector3(0.f), white},

@@ -7,15 +7,16 @@
 #include "analytics/AnalyticsTracker.h"
 #include "analytics/AppEventsSender.h"
 #include "closed_space/Layers.h"
+#include "content/AudioAssets.h"
+#include "content/CurveKeys.h"
 #include "content/DasherTemplates.h"
 #include "content/EffectTemplates.h"
-#include "content/CurveKeys.h"
 #include "content/GameData.h"
-#include "content/AudioAssets.h"
 #include "content/MatchAssets.h"
 #include "content/PresentationAssets.h"
 #include "content/PrewarmList.h"
 #include "content/ScreenTemplates.h"
+#include "food/Food.h"
 #include "framework/pooling/AutoPooler.h"
 #include "framework/pooling/GenericPooler.h"
 #include "framework/pooling/PoolingGameLogic.h"
@@ -25,18 +26,14 @@
 #include "levels/LevelList.h"
 #include "levels/LevelSpawner.h"
 #include "looks/BackgroundSpawner.h"
-#include "match/BattleController.h"
 #include "looks/SkinSystem.h"
 #include "looks/SkinsList.h"
 #include "looks/ThemeList.h"
 #include "looks/ThemeManager.h"
+#include "match/BattleController.h"
 #include "match/LevelProgressHandler.h"
 #include "match/Matchmaker.h"
 #include "match/PlayerNames.h"
-#include "spawners/CellSpawner.h"
-#include "spawners/DasherSpawner.h"
-#include "food/Food.h"
-#include "spawners/FoodSpawner.h"
 #include "platform/app/AssetLocator.h"
 #include "platform/bend/WorldBendController.h"
 #include "platform/camera/CameraTransposer.h"
@@ -55,6 +52,9 @@
 #include "settings/DebugPanelInitializer.h"
 #include "settings/GameSettings.h"
 #include "settings/SettingsManager.h"
+#include "spawners/CellSpawner.h"
+#include "spawners/DasherSpawner.h"
+#include "spawners/FoodSpawner.h"
 
 namespace Content {
 namespace {
@@ -73,8 +73,9 @@ void BuildSettings(GameObject& root) {
   settings->LoadLocalProperties(Platform::AssetLocator::Resolve("settings/GameSettings.json"));
   manager.GameSettings = std::move(settings);
   auto& panel = Child(root, "DebugPanel").AddComponent<RuntimeSettings::DebugPanelInitializer>();
-  panel._defaultOptions = std::make_shared<const RuntimeSettings::DebugPanelDefaults>(
-      RuntimeSettings::DebugPanelDefaults::LoadFromFile(Platform::AssetLocator::Resolve("settings/DebugPanelDefaults.json")));
+  panel._defaultOptions =
+      std::make_shared<const RuntimeSettings::DebugPanelDefaults>(RuntimeSettings::DebugPanelDefaults::LoadFromFile(
+          Platform::AssetLocator::Resolve("settings/DebugPanelDefaults.json")));
 }
 
 // Room sized for a crowded match, so play never grows these registries: each
@@ -123,7 +124,8 @@ void BuildCameraAndWorld(GameObject& root, const PresentationAssets& look) {
 }
 
 void BuildSounds(GameObject& root) {
-  LoadAudioAssets(Platform::AssetLocator::Resolve("audio.json"), Child(root, "Sounds").AddComponent<Presentation::GameSounds>());
+  LoadAudioAssets(Platform::AssetLocator::Resolve("audio.json"),
+                  Child(root, "Sounds").AddComponent<Presentation::GameSounds>());
 }
 
 void BuildAnalytics(GameObject& root) {

@@ -83,8 +83,8 @@ void RegisterObstacle(const char* name, const ObstacleLook& look, bool cylinder)
     root.AddComponent<Levels::LevelElement>();
   });
   const std::string wrapped = std::string(name) + LevelNames::WrappedSuffix;
-  const Platform::Template& fake = Platform::TemplateLibrary::Register(
-      wrapped + "/Fake", [look, cylinder](GameObject& root) {
+  const Platform::Template& fake =
+      Platform::TemplateLibrary::Register(wrapped + "/Fake", [look, cylinder](GameObject& root) {
         BuildSolid(root, look, cylinder);
         root.AddComponent<ClosedSpace::FakeObject>();
       });
@@ -153,14 +153,22 @@ std::vector<Piece> Hills() {
     const Vector3 p = OnRing(i, 22, 125.f, 1);
     const float w = 30.f + 25.f * Jitter(i, 2);
     const float shade = 0.85f + 0.15f * Jitter(i, 3);
-    pieces.push_back({PrimitiveType::Sphere, p, {w, 14.f + 16.f * Jitter(i, 4), w * 0.8f}, 0.f, 0.f,
+    pieces.push_back({PrimitiveType::Sphere,
+                      p,
+                      {w, 14.f + 16.f * Jitter(i, 4), w * 0.8f},
+                      0.f,
+                      0.f,
                       {0.30f * shade, 0.58f * shade, 0.26f * shade, 1.f}});
   }
   for (int i = 0; i < 30; ++i) {  // trees between the hills
     const Vector3 p = OnRing(i, 30, 92.f, 5);
-    pieces.push_back({PrimitiveType::Cylinder, p + Vector3(0.f, 2.f, 0.f), {1.2f, 4.f, 1.2f}, 0.f, 0.f,
-                      {0.45f, 0.30f, 0.18f, 1.f}});
-    pieces.push_back({PrimitiveType::Sphere, p + Vector3(0.f, 6.f, 0.f), Vector3(5.5f + 2.f * Jitter(i, 6)), 0.f, 0.f,
+    pieces.push_back(
+        {PrimitiveType::Cylinder, p + Vector3(0.f, 2.f, 0.f), {1.2f, 4.f, 1.2f}, 0.f, 0.f, {0.45f, 0.30f, 0.18f, 1.f}});
+    pieces.push_back({PrimitiveType::Sphere,
+                      p + Vector3(0.f, 6.f, 0.f),
+                      Vector3(5.5f + 2.f * Jitter(i, 6)),
+                      0.f,
+                      0.f,
                       {0.18f, 0.48f, 0.20f, 1.f}});
   }
   return pieces;
@@ -171,14 +179,19 @@ std::vector<Piece> Dunes() {
   for (int i = 0; i < 18; ++i) {
     const Vector3 p = OnRing(i, 18, 120.f, 11);
     const float w = 40.f + 30.f * Jitter(i, 12);
-    pieces.push_back({PrimitiveType::Sphere, p, {w, 10.f + 10.f * Jitter(i, 13), w * 0.5f}, 360.f * Jitter(i, 14), 0.f,
+    pieces.push_back({PrimitiveType::Sphere,
+                      p,
+                      {w, 10.f + 10.f * Jitter(i, 13), w * 0.5f},
+                      360.f * Jitter(i, 14),
+                      0.f,
                       {0.93f, 0.74f, 0.45f, 1.f}});
   }
   for (int i = 0; i < 16; ++i) {  // cacti with one arm
     const Vector3 p = OnRing(i, 16, 85.f, 15);
     const float h = 6.f + 4.f * Jitter(i, 16);
     const Color green{0.30f, 0.55f, 0.28f, 1.f};
-    pieces.push_back({PrimitiveType::Capsule, p + Vector3(0.f, h * 0.5f, 0.f), {1.6f, h * 0.5f, 1.6f}, 0.f, 0.f, green});
+    pieces.push_back(
+        {PrimitiveType::Capsule, p + Vector3(0.f, h * 0.5f, 0.f), {1.6f, h * 0.5f, 1.6f}, 0.f, 0.f, green});
     pieces.push_back({PrimitiveType::Capsule, p + Vector3(1.4f, h * 0.6f, 0.f), {1.f, 1.2f, 1.f}, 0.f, 0.f, green});
   }
   return pieces;
@@ -190,11 +203,19 @@ std::vector<Piece> IceSpikes() {
     const Vector3 p = OnRing(i, 40, 105.f, 21);
     const float h = 12.f + 26.f * Jitter(i, 22);
     const float tint = 0.85f + 0.15f * Jitter(i, 23);
-    pieces.push_back({PrimitiveType::Box, p + Vector3(0.f, h * 0.4f, 0.f), {3.f, h, 3.f}, 45.f * Jitter(i, 24),
-                      -8.f + 16.f * Jitter(i, 25), {0.70f * tint, 0.88f * tint, 1.f, 1.f}});
+    pieces.push_back({PrimitiveType::Box,
+                      p + Vector3(0.f, h * 0.4f, 0.f),
+                      {3.f, h, 3.f},
+                      45.f * Jitter(i, 24),
+                      -8.f + 16.f * Jitter(i, 25),
+                      {0.70f * tint, 0.88f * tint, 1.f, 1.f}});
   }
   for (int i = 0; i < 12; ++i)  // snow banks
-    pieces.push_back({PrimitiveType::Sphere, OnRing(i, 12, 130.f, 26), {45.f, 12.f, 30.f}, 360.f * Jitter(i, 27), 0.f,
+    pieces.push_back({PrimitiveType::Sphere,
+                      OnRing(i, 12, 130.f, 26),
+                      {45.f, 12.f, 30.f},
+                      360.f * Jitter(i, 27),
+                      0.f,
                       {0.96f, 0.98f, 1.f, 1.f}});
   return pieces;
 }
@@ -205,26 +226,30 @@ std::vector<Piece> Crystals() {
   for (int i = 0; i < 36; ++i) {
     const Vector3 p = OnRing(i, 36, 100.f, 31);
     const float h = 8.f + 18.f * Jitter(i, 32);
-    pieces.push_back({PrimitiveType::Box, p + Vector3(0.f, h * 0.35f, 0.f), {2.5f, h, 2.5f}, 45.f,
-                      -20.f + 40.f * Jitter(i, 33), colors[i % 3]});
+    pieces.push_back({PrimitiveType::Box,
+                      p + Vector3(0.f, h * 0.35f, 0.f),
+                      {2.5f, h, 2.5f},
+                      45.f,
+                      -20.f + 40.f * Jitter(i, 33),
+                      colors[i % 3]});
   }
   return pieces;
 }
 
 std::vector<Piece> Lollipops() {
   std::vector<Piece> pieces;
-  const Color candy[4] = {{1.f, 0.45f, 0.65f, 1.f}, {0.55f, 0.85f, 1.f, 1.f}, {1.f, 0.9f, 0.4f, 1.f},
-                          {0.7f, 1.f, 0.6f, 1.f}};
+  const Color candy[4] = {
+      {1.f, 0.45f, 0.65f, 1.f}, {0.55f, 0.85f, 1.f, 1.f}, {1.f, 0.9f, 0.4f, 1.f}, {0.7f, 1.f, 0.6f, 1.f}};
   for (int i = 0; i < 24; ++i) {
     const Vector3 p = OnRing(i, 24, 95.f, 41);
     const float h = 10.f + 10.f * Jitter(i, 42);
-    pieces.push_back({PrimitiveType::Cylinder, p + Vector3(0.f, h * 0.5f, 0.f), {0.8f, h, 0.8f}, 0.f, 0.f,
-                      {1.f, 1.f, 1.f, 1.f}});
+    pieces.push_back(
+        {PrimitiveType::Cylinder, p + Vector3(0.f, h * 0.5f, 0.f), {0.8f, h, 0.8f}, 0.f, 0.f, {1.f, 1.f, 1.f, 1.f}});
     pieces.push_back({PrimitiveType::Sphere, p + Vector3(0.f, h, 0.f), Vector3(7.f), 0.f, 0.f, candy[i % 4]});
   }
   for (int i = 0; i < 14; ++i)
-    pieces.push_back({PrimitiveType::Sphere, OnRing(i, 14, 130.f, 43), {35.f, 16.f, 35.f}, 0.f, 0.f,
-                      {0.98f, 0.80f, 0.90f, 1.f}});
+    pieces.push_back(
+        {PrimitiveType::Sphere, OnRing(i, 14, 130.f, 43), {35.f, 16.f, 35.f}, 0.f, 0.f, {0.98f, 0.80f, 0.90f, 1.f}});
   return pieces;
 }
 
@@ -236,12 +261,12 @@ void RegisterLevelElementTemplates() {
   auto box = Mesh::Primitive(PrimitiveType::Box);
   auto cylinder = Mesh::Primitive(PrimitiveType::Cylinder);
   const Color trim{0.35f, 0.32f, 0.30f, 1.f};
-  RegisterObstacle(LevelNames::Wall, {box, Material::Create(Platform::ShaderKind::Lit, {0.93f, 0.88f, 0.80f, 1.f}), trim},
-                   false);
-  RegisterObstacle(LevelNames::Crate,
-                   {box, Material::Create(Platform::ShaderKind::Lit, {0.84f, 0.56f, 0.28f, 1.f}),
-                    {0.55f, 0.33f, 0.15f, 1.f}},
-                   false);
+  RegisterObstacle(LevelNames::Wall,
+                   {box, Material::Create(Platform::ShaderKind::Lit, {0.93f, 0.88f, 0.80f, 1.f}), trim}, false);
+  RegisterObstacle(
+      LevelNames::Crate,
+      {box, Material::Create(Platform::ShaderKind::Lit, {0.84f, 0.56f, 0.28f, 1.f}), {0.55f, 0.33f, 0.15f, 1.f}},
+      false);
   RegisterObstacle(LevelNames::Pillar,
                    {cylinder, Material::Create(Platform::ShaderKind::Lit, {0.97f, 0.97f, 0.99f, 1.f}), trim}, true);
   RegisterArea<Spawners::DasherBounds>(LevelNames::DasherBounds);

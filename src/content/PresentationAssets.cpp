@@ -38,8 +38,9 @@ bool ReadCurve(const json& j, const char* key, Platform::AnimationCurve& out, co
   std::vector<Platform::Keyframe> frames;
   for (std::size_t i = 0; i < points.size(); ++i) {
     float in = i > 0 ? (points[i].second - points[i - 1].second) / (points[i].first - points[i - 1].first) : 0.f;
-    float outSlope =
-        i + 1 < points.size() ? (points[i + 1].second - points[i].second) / (points[i + 1].first - points[i].first) : 0.f;
+    float outSlope = i + 1 < points.size()
+                         ? (points[i + 1].second - points[i].second) / (points[i + 1].first - points[i].first)
+                         : 0.f;
     if (i == 0) in = outSlope;
     if (i + 1 == points.size()) outSlope = in;
     frames.push_back({points[i].first, points[i].second, in, outSlope});

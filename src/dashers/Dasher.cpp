@@ -57,7 +57,8 @@ void Dasher::Awake() {
       if (auto* food = Referencing::ComponentLookup::GetPhysRef<IFood>(hit)) TryToConsumeFood(food);
     }));
   if (_teleporterTarget) {
-    self.TieSubscription(_teleporterTarget->BeforeTeleportOccured.Subscribe([this] { Hub::BeforeDasherTeleported.Fire(this); }));
+    self.TieSubscription(
+        _teleporterTarget->BeforeTeleportOccured.Subscribe([this] { Hub::BeforeDasherTeleported.Fire(this); }));
     self.TieSubscription(_teleporterTarget->AfterTeleportOccured.Subscribe([this] {
       if (_realDasher) _realDasher->ForceRefindRealZones();
       Hub::AfterDasherTeleported.Fire(this);
@@ -203,7 +204,8 @@ void Dasher::DoMovement(float dt) {
   Vector3 forward = DasherRules::TurnForward(_transform->forward(), _currentDirection, _moveDirInterpolationSpeed, dt);
   if (glm::dot(forward, forward) > 1e-10f) _transform->SetForward(forward);
   if (_rigidbody)
-    _rigidbody->SetVelocity(DasherRules::Velocity(_pushAwayForceDir, _pushAwayForce, _currentDirection, CurrentSpeed()));
+    _rigidbody->SetVelocity(
+        DasherRules::Velocity(_pushAwayForceDir, _pushAwayForce, _currentDirection, CurrentSpeed()));
 }
 
 // ---- eating
@@ -325,8 +327,8 @@ Vector3 Dasher::Position() const { return _transform->position(); }
 Platform::Transform& Dasher::Transform() const { return *_transform; }
 
 void Dasher::AddDasherPursuer(IPursuer* pursuer) {
-  if (pursuer && std::find(_currentDasherPursuers.begin(), _currentDasherPursuers.end(), pursuer) ==
-                     _currentDasherPursuers.end())
+  if (pursuer &&
+      std::find(_currentDasherPursuers.begin(), _currentDasherPursuers.end(), pursuer) == _currentDasherPursuers.end())
     _currentDasherPursuers.push_back(pursuer);
 }
 
@@ -400,6 +402,5 @@ void Dasher::Decommission() {
 }
 
 void Dasher::OnDisable() { UpdateSystemExt::StopFixedUpdate(this); }
-
 
 }  // namespace Dashers

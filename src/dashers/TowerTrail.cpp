@@ -73,5 +73,4 @@ void TowerTrail::OnDisable() {
   }
 }
 
-
 }  // namespace Dashers

@@ -1,6 +1,6 @@
 #pragma once
-#include "framework/pooling/PooledBehaviour.h"
 #include "dashers/contracts/ITrail.h"
+#include "framework/pooling/PooledBehaviour.h"
 #include "framework/update/IUpdatable.h"
 
 namespace Platform {
@@ -11,9 +11,7 @@ namespace Dashers {
 
 // The ribbon drawn behind a tower; once dropped it fades out and returns
 // itself to its pool.
-class TowerTrail : public Pooling::PooledBehaviour,
-                   public Data::Contracts::ITrail,
-                   public UpdateSys::IUpdatable {
+class TowerTrail : public Pooling::PooledBehaviour, public Data::Contracts::ITrail, public UpdateSys::IUpdatable {
  public:
   Platform::TrailRenderer* _trailRenderer = nullptr;
   Platform::Transform* _tranform = nullptr;

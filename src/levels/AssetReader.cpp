@@ -81,8 +81,8 @@ bool AssetReader::String(const Json& object, const char* key, const std::string&
   return true;
 }
 
-bool AssetReader::Float(const Json& object, const char* key, const std::string& place, float& out, float min,
-                        float max, const char* consequence, bool optional) {
+bool AssetReader::Float(const Json& object, const char* key, const std::string& place, float& out, float min, float max,
+                        const char* consequence, bool optional) {
   const Json* v = Member(object, key, place, consequence, optional);
   if (!v) return false;
   if (!v->is_number()) {
@@ -108,9 +108,9 @@ bool AssetReader::Int(const Json& object, const char* key, const std::string& pl
     Problem(Join(place, key), std::string("expected a whole number, found ") + v->dump(), consequence);
     return false;
   }
-  const auto i = v->is_number_unsigned() ? static_cast<long long>(std::min<unsigned long long>(
-                                               v->get<unsigned long long>(), 1ull << 62))
-                                         : v->get<long long>();
+  const auto i = v->is_number_unsigned()
+                     ? static_cast<long long>(std::min<unsigned long long>(v->get<unsigned long long>(), 1ull << 62))
+                     : v->get<long long>();
   if (i < min || i > max) {
     Problem(Join(place, key),
             "bad number " + v->dump() + " (allowed " + std::to_string(min) + " to " + std::to_string(max) + ")",
@@ -123,9 +123,9 @@ bool AssetReader::Int(const Json& object, const char* key, const std::string& pl
 
 bool AssetReader::Numbers(const Json& value, const std::string& place, float* out, std::size_t minCount,
                           std::size_t maxCount, float limit, std::size_t& count, const char* consequence) {
-  const std::string expected = minCount == maxCount ? "expected " + std::to_string(minCount) + " numbers"
-                                                    : "expected " + std::to_string(minCount) + " or " +
-                                                          std::to_string(maxCount) + " numbers";
+  const std::string expected =
+      minCount == maxCount ? "expected " + std::to_string(minCount) + " numbers"
+                           : "expected " + std::to_string(minCount) + " or " + std::to_string(maxCount) + " numbers";
   if (!value.is_array() || value.size() < minCount || value.size() > maxCount) {
     Problem(place, expected + ", found " + value.dump(), consequence);
     return false;

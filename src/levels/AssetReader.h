@@ -33,8 +33,8 @@ class AssetReader {
   // is left untouched then.
   const Json* Member(const Json& object, const char* key, const std::string& place, const char* consequence,
                      bool optional = false);
-  bool String(const Json& object, const char* key, const std::string& place, std::string& out,
-              const char* consequence, bool optional = false);
+  bool String(const Json& object, const char* key, const std::string& place, std::string& out, const char* consequence,
+              bool optional = false);
   bool Float(const Json& object, const char* key, const std::string& place, float& out, float min, float max,
              const char* consequence, bool optional = false);
   bool Int(const Json& object, const char* key, const std::string& place, int& out, int min, int max,

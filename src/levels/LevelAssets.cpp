@@ -135,8 +135,8 @@ void ReadPresets(AssetReader& reader, const Json& root, LevelData& level) {
       continue;
     }
     if (!ReadRange(reader, p, place, lo, hi, kRecordSkipped)) continue;
-    data.Preset = level.AddPreset(std::make_unique<::Levels::IntRandomizationPreset>(
-        level.LevelId() + "/preset" + std::to_string(i), lo, hi));
+    data.Preset = level.AddPreset(
+        std::make_unique<::Levels::IntRandomizationPreset>(level.LevelId() + "/preset" + std::to_string(i), lo, hi));
     level.AddOpponentPreset(data);
   }
 }

@@ -31,9 +31,9 @@ void LevelElementWithFakes::Decommission() {
 void LevelElementWithFakes::FindZones() {
   _realObject->DropZones();
   Platform::Physics::SyncTransforms();
-  const int found = Platform::Physics::OverlapBoxNonAlloc(transform().position(), Platform::Vector3(0.05f),
-                                                         std::span(_hits), Platform::Identity(),
-                                                         MaskUtil::Masks::RealZones);
+  const int found =
+      Platform::Physics::OverlapBoxNonAlloc(transform().position(), Platform::Vector3(0.05f), std::span(_hits),
+                                            Platform::Identity(), MaskUtil::Masks::RealZones);
   for (int i = 0; i < found; ++i)
     if (auto* zone = _hits[static_cast<std::size_t>(i)]->gameObject().GetComponent<ClosedSpace::RealZone>())
       _realObject->OnZoneEnter(zone);

@@ -55,9 +55,8 @@ void LevelObject::DecommissionLevel() {
 
 const Platform::Template& LevelObject::RegisterLevelTemplate(const std::string& name,
                                                              std::shared_ptr<const Records> records) {
-  return Platform::TemplateLibrary::Register(name, [records](Platform::GameObject& root) {
-    root.AddComponent<LevelObject>().SetLevelElementData(records);
-  });
+  return Platform::TemplateLibrary::Register(
+      name, [records](Platform::GameObject& root) { root.AddComponent<LevelObject>().SetLevelElementData(records); });
 }
 
 }  // namespace Levels

@@ -74,8 +74,8 @@ void LevelSpawner::GenerateLevel() {
     auto& root = gameObject().scene().Instantiate(*_levelData->LevelTemplate(), _root);
     _levelObject = root.GetComponent<LevelObject>();
     if (!_levelObject) {
-      Platform::Log::Error(Utility::SceneExt::ComponentName(*this) + "The template of level " +
-                           _levelData->LevelId() + " carries no LevelObject");
+      Platform::Log::Error(Utility::SceneExt::ComponentName(*this) + "The template of level " + _levelData->LevelId() +
+                           " carries no LevelObject");
       Platform::Scene::Destroy(&root);
     } else {
       _levelObject->AttachTo(_root);

@@ -20,9 +20,7 @@ class Masks {
     const unsigned bit = 1u << static_cast<unsigned>(layer);
     return (static_cast<unsigned>(mask) | bit) == static_cast<unsigned>(mask);
   }
-  static void Reset() {
-    DasherOnly = Consumable = RealZones = DasherSpawnTestMask = Obstacles = Teleporters = 0;
-  }
+  static void Reset() { DasherOnly = Consumable = RealZones = DasherSpawnTestMask = Obstacles = Teleporters = 0; }
 
  private:
   // In the header, so that every program reading the masks installs it.

@@ -28,8 +28,8 @@ void SkinSystem::Awake() {
   // dashers than skins): room for every skin and a crowded arena's repeats.
   _availableSkins.reserve(_skinsList->AllSkins().size() + 64);
   for (const Data::Skin* skin : _skinsList->AllSkins()) _availableSkins.push_back(skin);
-  gameObject().TieSubscription(
-      ::Data::Hub::DasherRemoved.Subscribe([](Dashers::Dasher* dasher) { OnSkinReleased(dasher ? dasher->Skin : nullptr); }));
+  gameObject().TieSubscription(::Data::Hub::DasherRemoved.Subscribe(
+      [](Dashers::Dasher* dasher) { OnSkinReleased(dasher ? dasher->Skin : nullptr); }));
   gameObject().TieSubscription(::Data::Hub::Cleanup.Subscribe([] { _initialized = false; }));
 }
 

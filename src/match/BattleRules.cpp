@@ -9,7 +9,7 @@ using Platform::Vector3;
 namespace {
 constexpr float kNoDistance = 1e-5f;
 constexpr float kArrived = 0.01f;
-}
+}  // namespace
 
 bool BattleRules::InShootingCone(const Vector3& gunPosition, const Vector3& gunForward, const Vector3& target,
                                  float range, float halfAngle) {

@@ -121,7 +121,8 @@ void Bullet::OnTriggerEnter(Platform::Collider& other) {
   if (auto* dasher = Referencing::ComponentLookup::GetPhysRef<Dashers::Dasher>(&other)) {
     if (dasher == Owner) return;
     dasher->TakeDamage(_damage);
-    if (!dasher->CanBeConsumed() && Owner && Owner->IsControlledByPlayer()) Data::Hub::CurrentPlayerConsumedDasher.Fire();
+    if (!dasher->CanBeConsumed() && Owner && Owner->IsControlledByPlayer())
+      Data::Hub::CurrentPlayerConsumedDasher.Fire();
     End();
     return;
   }

@@ -56,8 +56,7 @@ void LevelProgressHandler::Awake() {
     // Back in its pool: a level whose player could not be placed pays for no one's mass.
     _currentPlayerDasher = nullptr;
   }));
-  if (SROptions::IsPanelEnabled())
-    go.TieSubscription(Hub::SRCheatsLevelWin.Subscribe([this] { ProccesLevelWin(); }));
+  if (SROptions::IsPanelEnabled()) go.TieSubscription(Hub::SRCheatsLevelWin.Subscribe([this] { ProccesLevelWin(); }));
 }
 
 void LevelProgressHandler::OnGameStarted() {

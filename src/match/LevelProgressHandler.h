@@ -20,7 +20,7 @@ class LevelProgressHandler : public Platform::Behaviour {
  public:
   // Soft-currency multiplier by the player's mass.
   Platform::AnimationCurve _scMultiplierToPlayerSize = Platform::AnimationCurve::Constant(0.f, 1.f, 1.f);  // editor
-  Matchmaker* _matchmaker = nullptr;                                                                     // editor
+  Matchmaker* _matchmaker = nullptr;                                                                       // editor
 
   bool LevelInProgress() const { return _levelInProgress; }
   int LevelProgress() const { return _levelProgress; }

@@ -26,7 +26,8 @@ Matchmaker::~Matchmaker() = default;
 
 void Matchmaker::Awake() {
   auto& go = gameObject();
-  go.TieSubscription(Hub::GenerateLevel.Subscribe([this](const ::Data::Levels::LevelData* level) { _levelData = level; }));
+  go.TieSubscription(
+      Hub::GenerateLevel.Subscribe([this](const ::Data::Levels::LevelData* level) { _levelData = level; }));
   go.TieSubscription(Hub::PostLevelGen.Subscribe([this] { DoInitialSpawn(); }));
   go.TieSubscription(Hub::GameStarted.Subscribe([this] {
     _matchInProgress = true;
@@ -90,7 +91,7 @@ void Matchmaker::SpawnOpponents() {
 }
 
 Matchmaker::MatchPlayerData& Matchmaker::GeneratePlayer(const Platform::Template* prototype, bool isPlayer,
-                                            const ::Levels::IntRandomizationPreset* preset, int extraMass) {
+                                                        const ::Levels::IntRandomizationPreset* preset, int extraMass) {
   const int id = ++_idX;
   const Skins::Data::Skin* skin = Skins::SkinSystem::GetSkin();
   auto record = std::make_unique<MatchPlayerData>();

@@ -39,7 +39,7 @@ class Matchmaker : public Platform::Behaviour {
   static constexpr int kPlayerSpawnRetries = 10;
 
   int _startBiggerCount = 5;
-  ::Data::Matchmaking::PlayerNames* _playerNames = nullptr;  // editor
+  ::Data::Matchmaking::PlayerNames* _playerNames = nullptr;   // editor
   const Platform::Template* _playerTemplate = nullptr;        // editor
   const Platform::Template* _opponentTemplate = nullptr;      // editor
   const AI::BotsCountSettings* _botsCountSettings = nullptr;  // editor; none: the settings' defaults

@@ -8,7 +8,9 @@
 
 namespace Presentation {
 
-void BlotEffect::Awake() { Data::Hub::Cleanup.Subscribe([this] { Decommission(); }).AddTo(gameObject()); }
+void BlotEffect::Awake() {
+  Data::Hub::Cleanup.Subscribe([this] { Decommission(); }).AddTo(gameObject());
+}
 
 void BlotEffect::Commission() { gameObject().SetActive(true); }
 

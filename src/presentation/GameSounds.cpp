@@ -19,12 +19,14 @@ void Play(Sound sound) { Platform::Audio::PlayEffect(SoundBank::Get(sound)); }
 
 void GameSounds::Awake() {
   Platform::GameObject& go = gameObject();
-  Hub::CurrentPlayerConsumedFood.Subscribe([this] {
-    const float now = Platform::Time::unscaledTime();
-    if (_lastFoodSound >= 0.f && now - _lastFoodSound < _minFoodSoundInterval) return;
-    _lastFoodSound = now;
-    Play(Sound::EatFood);
-  }).AddTo(go);
+  Hub::CurrentPlayerConsumedFood
+      .Subscribe([this] {
+        const float now = Platform::Time::unscaledTime();
+        if (_lastFoodSound >= 0.f && now - _lastFoodSound < _minFoodSoundInterval) return;
+        _lastFoodSound = now;
+        Play(Sound::EatFood);
+      })
+      .AddTo(go);
   Hub::CurrentPlayerConsumedDasher.Subscribe([] { Play(Sound::EatDasher); }).AddTo(go);
   Hub::CurrentPlayerConsumed.Subscribe([] { Play(Sound::Eaten); }).AddTo(go);
   Hub::LevelWin.Subscribe([](const auto&) { Play(Sound::Win); }).AddTo(go);

@@ -20,6 +20,8 @@ void GroupScaleAdjuster::SetParameters(const Platform::Vector3& scale, float tim
   ScaleAdjuster::SetParameters(Masked(scale), time, std::move(onScaleUpdated));
 }
 
-void GroupScaleAdjuster::ForceUpdateScale(const Platform::Vector3& scale) { ScaleAdjuster::ForceUpdateScale(Masked(scale)); }
+void GroupScaleAdjuster::ForceUpdateScale(const Platform::Vector3& scale) {
+  ScaleAdjuster::ForceUpdateScale(Masked(scale));
+}
 
 }  // namespace Presentation

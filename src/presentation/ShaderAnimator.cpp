@@ -44,7 +44,8 @@ void ShaderAnimator::Play(int index, float startTime) {
   if (index < 0 || static_cast<std::size_t>(index) >= _states.size())
     throw std::out_of_range("ShaderAnimator:: No state " + std::to_string(index) + " on " + name());
   const ShaderAnimData* clip = _states[static_cast<std::size_t>(index)].AnimData;
-  if (!clip) throw std::invalid_argument("ShaderAnimator:: State " + std::to_string(index) + " has no clip on " + name());
+  if (!clip)
+    throw std::invalid_argument("ShaderAnimator:: State " + std::to_string(index) + " has no clip on " + name());
   _currentStateIndex = index;
   _propertyBlock.SetFloat(Id().texIndex, static_cast<float>(clip->TexIndex()));
   _propertyBlock.SetFloat(Id().length, clip->Length());

@@ -61,8 +61,10 @@ AudioClip Win() {
   const int notes[] = {72, 76, 79, 84};
   for (int i = 0; i < 4; ++i) {
     const float length = i == 3 ? 0.7f : 0.2f;
-    Add(c, {0.11f * static_cast<float>(i), length, Midi(notes[i]), Midi(notes[i]), Wave::Triangle, 0.8f, 0.004f, i == 3 ? 3.f : 9.f});
-    Add(c, {0.11f * static_cast<float>(i), length, Midi(notes[i] + 12), Midi(notes[i] + 12), Wave::Sine, 0.2f, 0.004f, 10.f});
+    Add(c, {0.11f * static_cast<float>(i), length, Midi(notes[i]), Midi(notes[i]), Wave::Triangle, 0.8f, 0.004f,
+            i == 3 ? 3.f : 9.f});
+    Add(c, {0.11f * static_cast<float>(i), length, Midi(notes[i] + 12), Midi(notes[i] + 12), Wave::Sine, 0.2f, 0.004f,
+            10.f});
   }
   return c;
 }
@@ -72,7 +74,8 @@ AudioClip Fail() {
   const int notes[] = {67, 63, 60};
   for (int i = 0; i < 3; ++i) {
     const float length = i == 2 ? 0.8f : 0.26f;
-    Add(c, {0.22f * static_cast<float>(i), length, Midi(notes[i]), Midi(notes[i]) * (i == 2 ? 0.97f : 1.f), Wave::Saw, 0.6f, 0.01f, i == 2 ? 2.5f : 6.f});
+    Add(c, {0.22f * static_cast<float>(i), length, Midi(notes[i]), Midi(notes[i]) * (i == 2 ? 0.97f : 1.f), Wave::Saw,
+            0.6f, 0.01f, i == 2 ? 2.5f : 6.f});
   }
   Platform::Synth::LowPass(c, 0.2f);
   return c;

@@ -30,7 +30,7 @@ struct State {
   std::string _fullPath;
   bool _loadedPreviously = false;
   bool _savedThisFrame = false;
-  int _savedFrame = -1;  // the frame _savedThisFrame belongs to
+  int _savedFrame = -1;             // the frame _savedThisFrame belongs to
   bool _unreadableInPlace = false;  // the file failed to load and could not be moved aside yet
 };
 
@@ -231,8 +231,8 @@ bool PlayerProfile::SetUnreadableFileAside(std::string& report) {
   State& s = S();
   if (!s._unreadableInPlace) return true;
   try {
-    report = "the unreadable file was moved to " +
-             Platform::DataFile::MoveAside(FullPath(), UnreadableTag, UnreadableKept);
+    report =
+        "the unreadable file was moved to " + Platform::DataFile::MoveAside(FullPath(), UnreadableTag, UnreadableKept);
     s._unreadableInPlace = false;
     return true;
   } catch (const std::exception& e) {

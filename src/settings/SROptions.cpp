@@ -115,9 +115,7 @@ void SROptions::RegisterInPanel() {
             e.category, e.name, [o, g = e.getBool] { return (o->*g)(); }, [o, st = e.setBool](bool v) { (o->*st)(v); },
             changed);
         break;
-      case Kind::Action:
-        DebugPanel::AddAction(e.category, e.name, [o, a = e.invoke] { (o->*a)(); });
-        break;
+      case Kind::Action: DebugPanel::AddAction(e.category, e.name, [o, a = e.invoke] { (o->*a)(); }); break;
     }
   }
 }

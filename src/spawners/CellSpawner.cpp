@@ -31,8 +31,9 @@ void CellSpawner::CreateCells() {
   _busyCells.reserve(_freeCells.size());
 
   const int found = Platform::Physics::OverlapBoxNonAlloc(center, {radius, 1.f, radius}, std::span(_buffer),
-                                                         Platform::Identity(), MaskUtil::Masks::Obstacles);
-  for (int i = 0; i < found; ++i) CellGrid::CullUnder(_buffer[static_cast<std::size_t>(i)]->bounds(), _cellSize, _freeCells);
+                                                          Platform::Identity(), MaskUtil::Masks::Obstacles);
+  for (int i = 0; i < found; ++i)
+    CellGrid::CullUnder(_buffer[static_cast<std::size_t>(i)]->bounds(), _cellSize, _freeCells);
   _buffer.fill(nullptr);
   _cellsCreated = true;
 }

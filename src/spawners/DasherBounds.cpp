@@ -4,8 +4,6 @@
 
 namespace Spawners {
 
-void DasherBounds::AfterInitialization(const Platform::Bounds& box) {
-  ::Data::Hub::DasherSpawnBoundsAdded.Fire(box);
-}
+void DasherBounds::AfterInitialization(const Platform::Bounds& box) { ::Data::Hub::DasherSpawnBoundsAdded.Fire(box); }
 
 }  // namespace Spawners

@@ -51,7 +51,8 @@ Platform::Routine FoodSpawner::InitialFill() {
 
 const Platform::Template* FoodSpawner::PickTemplate() const {
   if (EntityPrototypes.empty()) return nullptr;
-  return EntityPrototypes[static_cast<std::size_t>(Platform::Random::Range(0, static_cast<int>(EntityPrototypes.size())))];
+  return EntityPrototypes[static_cast<std::size_t>(
+      Platform::Random::Range(0, static_cast<int>(EntityPrototypes.size())))];
 }
 
 void FoodSpawner::Spawn() {

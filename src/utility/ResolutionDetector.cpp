@@ -6,8 +6,8 @@
 
 namespace Utility {
 namespace {
-const bool kHook = Platform::StartupHooks::Register(Platform::StartupPhase::AfterSceneLoad, 3, "ResolutionDetector.Init",
-                                                    [] { ResolutionDetector::Init(); });
+const bool kHook = Platform::StartupHooks::Register(Platform::StartupPhase::AfterSceneLoad, 3,
+                                                    "ResolutionDetector.Init", [] { ResolutionDetector::Init(); });
 }
 
 void ResolutionDetector::Capture() {

@@ -17,7 +17,9 @@ class StringCache {
   static const std::string& CachedDotString(int value);
   static const std::string& GetDotString(int value) { return CachedDotString(value); }
   static const std::string& CachedDoubleDigits(std::int64_t value);
-  static const std::string& CachedDoubleDigits(int value) { return CachedDoubleDigits(static_cast<std::int64_t>(value)); }
+  static const std::string& CachedDoubleDigits(int value) {
+    return CachedDoubleDigits(static_cast<std::int64_t>(value));
+  }
   static const std::string& GetDoubleDigitsString(std::int64_t value) { return CachedDoubleDigits(value); }
   static const std::string& CachedThousandsString(std::int64_t value);
   static const std::string& CachedThousandsString(int value) {

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "../platform/nav/NavTestSupport.h"
 #include "ai/AIControlledDasher.h"
 #include "ai/AISettingsBlock.h"
 #include "content/BotBrain.h"
@@ -12,7 +13,6 @@
 #include "platform/core/Transform.h"
 #include "platform/nav/PathFinder.h"
 #include "support/DasherWorld.h"
-#include "../platform/nav/NavTestSupport.h"
 
 using AI::AIControlledDasher;
 using Dashers::Dasher;
@@ -133,8 +133,10 @@ TEST_F(BrainTest, WanderingRunsOneToTwoSecondsOutOfEverySevenToEleven) {
     const bool now = brain.WanderDuration() > 0.f;
     if (now == wandering) return;
     const float length = Platform::Time::time() - since;
-    if (wandering) wanders.push_back(length);
-    else if (!pauses.empty() || !wanders.empty()) pauses.push_back(length);
+    if (wandering)
+      wanders.push_back(length);
+    else if (!pauses.empty() || !wanders.empty())
+      pauses.push_back(length);
     wandering = now;
     since = Platform::Time::time();
   });

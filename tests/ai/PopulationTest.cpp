@@ -42,8 +42,8 @@ TEST(BotsCountSettingsTest, ShippedAndDamagedFiles) {
   EXPECT_GE(shipped.GetBotsCountOfLevel(0), 1);
 
   Platform::LogCapture log;
-  const auto damaged = AI::BotsCountSettings::Load(
-      WriteTemp("bots_count_bad.json", R"({"startCycle": [], "infiniteCycle": [6, "x"]})"));
+  const auto damaged =
+      AI::BotsCountSettings::Load(WriteTemp("bots_count_bad.json", R"({"startCycle": [], "infiniteCycle": [6, "x"]})"));
   EXPECT_EQ(damaged._startCycle, std::vector<int>{6});
   EXPECT_EQ(damaged._infiniteCycle, std::vector<int>{6});
   EXPECT_EQ(log.Count(Platform::LogLevel::Warning, "BotsCountSettings:: bots_count_bad.json"), 2);

@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "../platform/nav/NavTestSupport.h"
 #include "ai/AIControlledDasher.h"
 #include "ai/nodes/BotTasks.h"
 #include "ai/nodes/Conditions.h"
@@ -22,7 +23,6 @@
 #include "platform/physics/SphereCollider.h"
 #include "support/DasherWorld.h"
 #include "support/TestFood.h"
-#include "../platform/nav/NavTestSupport.h"
 
 using AI::AIControlledDasher;
 using Dashers::Dasher;
@@ -48,7 +48,8 @@ class TaskTest : public TestSupport::DasherWorld {
     const std::string json = R"({"variables": [
       {"name": "Food", "kind": "SharedTransformList"},
       {"name": "Dashers", "kind": "SharedDasherList"},
-      {"name": "Mass", "kind": "SharedFloat"}], "root": )" + root + "}";
+      {"name": "Mass", "kind": "SharedFloat"}], "root": )" +
+                             root + "}";
     auto tree = Platform::BT::BehaviorTree::Load(json, "test.json", AI::Nodes::BotTaskRegistry(), &owner.gameObject());
     EXPECT_NE(tree, nullptr) << json;
     return tree;
@@ -77,14 +78,16 @@ TEST_F(TaskTest, FoodInRangeIsReportedNearestFirstAndOnlyWithinRange) {
   TestTarget& far = Target(Vector3(4.2f, 0.f, 0.f));
   TestTarget& near = Target(Vector3(0.f, 0.f, 2.f));
   Target(Vector3(-7.f, 0.f, 0.f));  // beyond reach, also with its 0.5 radius
-  auto tree = Tree(bot, R"({"type": "HasFoodInRange", "ExtraDetectionRange": 4, "EntityTrmsInRange": {"var": "Food"}})");
+  auto tree =
+      Tree(bot, R"({"type": "HasFoodInRange", "ExtraDetectionRange": 4, "EntityTrmsInRange": {"var": "Food"}})");
   EXPECT_EQ(tree->Tick(), TaskStatus::Success);
   const auto found = Entries(*tree, "Food");
   ASSERT_EQ(found.size(), 2u);
   EXPECT_EQ(found[0], &near.transform());
   EXPECT_EQ(found[1], &far.transform());
 
-  auto none = Tree(bot, R"({"type": "HasFoodInRange", "ExtraDetectionRange": 0.2, "EntityTrmsInRange": {"var": "Food"}})");
+  auto none =
+      Tree(bot, R"({"type": "HasFoodInRange", "ExtraDetectionRange": 0.2, "EntityTrmsInRange": {"var": "Food"}})");
   EXPECT_EQ(none->Tick(), TaskStatus::Failure);
 }
 
@@ -111,7 +114,8 @@ TEST_F(TaskTest, DashersAreReportedByMassComparisonNeverTheBotItself) {
   } cases[] = {{"Less", 10, 1}, {"LessEqual", 10, 2}, {"Greater", 10, 2}, {"Greater", 12, 0}};
   for (const Case& c : cases) {
     auto t = Tree(bot, std::string(R"({"type": "CheckForDashersInRadius", "CheckDistance": 6, "Mass": )") +
-                           std::to_string(c.mass) + R"(, "Equality": ")" + c.equality + R"(", "Results": {"var": "Dashers"}})");
+                           std::to_string(c.mass) + R"(, "Equality": ")" + c.equality +
+                           R"(", "Results": {"var": "Dashers"}})");
     EXPECT_EQ(t->Tick(), c.count ? TaskStatus::Success : TaskStatus::Failure) << c.equality << " " << c.mass;
     EXPECT_EQ(t->Find<AI::Nodes::DasherList>("Dashers")->Value().size(), c.count) << c.equality << " " << c.mass;
   }
@@ -188,7 +192,8 @@ TEST_F(TaskTest, SortByMassPutsTheHeaviestFirst) {
   auto& list = tree->Find<AI::Nodes::TransformList>("Food")->Value();
   for (TestTarget* t : {&a, &b, &c}) list.push_back(&t->transform());
   EXPECT_EQ(tree->Tick(), TaskStatus::Success);
-  EXPECT_EQ(Entries(*tree, "Food"), (std::vector<Platform::Transform*>{&b.transform(), &c.transform(), &a.transform()}));
+  EXPECT_EQ(Entries(*tree, "Food"),
+            (std::vector<Platform::Transform*>{&b.transform(), &c.transform(), &a.transform()}));
 }
 
 TEST_F(TaskTest, KeepDistanceHoldsSixUnitsOnTheBotsSide) {
@@ -235,7 +240,8 @@ TEST_F(TaskTest, ACopyAcrossTheEdgeIsChasedAsItsRealDasher) {
   AIControlledDasher& brain = BrainOf(bot);
 
   // The food query sees the copy near the west edge, not the real one 37 units east.
-  auto find = Tree(bot, R"({"type": "HasFoodInRange", "ExtraDetectionRange": 4, "EntityTrmsInRange": {"var": "Food"}})");
+  auto find =
+      Tree(bot, R"({"type": "HasFoodInRange", "ExtraDetectionRange": 4, "EntityTrmsInRange": {"var": "Food"}})");
   EXPECT_EQ(find->Tick(), TaskStatus::Success);
   EXPECT_EQ(Entries(*find, "Food"), std::vector<Platform::Transform*>{&copy->Transform()});
 
@@ -243,7 +249,8 @@ TEST_F(TaskTest, ACopyAcrossTheEdgeIsChasedAsItsRealDasher) {
   EXPECT_EQ(prey.CurrentDasherPursuers(), 1) << "a copy counts its chasers on the real dasher";
   auto isDasher = Tree(bot, R"({"type": "IsTargetDasher"})");
   EXPECT_EQ(isDasher->Tick(), TaskStatus::Failure) << "a copy is no real dasher";
-  auto follow = Tree(bot, R"({"type": "Sequence", "children": [{"type": "DirectToRealTarget"}, {"type": "FollowTarget"}]})");
+  auto follow =
+      Tree(bot, R"({"type": "Sequence", "children": [{"type": "DirectToRealTarget"}, {"type": "FollowTarget"}]})");
   EXPECT_EQ(follow->Tick(), TaskStatus::Running);
   EXPECT_EQ(brain.Target, static_cast<Data::Contracts::ITargetable*>(&prey));
   EXPECT_EQ(isDasher->Tick(), TaskStatus::Success);
@@ -337,13 +344,11 @@ TEST(FleePointTest, PointsAtAThreatOrNearTheBotAreDiscarded) {
     Vector3 point;
     bool discarded;
   } cases[] = {
-      {Vector3(-6.f, 0.f, 0.f), false},
-      {Vector3(-2.9f, 0.f, 0.f), true},   // within 2 + 1 of the bot
-      {Vector3(0.f, 0.f, 3.f), false},    // exactly 3 away
-      {Vector3(-10.9f, 0.f, 0.f), true},  // at the western threat
-      {Vector3(-11.f, 0.f, 0.f), true},   // 1 unit counts as at it
-      {Vector3(-11.2f, 0.f, 0.f), false},
-      {Vector3(4.5f, 0.f, 0.5f), true},
+      {Vector3(-6.f, 0.f, 0.f), false},   {Vector3(-2.9f, 0.f, 0.f), true},  // within 2 + 1 of the bot
+      {Vector3(0.f, 0.f, 3.f), false},                                       // exactly 3 away
+      {Vector3(-10.9f, 0.f, 0.f), true},                                     // at the western threat
+      {Vector3(-11.f, 0.f, 0.f), true},                                      // 1 unit counts as at it
+      {Vector3(-11.2f, 0.f, 0.f), false}, {Vector3(4.5f, 0.f, 0.5f), true},
   };
   for (const auto& c : cases)
     EXPECT_EQ(AI::Nodes::FleeFromDashers::Discarded(c.point, self, threats, 2.f), c.discarded)

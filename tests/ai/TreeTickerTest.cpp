@@ -38,7 +38,8 @@ class TreeTickerTest : public TestSupport::DasherWorld {
 
   AI::TreeTicker& Ticker(std::vector<int>& frames) {
     auto& go = Make("Ticked");
-    trees.push_back(Platform::BT::BehaviorTree::Load(R"({"root": {"type": "CountTicks"}})", "count.json", registry, &go));
+    trees.push_back(
+        Platform::BT::BehaviorTree::Load(R"({"root": {"type": "CountTicks"}})", "count.json", registry, &go));
     auto& ticker = go.AddComponent<AI::TreeTicker>();
     ticker._behavior = trees.back().get();
     tickers.push_back(&ticker);
@@ -90,8 +91,8 @@ TEST_F(TreeTickerTest, ADisabledTickerDoesNotEvaluate) {
 
 TEST_F(TreeTickerTest, TheShippedBotTreeLoads) {
   Platform::LogCapture log;
-  auto asset = Platform::BT::TreeAsset::LoadFile(DASHERS_SOURCE_DIR "/assets/ai/bot_tree.json",
-                                                 AI::Nodes::BotTaskRegistry());
+  auto asset =
+      Platform::BT::TreeAsset::LoadFile(DASHERS_SOURCE_DIR "/assets/ai/bot_tree.json", AI::Nodes::BotTaskRegistry());
   EXPECT_NE(asset, nullptr);
   EXPECT_EQ(log.Count(Platform::LogLevel::Error), 0);
 }

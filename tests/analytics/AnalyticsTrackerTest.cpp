@@ -83,7 +83,7 @@ TEST_F(AnalyticsTrackerTest, TheFirstMatchOfANewProfile) {
   StartMatch();
   ASSERT_EQ(first->sent.size(), 1u);
   const std::vector<std::pair<std::string, std::string>> expected{
-      {"level_number", "1"}, {"level_name", "Level_1"}, {"level_count", "1"}, {"level_diff", "normal"},
+      {"level_number", "1"}, {"level_name", "Level_1"}, {"level_count", "1"},     {"level_diff", "normal"},
       {"level_loop", "1"},   {"level_random", "0"},     {"level_type", "normal"}, {"game_mode", "classic"}};
   EXPECT_EQ(first->sent[0].event, "level_start");
   EXPECT_EQ(first->sent[0].params, expected);
@@ -119,9 +119,18 @@ TEST_F(AnalyticsTrackerTest, EachEndSendsItsResultAndProgress) {
     const char* result;
   };
   const Case cases[] = {
-      {[](int p) { Hub::TrackLevelWin.Fire({0, p}); }, "win"},
-      {[](int p) { Hub::TrackLevelFail.Fire({{}, false, p}); }, "lose"},
-      {[](int p) { Hub::TrackLevelLeave.Fire({0, p}); }, "leave"},
+      {[](int p) {
+         Hub::TrackLevelWin.Fire({0, p});
+       },
+       "win"},
+      {[](int p) {
+         Hub::TrackLevelFail.Fire({{}, false, p});
+       },
+       "lose"},
+      {[](int p) {
+         Hub::TrackLevelLeave.Fire({0, p});
+       },
+       "leave"},
   };
   int progress = 10;
   for (const Case& c : cases) {

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <stb_image.h>
 #include <cstdio>
 #include <filesystem>
-#include <stb_image.h>
 
 #include "app/BalanceTable.h"
 #include "app/ProgressBar.h"

@@ -40,9 +40,9 @@ TEST(CommandLineTest, OutOfRangeTimesSayWhatIsAllowed) {
     std::vector<std::string> args;
     const char* says;
   };
-  for (const Case& c : {Case{{"--seconds", "-1"}, "must be positive"}, Case{{"--seconds", "0"}, "must be positive"},
-                        Case{{"--seconds", "abc"}, "must be positive"},
-                        Case{{"--screenshot-at", "-0.5"}, "must not be negative"}}) {
+  for (const Case& c :
+       {Case{{"--seconds", "-1"}, "must be positive"}, Case{{"--seconds", "0"}, "must be positive"},
+        Case{{"--seconds", "abc"}, "must be positive"}, Case{{"--screenshot-at", "-0.5"}, "must not be negative"}}) {
     Parsed p = Parse(c.args);
     ASSERT_TRUE(p.exitCode.has_value()) << c.args[1];
     EXPECT_NE(*p.exitCode, 0);

@@ -1,13 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <stb_image.h>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
-#include <sstream>
 #include <nlohmann/json.hpp>
-#include <stb_image.h>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -43,9 +43,10 @@ GameRun RunGame(const std::string& name, const std::string& extra,
   }
   run.dataDir = dir / "data";
   const fs::path trace = dir / "trace.jsonl", out = dir / "output.txt";
-  const std::string dataArg = extra.find("--data-dir") == std::string::npos ? " --data-dir " + run.dataDir.string() : "";
-  const std::string cmd = "cd " + dir.string() + " && " + DASHERS_BINARY_DIR + "/src/app/dashers --headless" + dataArg + " --trace " +
-                          trace.string() + " " + extra + " > " + out.string() + " 2>&1";
+  const std::string dataArg =
+      extra.find("--data-dir") == std::string::npos ? " --data-dir " + run.dataDir.string() : "";
+  const std::string cmd = "cd " + dir.string() + " && " + DASHERS_BINARY_DIR + "/src/app/dashers --headless" + dataArg +
+                          " --trace " + trace.string() + " " + extra + " > " + out.string() + " 2>&1";
   int status = std::system(cmd.c_str());
   run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   std::ifstream o(out);
@@ -263,8 +264,8 @@ TEST(GameBinaryTest, TheProgressBarDrawsOnATerminal) {
   fs::create_directories(dir / "assets" / "ai");
   std::ofstream(dir / "assets" / "ai" / "bots_count.json") << R"({"startCycle": [0], "infiniteCycle": [0]})";
   const fs::path out = dir / "output.txt";
-  const std::string game = std::string(DASHERS_BINARY_DIR) + "/src/app/dashers --matches 2 --seed 3 --data-dir " +
-                           (dir / "data").string();
+  const std::string game =
+      std::string(DASHERS_BINARY_DIR) + "/src/app/dashers --matches 2 --seed 3 --data-dir " + (dir / "data").string();
   // script(1) runs the game on a pseudo-terminal and copies what it drew.
   const std::string cmd = "cd " + dir.string() + " && script -qec '" + game + "' /dev/null > " + out.string() + " 2>&1";
   ASSERT_EQ(std::system(cmd.c_str()), 0);

@@ -28,9 +28,11 @@ TEST(SoakMonitorTest, ResidentGrowthCountsOnlyBeyondTheRecordsTheRunKeeps) {
       {"a pool that grew", 0, 0, 4, false},
   };
   for (const Case& c : cases) {
-    std::vector<Sample> samples = {{50, 900, 3, 40, 25000, 10}, {100, 1000, 3, 50, 30000, 20},
-                                   {200, 1000, 3, 50, 30000 + c.residentGrowthKb / 2, 20 + c.keptGrowthKb / 2},
-                                   {300, 1000, 3, 50 + c.pooledGrowth, 30000 + c.residentGrowthKb, 20 + c.keptGrowthKb}};
+    std::vector<Sample> samples = {
+        {50, 900, 3, 40, 25000, 10},
+        {100, 1000, 3, 50, 30000, 20},
+        {200, 1000, 3, 50, 30000 + c.residentGrowthKb / 2, 20 + c.keptGrowthKb / 2},
+        {300, 1000, 3, 50 + c.pooledGrowth, 30000 + c.residentGrowthKb, 20 + c.keptGrowthKb}};
     bool flat = !c.flat;
     const std::string verdict = SoakMonitor::Judge(samples, 100, flat);
     EXPECT_EQ(flat, c.flat) << c.what << ": " << verdict;
@@ -38,7 +40,8 @@ TEST(SoakMonitorTest, ResidentGrowthCountsOnlyBeyondTheRecordsTheRunKeeps) {
         << c.what << ": " << verdict;
   }
   // A peak in the middle counts even when the end is back down.
-  std::vector<Sample> peak = {{100, 1000, 3, 50, 30000, 20}, {200, 1000, 3, 50, 33000, 20}, {300, 1000, 3, 50, 30000, 20}};
+  std::vector<Sample> peak = {
+      {100, 1000, 3, 50, 30000, 20}, {200, 1000, 3, 50, 33000, 20}, {300, 1000, 3, 50, 30000, 20}};
   bool flat = true;
   SoakMonitor::Judge(peak, 100, flat);
   EXPECT_FALSE(flat);

@@ -7,12 +7,12 @@
 #include "closed_space/FakeObject.h"
 #include "closed_space/RealDasher.h"
 #include "closed_space/RealLeader.h"
+#include "closed_space/RealObjectsBatch.h"
 #include "closed_space/RealZone.h"
 #include "dashers/Dasher.h"
 #include "dashers/tower/Leader.h"
 #include "dashers/tower/Tile.h"
 #include "dashers/tower/TiledTower.h"
-#include "closed_space/RealObjectsBatch.h"
 #include "framework/signals/Hub.h"
 #include "platform/core/Transform.h"
 #include "platform/physics/BoxCollider.h"
@@ -68,11 +68,13 @@ TEST_F(WrapAroundTest, DasherCrossingTheEastEdgeComesBackFromTheWest) {
   Vector3 lastBefore{0.f}, firstAfter{0.f};
   auto& probe = Make("Probe");
   Data::Hub::BeforeDasherTeleported.Subscribe([&](Dasher*) { lastBefore = d.Position(); }).AddTo(probe);
-  Data::Hub::AfterDasherTeleported.Subscribe([&](Dasher* who) {
-    EXPECT_EQ(who, &d);
-    if (++teleports == 1) firstAfter = d.Position();
-    CheckWrapState(d, d.RealDasher()->_bodyCollider->bounds(), size, "right after the teleport");
-  }).AddTo(probe);
+  Data::Hub::AfterDasherTeleported
+      .Subscribe([&](Dasher* who) {
+        EXPECT_EQ(who, &d);
+        if (++teleports == 1) firstAfter = d.Position();
+        CheckWrapState(d, d.RealDasher()->_bodyCollider->bounds(), size, "right after the teleport");
+      })
+      .AddTo(probe);
   Frames(2);
   d.StartMovement();
 
@@ -128,7 +130,7 @@ TEST_F(WrapAroundTest, BiggerDasherTouchingACopyAcrossTheEdgeEatsTheRealOne) {
   for (int f = 0; f < 120 && small.CanBeConsumed(); ++f) Frames(1);
   EXPECT_FALSE(small.CanBeConsumed());
   EXPECT_FALSE(small.gameObject().activeSelf());
-  EXPECT_EQ(big.Mass(), 12);  // 3 tiles at half: 1.5 rounds to 2
+  EXPECT_EQ(big.Mass(), 12);           // 3 tiles at half: 1.5 rounds to 2
   EXPECT_LT(big.Position().x, -19.f);  // it never crossed the edge
 }
 

@@ -6,6 +6,8 @@
 
 #include "closed_space/FakeObject.h"
 #include "closed_space/FakeZone.h"
+#include "closed_space/RealDasher.h"
+#include "closed_space/RealLeader.h"
 #include "closed_space/RealObject.h"
 #include "closed_space/RealObjectsBatch.h"
 #include "closed_space/RealZone.h"
@@ -16,8 +18,6 @@
 #include "dashers/tower/Leader.h"
 #include "dashers/tower/Tile.h"
 #include "dashers/tower/TiledTower.h"
-#include "closed_space/RealDasher.h"
-#include "closed_space/RealLeader.h"
 #include "platform/core/TemplateLibrary.h"
 #include "platform/core/Transform.h"
 #include "platform/render/RenderGroup.h"
@@ -179,15 +179,17 @@ TEST_F(ZonesTest, TeleportMovesTheRootAndCopiesAreInPlaceBeforeTheNextUpdate) {
   ASSERT_NE(d.RealDasher()->HandlingZone(), nullptr);
   int before = 0, after = 0;
   d._teleporterTarget->BeforeTeleportOccured.Subscribe([&] { ++before; }).AddTo(d.gameObject());
-  d._teleporterTarget->AfterTeleportOccured.Subscribe([&] {
-    ++after;
-    // Within the teleport: the copies already moved with the root.
-    Vector3 p = d.Position();
-    for (FakeObject* f : d.RealDasher()->Fakes()) {
-      Vector3 o = f->Position() - p;
-      EXPECT_NEAR(std::fabs(o.x) + std::fabs(o.z), o.x != 0.f && o.z != 0.f ? 80.f : 40.f, 1e-3f);
-    }
-  }).AddTo(d.gameObject());
+  d._teleporterTarget->AfterTeleportOccured
+      .Subscribe([&] {
+        ++after;
+        // Within the teleport: the copies already moved with the root.
+        Vector3 p = d.Position();
+        for (FakeObject* f : d.RealDasher()->Fakes()) {
+          Vector3 o = f->Position() - p;
+          EXPECT_NEAR(std::fabs(o.x) + std::fabs(o.z), o.x != 0.f && o.z != 0.f ? 80.f : 40.f, 1e-3f);
+        }
+      })
+      .AddTo(d.gameObject());
   d._teleporterTarget->TeleportTo(Vector3(-18.f, 0.f, 5.f));
   EXPECT_EQ(before, 1);
   EXPECT_EQ(after, 1);

@@ -17,9 +17,8 @@ TEST(DasherRulesTest, EatingTestComparesMassOnlyForDashers) {
     bool expected;
   };
   const Case cases[] = {
-      {true, true, 10, 10, false},   // equal masses cannot eat each other
-      {true, true, 9, 10, true},
-      {true, true, 11, 10, false},
+      {true, true, 10, 10, false},  // equal masses cannot eat each other
+      {true, true, 9, 10, true},    {true, true, 11, 10, false},
       {true, false, 1, 10, false},   // already consumed or returned
       {false, true, 500, 10, true},  // food mass does not matter
       {false, false, 1, 10, false},
@@ -38,9 +37,7 @@ TEST(DasherRulesTest, GainRoundsHalvesToEvenAndClampsToRoom) {
       {7, 20, 100, 4},   // 3.5 -> 4
       {1, 20, 100, 1},   // 0.5 -> 0, raised to 1
       {50, 99, 100, 1},  // only one below the limit
-      {0, 20, 100, 1},
-      {128, 0, 100, 64},
-      {128, 60, 100, 40},
+      {0, 20, 100, 1},  {128, 0, 100, 64}, {128, 60, 100, 40},
   };
   for (const Case& c : cases)
     EXPECT_EQ(DasherRules::GainFromDasher(c.tiles, 0.5f, c.mass, c.limit), c.gain) << c.tiles << " tiles at " << c.mass;
@@ -116,7 +113,7 @@ TEST(DasherRulesTest, BounceSendsSidewaysWhenHeadOnAndReflectsOtherwise) {
     float angle;
     const char* expected;  // "left", "right", "reflect"
   };
-  const Case cases[] = {{-10.f, "left"}, {10.f, "right"}, {24.f, "right"}, {-24.f, "left"},
+  const Case cases[] = {{-10.f, "left"},   {10.f, "right"},    {24.f, "right"}, {-24.f, "left"},
                         {40.f, "reflect"}, {-40.f, "reflect"}, {0.f, "reflect"}};
   for (const Case& c : cases) {
     Vector3 f = forwardAt(c.angle), r = rightAt(c.angle);

@@ -6,9 +6,10 @@
 
 #include "closed_space/FakeDasher.h"
 #include "closed_space/RealDasher.h"
+#include "dashers/BounceObstacle.h"
 #include "dashers/Dasher.h"
-#include "dashers/control/PlayerDasherControl.h"
 #include "dashers/TowerTrail.h"
+#include "dashers/control/PlayerDasherControl.h"
 #include "dashers/tower/Tile.h"
 #include "dashers/tower/TiledTower.h"
 #include "framework/signals/Hub.h"
@@ -22,7 +23,6 @@
 #include "settings/SROptions.h"
 #include "support/DasherWorld.h"
 #include "support/TestFood.h"
-#include "dashers/BounceObstacle.h"
 
 using Dashers::Dasher;
 using Data::Hub;
@@ -264,10 +264,13 @@ TEST_F(DasherTest, AMassChangeFiresInItsOrder) {
     Dasher& d = Spawn(player, Vector3(0.f), 4);
     std::vector<std::string> fired;
     auto& probe = Make("Order");
-    Hub::DasherMassChanged.Subscribe([&](Dasher* who) { fired.push_back("mass " + std::to_string(who->Mass())); }).AddTo(probe);
-    Hub::DasherScoreChanged.Subscribe([&](Dasher* who) { fired.push_back("score " + std::to_string(who->Mass())); }).AddTo(probe);
+    Hub::DasherMassChanged.Subscribe([&](Dasher* who) { fired.push_back("mass " + std::to_string(who->Mass())); })
+        .AddTo(probe);
+    Hub::DasherScoreChanged.Subscribe([&](Dasher* who) { fired.push_back("score " + std::to_string(who->Mass())); })
+        .AddTo(probe);
     d.MassChanged.Subscribe([&](int m) { fired.push_back("own " + std::to_string(m)); }).AddTo(probe);
-    Hub::CurrentPlayerScoreChanged.Subscribe([&](int m) { fired.push_back("player " + std::to_string(m)); }).AddTo(probe);
+    Hub::CurrentPlayerScoreChanged.Subscribe([&](int m) { fired.push_back("player " + std::to_string(m)); })
+        .AddTo(probe);
     d.IncreaseMass(3);
     std::vector<std::string> expected = {"mass 7", "score 7", "own 7"};
     if (player) expected.push_back("player 7");

@@ -5,6 +5,7 @@
 #include "closed_space/FakeLeader.h"
 #include "closed_space/RealLeader.h"
 #include "dashers/Dasher.h"
+#include "dashers/EffectsController.h"
 #include "dashers/tower/Leader.h"
 #include "dashers/tower/Tile.h"
 #include "dashers/tower/TileLocalMover.h"
@@ -13,9 +14,8 @@
 #include "platform/core/Scene.h"
 #include "platform/core/TemplateLibrary.h"
 #include "platform/core/Transform.h"
-#include "presentation/ParticleEffect.h"
-#include "dashers/EffectsController.h"
 #include "platform/render/Animator.h"
+#include "presentation/ParticleEffect.h"
 #include "support/DasherWorld.h"
 
 using Dashers::Dasher;
@@ -109,9 +109,9 @@ TEST_F(LeaderTest, SwayOffsetsFadeDownElevenMovers) {
 }
 
 TEST_F(LeaderTest, SecondWinEffectReplacesTheFirst) {
-  const Platform::Template& effect = Platform::TemplateLibrary::Register("TestWinEffect", [](Platform::GameObject& root) {
-    root.AddComponent<Presentation::ParticleEffect>().SetLimitLifeTime(false);
-  });
+  const Platform::Template& effect = Platform::TemplateLibrary::Register(
+      "TestWinEffect",
+      [](Platform::GameObject& root) { root.AddComponent<Presentation::ParticleEffect>().SetLimitLifeTime(false); });
   Dasher& d = Spawn(true, Vector3(0.f), 2);
   d._effects->_winEffectTemplate = &effect;
   auto shown = [&] {

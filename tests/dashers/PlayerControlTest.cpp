@@ -30,9 +30,7 @@ class PlayerControlTest : public TestSupport::DasherWorld {
     Hub::GameStarted.Fire();
     return d;
   }
-  Platform::GameObject& Widget(const char* name) {
-    return scene().Instantiate(*Platform::TemplateLibrary::Find(name));
-  }
+  Platform::GameObject& Widget(const char* name) { return scene().Instantiate(*Platform::TemplateLibrary::Find(name)); }
 };
 
 TEST_F(PlayerControlTest, DragFromTheTouchPointSteersInTheGroundPlane) {
@@ -43,13 +41,13 @@ TEST_F(PlayerControlTest, DragFromTheTouchPointSteersInTheGroundPlane) {
     Vector3 expected;
   };
   const Step steps[] = {
-      {true, {500, 800}, {0, 0, 1}},    // a touch starts the run, facing as before
-      {false, {600, 800}, {1, 0, 0}},   // right on screen is +x
-      {false, {500, 900}, {0, 0, 1}},   // up on screen is +z
-      {false, {500, 800}, {0, 0, 1}},   // back at the centre: no change
+      {true, {500, 800}, {0, 0, 1}},   // a touch starts the run, facing as before
+      {false, {600, 800}, {1, 0, 0}},  // right on screen is +x
+      {false, {500, 900}, {0, 0, 1}},  // up on screen is +z
+      {false, {500, 800}, {0, 0, 1}},  // back at the centre: no change
       {false, {400, 700}, glm::normalize(Vector3(-1, 0, -1))},
       {true, {100, 100}, glm::normalize(Vector3(-1, 0, -1))},  // a new touch re-anchors...
-      {false, {100, 150}, {0, 0, 1}},   // ...so small drags from it steer
+      {false, {100, 150}, {0, 0, 1}},                          // ...so small drags from it steer
   };
   d.ForceSetMoveDirection(Vector3(0, 0, 1));
   for (const Step& s : steps) {

@@ -74,7 +74,8 @@ TEST_F(FoodTest, LeavingPlayFiresFoodRemovedThenTargetRemovedOnceItIsOutOfTheSce
                     (pool->AvailableElementsCount() > 0 ? " pooled" : ""));
   };
   auto& probe = Make("Order");
-  Data::Hub::FoodRemoved.Subscribe([&](Data::Contracts::IFood* food) { note(food == f ? "food" : "other"); }).AddTo(probe);
+  Data::Hub::FoodRemoved.Subscribe([&](Data::Contracts::IFood* food) { note(food == f ? "food" : "other"); })
+      .AddTo(probe);
   Data::Hub::TargetRemoved.Subscribe([&](Data::Contracts::ITargetable* t) { note(t == f ? "target" : "other"); })
       .AddTo(probe);
   f->Consume();

@@ -79,7 +79,7 @@ TEST_F(WalkerTest, ItAsksAtOnceFollowsThePathAndAsksAgainWhenHeadingForTheLastPo
   w.StartWander();
   Frames(1);
   EXPECT_FLOAT_EQ(w.LastRepathTime(), Platform::Time::time());  // the first tick asks at once
-  EXPECT_FALSE(w.HasWaypoints());                                 // the answer comes later
+  EXPECT_FALSE(w.HasWaypoints());                               // the answer comes later
   Frames(3);
   ASSERT_TRUE(w.HasWaypoints());
   EXPECT_TRUE(w.HasClaimedPath());

@@ -20,7 +20,8 @@ using Data::Levels::LevelAssets;
 using Platform::LogCapture;
 
 void RegisterTestTemplates() {
-  Platform::TemplateLibrary::Register("Test/Element", [](Platform::GameObject& g) { g.AddComponent<Levels::LevelElement>(); });
+  Platform::TemplateLibrary::Register("Test/Element",
+                                      [](Platform::GameObject& g) { g.AddComponent<Levels::LevelElement>(); });
   Platform::TemplateLibrary::Register("Test/Food", [](Platform::GameObject&) {});
 }
 
@@ -101,7 +102,8 @@ TEST(LevelAssetsTest, DamagedRecordsAreLoggedWithFileAndPlaceAndSkipped) {
        WithElement(R"({"template": "Test/Element", "position": [0, 0], "rotation": [0, 0, 0], "scale": [1, 1, 1]})"),
        "levels/broken.json: elements[1].position: expected 3 numbers, found [0,0], record skipped", 1},
       {"text in a position",
-       WithElement(R"({"template": "Test/Element", "position": [0, "x", 0], "rotation": [0, 0, 0], "scale": [1, 1, 1]})"),
+       WithElement(
+           R"({"template": "Test/Element", "position": [0, "x", 0], "rotation": [0, 0, 0], "scale": [1, 1, 1]})"),
        "levels/broken.json: elements[1].position[1]: expected a number, found string, record skipped", 1},
       {"huge coordinate",
        WithElement(

@@ -28,9 +28,8 @@ class LevelObjectTest : public TestSupport::EngineFixture {
     Make("Pools").AddComponent<Pooling::GenericPooler>();
     element = &Platform::TemplateLibrary::Register("Test/Element",
                                                    [](Platform::GameObject& g) { g.AddComponent<LevelElement>(); });
-    center = &Platform::TemplateLibrary::Register("Test/Center", [](Platform::GameObject& g) {
-      g.AddComponent<LevelCenter>()._levelSize = 64.f;
-    });
+    center = &Platform::TemplateLibrary::Register(
+        "Test/Center", [](Platform::GameObject& g) { g.AddComponent<LevelCenter>()._levelSize = 64.f; });
   }
 
   LevelObject& MakeLevel(std::vector<LevelElementData> records) {

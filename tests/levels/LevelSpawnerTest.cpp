@@ -36,8 +36,8 @@ class LevelSpawnerTest : public TestSupport::EngineFixture {
  protected:
   LevelSpawnerTest() {
     Make("Pools").AddComponent<Pooling::GenericPooler>();
-    element = &Platform::TemplateLibrary::Register("Test/Element",
-                                                   [](Platform::GameObject& g) { g.AddComponent<Levels::LevelElement>(); });
+    element = &Platform::TemplateLibrary::Register(
+        "Test/Element", [](Platform::GameObject& g) { g.AddComponent<Levels::LevelElement>(); });
     for (const char* id : {"fallback", "a", "b"}) {
       auto theme = std::make_unique<Data::ThemeData>(id);
       theme->SetSkybox(Platform::Material::CreateSky());
@@ -53,9 +53,9 @@ class LevelSpawnerTest : public TestSupport::EngineFixture {
     for (int i = 0; i < count; ++i) {
       auto level = std::make_unique<LevelData>();
       level->SetId("lvl" + std::to_string(i));
-      auto records = std::make_shared<const Levels::LevelObject::Records>(Levels::LevelObject::Records{
-          {{float(i), 0.f, 0.f}, Platform::Identity(), Platform::Vector3(1.f), element},
-          {{0.f, 0.f, float(i)}, Platform::Identity(), Platform::Vector3(1.f), element}});
+      auto records = std::make_shared<const Levels::LevelObject::Records>(
+          Levels::LevelObject::Records{{{float(i), 0.f, 0.f}, Platform::Identity(), Platform::Vector3(1.f), element},
+                                       {{0.f, 0.f, float(i)}, Platform::Identity(), Platform::Vector3(1.f), element}});
       level->SetLevelTemplate(&Levels::LevelObject::RegisterLevelTemplate("Level/lvl" + std::to_string(i), records));
       list.Add(std::move(level));
     }

@@ -8,11 +8,11 @@
 #include <string>
 #include <vector>
 
+#include "closed_space/FakeObject.h"
 #include "closed_space/Layers.h"
+#include "closed_space/RealObject.h"
 #include "content/DasherTemplates.h"
 #include "content/GameData.h"
-#include "closed_space/FakeObject.h"
-#include "closed_space/RealObject.h"
 #include "food/Food.h"
 #include "framework/pooling/GenericPool.h"
 #include "framework/pooling/GenericPooler.h"
@@ -122,10 +122,10 @@ class ShippedLevelsTest : public TestSupport::EngineFixture {
     spawners.SetActive(true);
 
     // Stands in for the bots' graph loader.
-    subs.push_back(Data::Hub::GenerateLevel.Subscribe([this](const Data::Levels::LevelData* level) {
-      graphs = Platform::PathFinder::AddGraphs(level->Graph());
-    }));
-    subs.push_back(Data::Hub::DasherSpawnBoundsAdded.Subscribe([this](const Platform::Bounds& b) { spawnAreas.push_back(b); }));
+    subs.push_back(Data::Hub::GenerateLevel.Subscribe(
+        [this](const Data::Levels::LevelData* level) { graphs = Platform::PathFinder::AddGraphs(level->Graph()); }));
+    subs.push_back(
+        Data::Hub::DasherSpawnBoundsAdded.Subscribe([this](const Platform::Bounds& b) { spawnAreas.push_back(b); }));
     subs.push_back(Data::Hub::Cleanup.Subscribe([this] {
       spawnAreas.clear();
       for (auto g : graphs) Platform::PathFinder::RemoveGraph(g);
@@ -150,7 +150,8 @@ class ShippedLevelsTest : public TestSupport::EngineFixture {
 };
 
 TEST_F(ShippedLevelsTest, EveryLevelBuildsCleanlyFillsWithFoodAndGoesBackToThePools) {
-  const int initial = RuntimeSettings::Settings::GameSettings()->GetInt(RuntimeConsts::SettingsConst::LevelInitialFoodCount);
+  const int initial =
+      RuntimeSettings::Settings::GameSettings()->GetInt(RuntimeConsts::SettingsConst::LevelInitialFoodCount);
   ASSERT_GT(initial, 0);
   const int count = data->levels->Count();
   ASSERT_GE(count, 10);

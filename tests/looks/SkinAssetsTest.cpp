@@ -40,8 +40,7 @@ TEST(SkinAssetsTest, DamagedFilesAreLoggedWithThePlaceAndTheRestLoads) {
       {"not json", "skins.json: not valid JSON", 0},
       {"[1, 2]", "skins.json: expected an object at the top", 0},
       {R"({"skins": 4})", "skins.json: skins: expected a list", 0},
-      {R"({"skins": [{"color": [1, 0, 0]}, {"id": "b", "color": [0, 0, 1]}]})", "skins.json: skins[0].id: missing",
-       1},
+      {R"({"skins": [{"color": [1, 0, 0]}, {"id": "b", "color": [0, 0, 1]}]})", "skins.json: skins[0].id: missing", 1},
       {R"({"skins": [{"id": "a", "color": [1, 0]}, {"id": "b", "color": [0, 0, 1]}]})",
        "skins.json: skins[0].color: expected 3 or 4 numbers", 1},
       {R"({"skins": [{"id": "a", "color": [1, 0, 7]}]})", "skins.json: skins[0].color[2]: colour channel outside", 0},
@@ -56,8 +55,8 @@ TEST(SkinAssetsTest, DamagedFilesAreLoggedWithThePlaceAndTheRestLoads) {
     LogCapture log;
     auto list = SkinAssets::Parse(c.text, "assets/skins.json");
     ASSERT_NE(list, nullptr);
-    EXPECT_TRUE(log.Contains(c.logged)) << c.text << "\n first line: "
-                                        << (log.Entries().empty() ? "" : log.Entries()[0].text);
+    EXPECT_TRUE(log.Contains(c.logged)) << c.text
+                                        << "\n first line: " << (log.Entries().empty() ? "" : log.Entries()[0].text);
     EXPECT_EQ(list->AllSkins().size(), c.skins) << c.text;
     ASSERT_NE(list->DefaultSkin(), nullptr);  // always something to hand out
     EXPECT_EQ(list->GetSkinById("unknown"), list->DefaultSkin());

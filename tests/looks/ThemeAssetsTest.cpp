@@ -15,7 +15,8 @@ using Data::ThemeAssets;
 using Platform::LogCapture;
 
 std::string Theme(const std::string& id, const std::string& extra = "") {
-  return R"({"id": ")" + id + R"(", "sky": {"top": [0.1, 0.2, 0.9], "horizon": [0.8, 0.8, 0.9], "bottom": [0.5, 0.5, 0.5]},
+  return R"({"id": ")" + id +
+         R"(", "sky": {"top": [0.1, 0.2, 0.9], "horizon": [0.8, 0.8, 0.9], "bottom": [0.5, 0.5, 0.5]},
              "ground": {"base": [0.3, 0.6, 0.3], "pattern": [0.2, 0.5, 0.2], "patternScale": 2},
              "levelTextColor": [1, 0.5, 0, 1])" +
          extra + "}";
@@ -67,7 +68,8 @@ TEST(ThemeAssetsTest, DamagedFilesAreLoggedAndAlwaysLeaveADefaultTheme) {
   for (const Damage& c : cases) {
     LogCapture log;
     auto list = ThemeAssets::Parse(c.text, "assets/themes.json");
-    EXPECT_TRUE(log.Contains(c.logged)) << c.text << "\n first: " << (log.Entries().empty() ? "" : log.Entries()[0].text);
+    EXPECT_TRUE(log.Contains(c.logged)) << c.text
+                                        << "\n first: " << (log.Entries().empty() ? "" : log.Entries()[0].text);
     EXPECT_EQ(list->Themes().size(), c.themes) << c.text;
     ASSERT_NE(list->DefaultTheme(), nullptr);
     EXPECT_EQ(list->DefaultTheme()->Id(), c.defaultId) << c.text;

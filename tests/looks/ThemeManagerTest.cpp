@@ -33,7 +33,8 @@ class ThemeFixture : public TestSupport::EngineFixture {
     sub = Hub::ThemeChanged.Subscribe([this](const std::string& id) { changes.push_back(id); });
   }
 
-  const ThemeData* AddTheme(const std::string& id, const Platform::Template* background = nullptr, bool isDefault = false) {
+  const ThemeData* AddTheme(const std::string& id, const Platform::Template* background = nullptr,
+                            bool isDefault = false) {
     auto theme = std::make_unique<ThemeData>(id);
     theme->SetGroundMaterial(Platform::Material::CreateGround());
     theme->SetBackgroundTemplate(background);
@@ -129,9 +130,8 @@ class BackgroundTest : public ThemeFixture {
  protected:
   BackgroundTest() {
     Make("Pools").AddComponent<Pooling::GenericPooler>();
-    hills = &Platform::TemplateLibrary::Register("Test/Hills", [](Platform::GameObject& g) {
-      g.AddComponent<Themes::Background::BackgroundObject>();
-    });
+    hills = &Platform::TemplateLibrary::Register(
+        "Test/Hills", [](Platform::GameObject& g) { g.AddComponent<Themes::Background::BackgroundObject>(); });
     auto& pivot = Make("Pivot");
     pivot.transform().SetPosition({0.f, -1.f, 0.f});
     auto& go = Make("Background");

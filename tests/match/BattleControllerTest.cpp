@@ -55,9 +55,11 @@ TEST_F(BattleControllerTest, TheDuelIsAgainstTheBotLeftAndNeitherCanEatTheOther)
 // The request arrives while the last bot is being eaten (it is still listed
 // but can no longer be consumed).
 TEST_F(BattleControllerTest, NoDuelIsSetUpWhenTheLastBotIsBeingConsumedButBattleStartedStillFires) {
-  Hub::DasherRemoved.Subscribe([](Dasher* d) {
-    if (!d->IsControlledByPlayer()) Hub::RequestToStartBattle.Fire();
-  }).AddTo(Make("Progress"));
+  Hub::DasherRemoved
+      .Subscribe([](Dasher* d) {
+        if (!d->IsControlledByPlayer()) Hub::RequestToStartBattle.Fire();
+      })
+      .AddTo(Make("Progress"));
   BattleController& battle = Controller();
   CountBattleStarts();
   Dasher& player = Join(true, Vector3(0.f), 5);

@@ -2,18 +2,18 @@
 #include <vector>
 
 #include "closed_space/Layers.h"
+#include "content/DasherTemplates.h"
 #include "content/EffectTemplates.h"
 #include "dashers/Dasher.h"
+#include "framework/pooling/PoolingExt.h"
 #include "levels/Masks.h"
 #include "match/BattleController.h"
 #include "match/Bullet.h"
 #include "match/Gun.h"
 #include "platform/core/AnimationCurve.h"
+#include "platform/core/TemplateLibrary.h"
 #include "platform/core/Transform.h"
 #include "presentation/ParticleEffect.h"
-#include "content/DasherTemplates.h"
-#include "framework/pooling/PoolingExt.h"
-#include "platform/core/TemplateLibrary.h"
 #include "support/DasherWorld.h"
 
 namespace BattleTests {

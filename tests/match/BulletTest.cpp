@@ -41,8 +41,8 @@ TEST_F(BulletTest, PassesThroughItsOwnShooterAndHitsAnyOtherDasher) {
   for (const Case c : {Case{true, 6, false}, Case{false, 6 - Damage(), true}}) {
     Dasher& inTheWay = Spawn(false, Vector3(0.f), 6);
     Dasher& other = Spawn(false, Vector3(8.f, 0.f, -8.f), 6);
-    Bullet& b = Throw(c.ownerIsTheDasherInTheWay ? &inTheWay : &other, Vector3(0.f, 1.f, -3.f),
-                      Vector3(0.f, 0.f, 3.f), 8.f);
+    Bullet& b =
+        Throw(c.ownerIsTheDasherInTheWay ? &inTheWay : &other, Vector3(0.f, 1.f, -3.f), Vector3(0.f, 0.f, 3.f), 8.f);
     Seconds(0.45f);  // past the dasher, not yet down
     EXPECT_EQ(inTheWay.Mass(), c.massAfter) << c.ownerIsTheDasherInTheWay;
     EXPECT_EQ(b.IsCommissioned(), !c.endsAtTheDasher) << c.ownerIsTheDasherInTheWay;

@@ -54,18 +54,24 @@ class DuelPlay {
     render = std::make_unique<Platform::RenderService>(std::make_unique<Platform::NullRenderBackend>());
     engine->AddService(render.get());
     auto& spy = engine->scene().CreateGameObject("Spy");
-    Data::Hub::LevelWin.Subscribe([this](const Data::Gameplay::WinLevelData&) {
-      outcome = Outcome::Won;
-      endedAt = Platform::Time::time();
-    }).AddTo(spy);
-    Data::Hub::GameOver.Subscribe([this](const Data::Gameplay::GameOverData&) {
-      outcome = Outcome::Lost;
-      endedAt = Platform::Time::time();
-    }).AddTo(spy);
-    Data::Hub::BattleStarted.Subscribe([this] {
-      ++battles;
-      battleStartedAt = Platform::Time::time();
-    }).AddTo(spy);
+    Data::Hub::LevelWin
+        .Subscribe([this](const Data::Gameplay::WinLevelData&) {
+          outcome = Outcome::Won;
+          endedAt = Platform::Time::time();
+        })
+        .AddTo(spy);
+    Data::Hub::GameOver
+        .Subscribe([this](const Data::Gameplay::GameOverData&) {
+          outcome = Outcome::Lost;
+          endedAt = Platform::Time::time();
+        })
+        .AddTo(spy);
+    Data::Hub::BattleStarted
+        .Subscribe([this] {
+          ++battles;
+          battleStartedAt = Platform::Time::time();
+        })
+        .AddTo(spy);
     Data::Hub::GameStarted.Subscribe([this] { started = true; }).AddTo(spy);
   }
   ~DuelPlay() {

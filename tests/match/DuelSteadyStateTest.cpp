@@ -22,8 +22,18 @@ TEST(DuelSteadyStateTest, AWarmDuelFrameAllocatesNothing) {
   int losses = 0;
   int playerMass = player->Mass(), botMass = bot->Mass();
   auto& spy = play.engine->scene().CreateGameObject("Losses");
-  player->MassChanged.Subscribe([&](int m) { losses += m < playerMass; playerMass = m; }).AddTo(spy);
-  bot->MassChanged.Subscribe([&](int m) { losses += m < botMass; botMass = m; }).AddTo(spy);
+  player->MassChanged
+      .Subscribe([&](int m) {
+        losses += m < playerMass;
+        playerMass = m;
+      })
+      .AddTo(spy);
+  bot->MassChanged
+      .Subscribe([&](int m) {
+        losses += m < botMass;
+        botMass = m;
+      })
+      .AddTo(spy);
   std::size_t allocations = 0;
   {
     TestSupport::AllocationCounter counter;

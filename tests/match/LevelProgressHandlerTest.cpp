@@ -21,11 +21,13 @@ class LevelProgressHandlerTest : public TestSupport::MatchWorld {
  protected:
   LevelProgressHandlerTest() {
     subs.push_back(Hub::RequestToStartBattle.Subscribe([this] { Log("battle"); }));
-    subs.push_back(Hub::TrackLevelWin.Subscribe([this](const auto& d) { Log("track-win", d.VisualLevelIndex, d.Progress); }));
+    subs.push_back(
+        Hub::TrackLevelWin.Subscribe([this](const auto& d) { Log("track-win", d.VisualLevelIndex, d.Progress); }));
     subs.push_back(Hub::LevelWin.Subscribe([this](const auto& d) { Log("win", d.VisualLevelIndex, d.Progress); }));
     subs.push_back(Hub::TrackLevelFail.Subscribe([this](const auto& d) { Log("track-fail", 0, d.Progress); }));
     subs.push_back(Hub::GameOver.Subscribe([this](const auto& d) { Log("fail", 0, d.Progress); }));
-    subs.push_back(Hub::TrackLevelLeave.Subscribe([this](const auto& d) { Log("leave", d.VisualLevelIndex, d.Progress); }));
+    subs.push_back(
+        Hub::TrackLevelLeave.Subscribe([this](const auto& d) { Log("leave", d.VisualLevelIndex, d.Progress); }));
     subs.push_back(Hub::CurrentLevelChanged.Subscribe([this](int level) { Log("level", level); }));
     subs.push_back(Hub::PlayerRewardCalculated.Subscribe([this](int reward) { Log("reward", reward); }));
     subs.push_back(Hub::LoadCurrentLevel.Subscribe([this] { Log("load"); }));
@@ -75,12 +77,13 @@ TEST_F(LevelProgressHandlerTest, ALevelWithoutBotsIsWonAsItStarts) {
   StartMatch(0);
   EXPECT_TRUE(events.empty());  // the other starters see the start first
   Frames(1);
-  EXPECT_EQ(events, (std::vector<std::string>{"track-win 0 100", "win 0 100", "level 1", "reward 50"}));  // 0.5 rounds to 0
+  EXPECT_EQ(events,
+            (std::vector<std::string>{"track-win 0 100", "win 0 100", "level 1", "reward 50"}));  // 0.5 rounds to 0
 }
 
 TEST_F(LevelProgressHandlerTest, TheFailComesOneSecondAfterThePlayerIsConsumed) {
   StartMatch(4);
-  Bots().front()->Consume();  // progress 25
+  Bots().front()->Consume();   // progress 25
   Player()->IncreaseMass(26);  // 27: 13.5 rounds to 14
   events.clear();
   Player()->Consume();
@@ -170,7 +173,8 @@ TEST_F(LevelProgressHandlerTest, ProgressRoundsHalvesToEven) {
     int total, alive, expected;
   } cases[] = {{8, 7, 12}, {8, 1, 88}, {8, 5, 38}, {3, 1, 67}, {4, 2, 50}, {1, 0, 100}, {0, 0, 0}};
   for (const Case& c : cases)
-    EXPECT_EQ(LevelProgressHandler::Progress(c.total, c.alive), c.expected) << c.total << " bots, " << c.alive << " alive";
+    EXPECT_EQ(LevelProgressHandler::Progress(c.total, c.alive), c.expected)
+        << c.total << " bots, " << c.alive << " alive";
 }
 
 }  // namespace

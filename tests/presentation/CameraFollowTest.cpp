@@ -8,9 +8,9 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/TemplateLibrary.h"
 #include "platform/render/WorldBend.h"
+#include "presentation/TransformDynamicPosition.h"
 #include "presentation/camera/CurvedWorldSetup.h"
 #include "presentation/camera/PlayerCameraFollow.h"
-#include "presentation/TransformDynamicPosition.h"
 #include "support/DasherWorld.h"
 
 using Platform::Vector3;
@@ -22,19 +22,20 @@ namespace {
 class CameraFollowTest : public TestSupport::DasherWorld {
  protected:
   CameraFollowTest() {
-    const Platform::Template& rig = Platform::TemplateLibrary::Register("test-camera-rig", [this](Platform::GameObject& root) {
-      transposer = &root.AddComponent<Platform::CameraTransposer>();
-      transposer->followOffset = {2.f, 5.f, -5.f};
-      vcam = &root.AddComponent<Platform::VirtualCamera>();
-      bend = &root.AddComponent<Platform::WorldBendController>();
-      bend->strength = 0.01f;
-      root.AddComponent<Presentation::CurvedWorldSetup>()._worldController = bend;
-      follow = &root.AddComponent<Presentation::PlayerCameraFollow>();
-      follow->_vcam = vcam;
-      follow->_vcamTransporter = transposer;
-      follow->_normalYToTargetsMass = Platform::AnimationCurve::Constant(0.f, 100.f, 33.f);
-      follow->_normalZToTargetsMass = Platform::AnimationCurve::Constant(0.f, 100.f, -44.f);
-    });
+    const Platform::Template& rig =
+        Platform::TemplateLibrary::Register("test-camera-rig", [this](Platform::GameObject& root) {
+          transposer = &root.AddComponent<Platform::CameraTransposer>();
+          transposer->followOffset = {2.f, 5.f, -5.f};
+          vcam = &root.AddComponent<Platform::VirtualCamera>();
+          bend = &root.AddComponent<Platform::WorldBendController>();
+          bend->strength = 0.01f;
+          root.AddComponent<Presentation::CurvedWorldSetup>()._worldController = bend;
+          follow = &root.AddComponent<Presentation::PlayerCameraFollow>();
+          follow->_vcam = vcam;
+          follow->_vcamTransporter = transposer;
+          follow->_normalYToTargetsMass = Platform::AnimationCurve::Constant(0.f, 100.f, 33.f);
+          follow->_normalZToTargetsMass = Platform::AnimationCurve::Constant(0.f, 100.f, -44.f);
+        });
     scene().Instantiate(rig);
   }
 

@@ -29,12 +29,8 @@ void Mutate(std::vector<std::uint8_t>& b, std::mt19937& rng) {
   int edits = 1 + static_cast<int>(pick(4));
   for (int e = 0; e < edits && !b.empty(); ++e) {
     switch (pick(6)) {
-      case 0:
-        b[pick(b.size())] ^= static_cast<std::uint8_t>(1u << pick(8));
-        break;
-      case 1:
-        b[pick(b.size())] = static_cast<std::uint8_t>(pick(256));
-        break;
+      case 0: b[pick(b.size())] ^= static_cast<std::uint8_t>(1u << pick(8)); break;
+      case 1: b[pick(b.size())] = static_cast<std::uint8_t>(pick(256)); break;
       case 2: {  // a boundary 32-bit value over any four bytes
         if (b.size() < 4) break;
         std::size_t at = pick(b.size() - 3);
@@ -42,9 +38,7 @@ void Mutate(std::vector<std::uint8_t>& b, std::mt19937& rng) {
         for (int i = 0; i < 4; ++i) b[at + i] = static_cast<std::uint8_t>(v >> (8 * i));
         break;
       }
-      case 3:
-        b.erase(b.begin() + static_cast<std::ptrdiff_t>(pick(b.size())));
-        break;
+      case 3: b.erase(b.begin() + static_cast<std::ptrdiff_t>(pick(b.size()))); break;
       case 4:
         b.insert(b.begin() + static_cast<std::ptrdiff_t>(pick(b.size())), static_cast<std::uint8_t>(pick(256)));
         break;

@@ -256,8 +256,7 @@ TEST(PlayerDataFormatterReading, FollowsSharedStringsRepeatedClassRecordsAndLate
 // under another library name is still the player's profile.
 TEST(PlayerDataFormatterReading, AcceptsTheRecordsUnderAnyLibraryName) {
   const char* otherLib = "Game.Core, Version=2.1.0.0, Culture=neutral, PublicKeyToken=null";
-  const char* listClass =
-      "System.Collections.Generic.List`1[[Data.Levels.LevelTrackData, Game.Core, Version=2.1.0.0]]";
+  const char* listClass = "System.Collections.Generic.List`1[[Data.Levels.LevelTrackData, Game.Core, Version=2.1.0.0]]";
   std::vector<Member> members = {
       Str("Name", 3, "Moved"),
       Int("SoftCurrency", 880),

@@ -74,9 +74,8 @@ class PlayerProfileTest : public ::testing::Test {
     std::vector<fs::path> found;
     for (const auto& e : fs::directory_iterator(DataDir()))
       if (e.path().filename().string().rfind("PlayerData.dat.unreadable-", 0) == 0) found.push_back(e.path());
-    std::sort(found.begin(), found.end(), [](const fs::path& a, const fs::path& b) {
-      return fs::last_write_time(a) < fs::last_write_time(b);
-    });
+    std::sort(found.begin(), found.end(),
+              [](const fs::path& a, const fs::path& b) { return fs::last_write_time(a) < fs::last_write_time(b); });
     return found;
   }
 
@@ -230,12 +229,14 @@ TEST_F(PlayerProfileTest, AnUnreadableFileThatCannotBeMovedAsideBlocksSavingUnti
   Platform::DataFile::SimulateMoveAsideFailure(true);
   Platform::LogCapture log;
   Boot();
-  EXPECT_EQ(log.Count(LogLevel::Warning, "). Using new instance; the unreadable file stays in place and is not overwritten ("),
+  EXPECT_EQ(log.Count(LogLevel::Warning,
+                      "). Using new instance; the unreadable file stays in place and is not overwritten ("),
             1);
   PlayerProfile::SetSoftCurrency(11);
   engine->NotifyPause(true);
-  EXPECT_EQ(log.Count(LogLevel::Warning, "PlayerProfile:: Failed to save player data: the unreadable file stays in place"),
-            1);
+  EXPECT_EQ(
+      log.Count(LogLevel::Warning, "PlayerProfile:: Failed to save player data: the unreadable file stays in place"),
+      1);
   EXPECT_TRUE(ProfileTests::ReadFile(ProfilePath()) == bytes);
   EXPECT_TRUE(SetAside().empty());
 

@@ -78,8 +78,7 @@ TEST_F(SROptionsTest, EachSetterStoresItsValueAndFiresItsSignalWithItsName) {
         EXPECT_TRUE((o.*e.getBool)());
         EXPECT_EQ(fired, (std::vector<Fired>{{"Bool", e.name, true}}));
         break;
-      case Kind::Action:
-        break;
+      case Kind::Action: break;
     }
   }
   EXPECT_EQ(options, 9);

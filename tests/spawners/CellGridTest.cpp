@@ -36,8 +36,8 @@ TEST(CellGridTest, CountsFollowTheTruncatedRatio) {
     float r, s;
     std::size_t perSide;
   };
-  for (const Case& k : {Case{10.f, 2.f, 10}, Case{10.f, 7.f, 2}, Case{1.f, 3.f, 0}, Case{40.f, 2.5f, 32},
-                        Case{0.3f, 0.2f, 3}}) {
+  for (const Case& k :
+       {Case{10.f, 2.f, 10}, Case{10.f, 7.f, 2}, Case{1.f, 3.f, 0}, Case{40.f, 2.5f, 32}, Case{0.3f, 0.2f, 3}}) {
     std::vector<Cell> cells;
     CellGrid::Build({0.f, 0.f, 0.f}, k.r, k.s, cells);
     EXPECT_EQ(cells.size(), k.perSide * k.perSide) << "R " << k.r << " s " << k.s;

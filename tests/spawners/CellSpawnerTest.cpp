@@ -82,7 +82,8 @@ TEST_F(CellSpawnerTest, CellsUnderObstaclesOnTheObstacleLayersAreLeftOut) {
 TEST_F(CellSpawnerTest, OnlyTheFirst128ObstaclesFoundDiscardCells) {
   std::vector<Cell> grid;
   Spawners::CellGrid::Build({0.f, 0.f, 0.f}, 20.f, 2.f, grid);
-  for (int i = 0; i < 130; ++i) Box(grid[static_cast<std::size_t>(i)].Position + Vector3(0.f, 0.1f, 0.f), Vector3(0.2f));
+  for (int i = 0; i < 130; ++i)
+    Box(grid[static_cast<std::size_t>(i)].Position + Vector3(0.f, 0.1f, 0.f), Vector3(0.2f));
   auto& cells = Spawner(20.f, 2.f);
   cells.CreateCells();
   EXPECT_EQ(cells.FreeCells().size(), grid.size() - CellSpawner::kBufferSize);

@@ -69,9 +69,9 @@ class FoodSpawnerTest : public TestSupport::EngineFixture {
     go.SetActive(true);
     level.SetId("test");
     level.SetFoodSpawnDelay(1.f);
-    level.SetFoodTemplates(Data::Levels::TemplateList(
-        "food", {Platform::TemplateLibrary::Find(Content::FoodNames::Cube),
-                 Platform::TemplateLibrary::Find(Content::FoodNames::Gem)}));
+    level.SetFoodTemplates(
+        Data::Levels::TemplateList("food", {Platform::TemplateLibrary::Find(Content::FoodNames::Cube),
+                                            Platform::TemplateLibrary::Find(Content::FoodNames::Gem)}));
   }
 
   void SetCounts(int initial, int max) {
@@ -175,7 +175,8 @@ TEST_F(FoodSpawnerTest, FoodEatenBeforeTheMatchKeepsItsCellUntilCleanup) {
   items[0]->Consume();
   EXPECT_EQ(spawner->SpawnedEntities.size(), 6u);
   EXPECT_EQ(cells->BusyCells().size(), 6u);
-  auto* pool = Pooling::PoolingExt::GenericPooler()->FindPool(Platform::TemplateLibrary::Find(Content::FoodNames::Cube));
+  auto* pool =
+      Pooling::PoolingExt::GenericPooler()->FindPool(Platform::TemplateLibrary::Find(Content::FoodNames::Cube));
   Hub::Cleanup.Fire();
   EXPECT_TRUE(spawner->SpawnedEntities.empty());
   EXPECT_TRUE(cells->BusyCells().empty());

@@ -67,9 +67,8 @@ std::vector<Dashers::Dasher*> MatchRun::Bots() const {
                                                                  _matchmaker->Players().end());
   std::vector<Dashers::Dasher*> out;
   // Ids follow the order of generation; the table is in score order.
-  std::sort(records.begin(), records.end(), [](auto* a, auto* b) {
-    return (a->Dasher ? a->Dasher->Id : 0) < (b->Dasher ? b->Dasher->Id : 0);
-  });
+  std::sort(records.begin(), records.end(),
+            [](auto* a, auto* b) { return (a->Dasher ? a->Dasher->Id : 0) < (b->Dasher ? b->Dasher->Id : 0); });
   for (auto* r : records)
     if (!r->ControlledByPlayer && r->Dasher) out.push_back(r->Dasher);
   return out;

@@ -4,12 +4,12 @@
 #include "content/DasherTemplates.h"
 #include "dashers/Dasher.h"
 #include "dashers/tower/Leader.h"
-#include "platform/core/GameObject.h"
 #include "framework/signals/Hub.h"
 #include "levels/IntRandomizationPreset.h"
 #include "levels/Masks.h"
 #include "match/LevelProgressHandler.h"
 #include "match/Matchmaker.h"
+#include "platform/core/GameObject.h"
 #include "platform/core/TemplateLibrary.h"
 #include "settings/GameSettings.h"
 #include "settings/Settings.h"
@@ -56,7 +56,8 @@ MatchWorld::~MatchWorld() = default;
 
 void MatchWorld::LoadLevel(bool announceDefaultArea) {
   if (announceDefaultArea)
-    Data::Hub::DasherSpawnBoundsAdded.Fire(Platform::Bounds(Platform::Vector3(0.f), Platform::Vector3(40.f, 1.f, 40.f)));
+    Data::Hub::DasherSpawnBoundsAdded.Fire(
+        Platform::Bounds(Platform::Vector3(0.f), Platform::Vector3(40.f, 1.f, 40.f)));
   Data::Hub::GenerateLevel.Fire(&level);
   Data::Hub::PostLevelGen.Fire();
 }

@@ -12,7 +12,7 @@
 namespace Platform {
 class Camera;
 class Scene;
-}
+}  // namespace Platform
 
 namespace TestSupport {
 

@@ -4,9 +4,9 @@
 #include <string>
 
 #include "platform/core/Random.h"
+#include "platform/log/LogCapture.h"
 #include "platform/physics/Physics.h"
 #include "platform/physics/SphereCollider.h"
-#include "platform/log/LogCapture.h"
 #include "platform/render/ShaderProperty.h"
 #include "support/EngineFixture.h"
 #include "utility/ComponentLookup.h"
@@ -50,8 +50,8 @@ TEST(StringCacheTest, FormatsAndKeepsTheSameObject) {
 
 TEST(StringCacheTest, PurgeKeepsThousandsAndMemoryCountsUtf16) {
   StringCache::PurgeCache();
-  StringCache::CachedString(123);   // 4 + 3 * 2
-  StringCache::CachedString(-7);    // 4 + 2 * 2
+  StringCache::CachedString(123);  // 4 + 3 * 2
+  StringCache::CachedString(-7);   // 4 + 2 * 2
   EXPECT_EQ(StringCache::CalculateMemory(), 18u);
   const std::string* thousands = &StringCache::CachedThousandsString(5000);
   StringCache::PurgeCache();
@@ -85,7 +85,8 @@ TEST(CoreExtTest, Truncate) {
   EXPECT_EQ(Utility::CoreExt::Truncate("abcdefghijklmnopqr", 10), "abcdefghij");
   EXPECT_EQ(Utility::CoreExt::Truncate("abcdefg", 10), "abcdefg");
   EXPECT_EQ(Utility::CoreExt::Truncate("", 10), "");
-  EXPECT_EQ(Utility::CoreExt::Truncate("\xC3\xA9t\xC3\xA9 d\xC3\xA9j\xC3\xA0", 3), "\xC3\xA9t\xC3\xA9");  // never half a character
+  EXPECT_EQ(Utility::CoreExt::Truncate("\xC3\xA9t\xC3\xA9 d\xC3\xA9j\xC3\xA0", 3),
+            "\xC3\xA9t\xC3\xA9");  // never half a character
 }
 
 class Target : public Platform::Behaviour {};

@@ -80,7 +80,7 @@ void RegisterBotTasks(Platform::BT::TaskRegistry& r) {
 }
 
 const Platform::BT::TaskRegistry& BotTaskRegistry() {
-  static const Platform::BT::TaskRegistry& registry = [] () -> Platform::BT::TaskRegistry& {
+  static const Platform::BT::TaskRegistry& registry = []() -> Platform::BT::TaskRegistry& {
     static Platform::BT::TaskRegistry r;
     RegisterBotTasks(r);
     return r;

@@ -66,7 +66,9 @@ TaskStatus CheckForDashersInRadius::OnUpdate() {
   return Result(!_list->empty());
 }
 
-bool CheckForDangerPlayerInRadius::Accepts(const Dashers::Dasher& dasher) const { return dasher.IsControlledByPlayer(); }
+bool CheckForDangerPlayerInRadius::Accepts(const Dashers::Dasher& dasher) const {
+  return dasher.IsControlledByPlayer();
+}
 
 TaskStatus HasTarget::OnUpdate() {
   if (!_ai) return TaskStatus::Failure;
@@ -83,8 +85,6 @@ TaskStatus IsTargetConsumable::OnUpdate() {
   return Result(food && _dasher->CanConsume(food));
 }
 
-TaskStatus IsTargetDasher::OnUpdate() {
-  return Result(_ai && dynamic_cast<Dashers::Dasher*>(_ai->Target) != nullptr);
-}
+TaskStatus IsTargetDasher::OnUpdate() { return Result(_ai && dynamic_cast<Dashers::Dasher*>(_ai->Target) != nullptr); }
 
 }  // namespace AI::Nodes

@@ -100,7 +100,8 @@ TaskStatus FleeFromDashers::OnUpdate() {
   _generated.clear();
   for (int i = 0; i < _count; ++i) {
     const Platform::Vector2 uv = Platform::Random::insideUnitCircle();
-    _generated.push_back(Platform::PathFinder::GetNearest(Vector3(c.x + spread * uv.x, c.y, c.z + spread * uv.y), true));
+    _generated.push_back(
+        Platform::PathFinder::GetNearest(Vector3(c.x + spread * uv.x, c.y, c.z + spread * uv.y), true));
   }
   std::sort(_generated.begin(), _generated.end(),
             [&](const Vector3& a, const Vector3& b) { return glm::dot(t - a, d) < glm::dot(t - b, d); });

@@ -25,8 +25,6 @@ void TapPanel::OnPointerUp(Platform::PointerEventData& eventData) {
   UpdateSystemExt::StopUpdate(this);
 }
 
-void TapPanel::OnDisable() {
-  UpdateSystemExt::StopUpdate(this);
-}
+void TapPanel::OnDisable() { UpdateSystemExt::StopUpdate(this); }
 
 }  // namespace UI::Input

@@ -294,7 +294,8 @@ void TiledTower::IncreaseOneAnim(const Vector3& startTilePos, const Platform::Qu
   UpdateBodyColliderSize();
 }
 
-void TiledTower::IncreaseAnim(const std::vector<Vector3>& positions, const std::vector<Platform::Quaternion>& rotations) {
+void TiledTower::IncreaseAnim(const std::vector<Vector3>& positions,
+                              const std::vector<Platform::Quaternion>& rotations) {
   for (std::size_t i = 0; i < positions.size(); ++i)
     IncreaseOneAnim(positions[i], i < rotations.size() ? rotations[i] : Platform::Identity());
 }

@@ -12,7 +12,7 @@
 namespace Platform {
 class RenderGroup;
 class Template;
-}
+}  // namespace Platform
 namespace ClosedSpace {
 class RealObjectsBatch;
 }
@@ -76,7 +76,8 @@ class TiledTower : public Platform::Behaviour, public UpdateSys::IUpdatable {
   void Cleanup();
   void SetSizeAnim(int size, float time, Callback onAnimEnd);
   void IncreaseOneAnim(const Platform::Vector3& startTilePos, const Platform::Quaternion& startTileRotation);
-  void IncreaseAnim(const std::vector<Platform::Vector3>& positions, const std::vector<Platform::Quaternion>& rotations);
+  void IncreaseAnim(const std::vector<Platform::Vector3>& positions,
+                    const std::vector<Platform::Quaternion>& rotations);
   void GetTilesPositionsAndRotations(std::vector<Platform::Vector3>& posBuffer,
                                      std::vector<Platform::Quaternion>& rotationBuffer) const;
   void SetProperties(const Platform::MaterialPropertyBlock& block);
@@ -107,7 +108,7 @@ class TiledTower : public Platform::Behaviour, public UpdateSys::IUpdatable {
   void StopUpdates();
 
   Platform::Vector3 _currentHumanPos{0.f};
-  std::vector<Tile*> _tiles;  // index 0 is the top tile
+  std::vector<Tile*> _tiles;      // index 0 is the top tile
   std::vector<Tile*> _releasing;  // flying onto a full tower, returned on arrival
   int _increaseCount = 0;
   Callback _onAnimEnd;

@@ -94,8 +94,8 @@ class GenericPooler : public Platform::Behaviour {
     return As<T>(InstantiateFromPool(t, p));
   }
   template <class T>
-  T* InstantiateFromPool(const Platform::Template* t, const Platform::Quaternion& rotation,
-                         Platform::Transform* parent, bool worldPositionStays) {
+  T* InstantiateFromPool(const Platform::Template* t, const Platform::Quaternion& rotation, Platform::Transform* parent,
+                         bool worldPositionStays) {
     Placement p;
     p.hasParent = p.hasRotation = true;
     p.parent = parent;

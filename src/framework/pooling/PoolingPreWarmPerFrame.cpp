@@ -38,10 +38,8 @@ Platform::Routine PoolingPreWarmPerFrame::PreloadRoutine() {
 
 Pooling::GenericPooler* PoolingPreWarmPerFrame::GetPoolerByType(PoolType type) {
   switch (type) {
-    case PoolType::AutoPooler:
-      return PoolingExt::AutoPooler();
-    case PoolType::GenericPooler:
-      return PoolingExt::GenericPooler();
+    case PoolType::AutoPooler: return PoolingExt::AutoPooler();
+    case PoolType::GenericPooler: return PoolingExt::GenericPooler();
     default:
       throw std::out_of_range("PoolingPreWarmPerFrame:: Pool type out of range: " +
                               std::to_string(static_cast<int>(type)));

@@ -25,14 +25,9 @@ void PoolingPreWarmer::Start() {
 
 void PoolingPreWarmer::Prewarm(const PoolData& data) {
   switch (data.PoolType) {
-    case PoolType::AutoPooler:
-      PoolingExt::SustainAutoPool(data.Template, data.NumberOfObjects, InitializeAtPos);
-      break;
-    case PoolType::GenericPooler:
-      PoolingExt::SustainPool(data.Template, data.NumberOfObjects, InitializeAtPos);
-      break;
-    case PoolType::None:
-      break;
+    case PoolType::AutoPooler: PoolingExt::SustainAutoPool(data.Template, data.NumberOfObjects, InitializeAtPos); break;
+    case PoolType::GenericPooler: PoolingExt::SustainPool(data.Template, data.NumberOfObjects, InitializeAtPos); break;
+    case PoolType::None: break;
   }
 }
 

@@ -22,8 +22,8 @@ struct TickUpdateSystemStartup {
 };
 
 namespace {
-const bool kHook = Platform::StartupHooks::Register(Platform::StartupPhase::AfterSceneLoad, 1,
-                                                    "TickUpdateSystem.Init", &TickUpdateSystemStartup::Run);
+const bool kHook = Platform::StartupHooks::Register(Platform::StartupPhase::AfterSceneLoad, 1, "TickUpdateSystem.Init",
+                                                    &TickUpdateSystemStartup::Run);
 }
 
 void TickUpdateSystem::StartTickUpdate(ITickUpdatable* e) { Tickables().Start(e); }

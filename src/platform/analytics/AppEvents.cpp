@@ -67,7 +67,8 @@ void AppEvents::LogEvent(std::string_view name, const Params& params) {
   const int fd = ::open(g_path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
   const bool written = fd >= 0 && ::write(fd, line.data(), line.size()) == static_cast<ssize_t>(line.size());
   if (fd >= 0) ::close(fd);
-  if (!written) Log::Warning("AppEvents:: cannot append to " + g_path + "; event \"" + std::string(name) + "\" dropped");
+  if (!written)
+    Log::Warning("AppEvents:: cannot append to " + g_path + "; event \"" + std::string(name) + "\" dropped");
 }
 
 const std::string& AppEvents::filePath() { return g_path; }

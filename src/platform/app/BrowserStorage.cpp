@@ -17,7 +17,8 @@ constexpr const char* kRoot = "/persist";
 // The same build also runs as a node program (tests, headless runs), where
 // files are the machine's own and there is no browser storage.
 bool InPage() {
-  static const bool page = EM_ASM_INT({ return typeof window !== "undefined" && typeof indexedDB !== "undefined"; }) != 0;
+  static const bool page =
+      EM_ASM_INT({ return typeof window != = "undefined" && typeof indexedDB != = "undefined"; }) != 0;
   return page;
 }
 
@@ -54,7 +55,8 @@ int BrowserStorage::Open(std::function<int()> start) {
           Module.dashersStorage = 2;
           return;
         }
-        FS.syncfs(true, function(err) { Module.dashersStorage = err ? 2 : 1; });
+        FS.syncfs(
+            true, function(err) { Module.dashersStorage = err ? 2 : 1; });
       },
       kRoot);
   emscripten_set_main_loop(&WaitForStorage, 0, 1);
@@ -64,9 +66,10 @@ int BrowserStorage::Open(std::function<int()> start) {
 void BrowserStorage::Flush() {
   if (!InPage()) return;
   EM_ASM({
-    FS.syncfs(false, function(err) {
-      if (err) console.warn("BrowserStorage:: Could not write the saved data: " + err);
-    });
+    FS.syncfs(
+        false, function(err) {
+          if (err) console.warn("BrowserStorage:: Could not write the saved data: " + err);
+        });
   });
 }
 

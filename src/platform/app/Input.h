@@ -22,9 +22,34 @@ struct PointerEvent {
 };
 
 enum class Key {
-  Escape, Enter, Backspace, Delete, Tab, Left, Right, Up, Down, Home, End, Space,
-  F1, F2, F3, F4, F5, F6, F7, F8, F9, F10, F11, F12,
-  W, A, S, D,
+  Escape,
+  Enter,
+  Backspace,
+  Delete,
+  Tab,
+  Left,
+  Right,
+  Up,
+  Down,
+  Home,
+  End,
+  Space,
+  F1,
+  F2,
+  F3,
+  F4,
+  F5,
+  F6,
+  F7,
+  F8,
+  F9,
+  F10,
+  F11,
+  F12,
+  W,
+  A,
+  S,
+  D,
   Count
 };
 

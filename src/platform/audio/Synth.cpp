@@ -64,7 +64,8 @@ void Add(AudioClip& clip, const Note& note) {
     const float attack = attackSamples > 0.f ? std::min(1.f, static_cast<float>(i) / attackSamples) : 1.f;
     // The tail always reaches silence at the note's end, so clips never click.
     const float tail = std::min(1.f, static_cast<float>(count - i) / static_cast<float>(count) * 20.f);
-    clip.samples[first + i] += Shape(note.wave, phase, noise) * note.volume * attack * static_cast<float>(release) * tail;
+    clip.samples[first + i] +=
+        Shape(note.wave, phase, noise) * note.volume * attack * static_cast<float>(release) * tail;
     release *= fall;
   }
 }

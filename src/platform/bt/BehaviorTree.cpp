@@ -232,8 +232,7 @@ bool BehaviorTree::CheckAborts(int index) {
   if (node.phase != Phase::Running) return false;
   const int* children = _children.data() + node.firstChild;
   switch (node.kind) {
-    case NodeKind::Task:
-      return false;
+    case NodeKind::Task: return false;
     case NodeKind::Sequence:
     case NodeKind::Selector:
       for (int k = 0; k < node.current && k < node.childCount; ++k)
@@ -254,8 +253,7 @@ bool BehaviorTree::CheckAborts(int index) {
       for (int k = 0; k < node.childCount; ++k)
         if (CheckAborts(children[k])) return true;
       return false;
-    default:
-      return CheckAborts(children[0]);
+    default: return CheckAborts(children[0]);
   }
 }
 
@@ -289,8 +287,7 @@ void BehaviorTree::DescribeNode(int index, const std::string& path, std::string&
   out += '\n';
   for (int k = 0; k < node.childCount; ++k) {
     int child = _children[static_cast<std::size_t>(node.firstChild + k)];
-    DescribeNode(child, path + "[" + std::to_string(k) + "]/" + *_nodes[static_cast<std::size_t>(child)].typeName,
-                 out);
+    DescribeNode(child, path + "[" + std::to_string(k) + "]/" + *_nodes[static_cast<std::size_t>(child)].typeName, out);
   }
 }
 

@@ -85,8 +85,7 @@ class TreeAsset {
   [[nodiscard]] static std::shared_ptr<const TreeAsset> Load(std::string_view json, std::string fileName,
                                                              const TaskRegistry& registry);
   // A file that cannot be read is refused the same way (one line).
-  [[nodiscard]] static std::shared_ptr<const TreeAsset> LoadFile(const std::string& path,
-                                                                 const TaskRegistry& registry);
+  [[nodiscard]] static std::shared_ptr<const TreeAsset> LoadFile(const std::string& path, const TaskRegistry& registry);
 
   // A tree with its own tasks and variables (initial values from the file).
   // The registry given to Load must still be alive.

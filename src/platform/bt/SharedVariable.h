@@ -93,11 +93,11 @@ class VarRef {
 };
 
 // The runtime's own kinds, registered by every TaskRegistry.
-using SharedFloat = SharedVariable<float>;                            // "SharedFloat", file value: number
-using SharedInt = SharedVariable<int>;                                // "SharedInt", file value: whole number
-using SharedBool = SharedVariable<bool>;                              // "SharedBool", file value: true/false
-using SharedTransform = SharedVariable<Weak<Transform>>;              // "SharedTransform", no file value
+using SharedFloat = SharedVariable<float>;                                 // "SharedFloat", file value: number
+using SharedInt = SharedVariable<int>;                                     // "SharedInt", file value: whole number
+using SharedBool = SharedVariable<bool>;                                   // "SharedBool", file value: true/false
+using SharedTransform = SharedVariable<Weak<Transform>>;                   // "SharedTransform", no file value
 using SharedTransformList = SharedVariable<std::vector<Weak<Transform>>>;  // "SharedTransformList", starts empty
-using SharedLayerMask = SharedVariable<LayerMask>;                    // "SharedLayerMask", file value: int bits
+using SharedLayerMask = SharedVariable<LayerMask>;                         // "SharedLayerMask", file value: int bits
 
 }  // namespace Platform::BT

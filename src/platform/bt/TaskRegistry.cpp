@@ -40,10 +40,10 @@ void TaskRegistry::RegisterBuiltins() {
   RegisterKind<LayerMask>("SharedLayerMask", &ReadMask);
 
   const std::pair<const char*, NodeKind> nodes[] = {
-      {"Sequence", NodeKind::Sequence},       {"Selector", NodeKind::Selector},
-      {"Parallel", NodeKind::Parallel},       {"Inverter", NodeKind::Inverter},
+      {"Sequence", NodeKind::Sequence},           {"Selector", NodeKind::Selector},
+      {"Parallel", NodeKind::Parallel},           {"Inverter", NodeKind::Inverter},
       {"ReturnSuccess", NodeKind::ReturnSuccess}, {"ReturnFailure", NodeKind::ReturnFailure},
-      {"Repeater", NodeKind::Repeater},       {"UntilFailure", NodeKind::UntilFailure},
+      {"Repeater", NodeKind::Repeater},           {"UntilFailure", NodeKind::UntilFailure},
   };
   for (auto& [name, kind] : nodes) AddTaskType(name).builtin = BuiltinId(kind);
   RegisterVariableTasks(*this);
@@ -63,7 +63,8 @@ TaskTypeEntry& TaskRegistry::AddTaskType(std::string typeName) {
 void TaskRegistry::AddKind(std::string kindName, KindTag tag, std::unique_ptr<SharedVariableBase> (*make)(),
                            std::function<bool(const nlohmann::json&, SharedVariableBase&)> read) {
   if (FindKind(kindName) || FindKind(tag)) {
-    Log::Error("TaskRegistry:: variable kind \"" + kindName + "\" (or its value type) registered twice; the first stays");
+    Log::Error("TaskRegistry:: variable kind \"" + kindName +
+               "\" (or its value type) registered twice; the first stays");
     return;
   }
   auto& entry = *_kinds.emplace_back(std::make_unique<KindEntry>());

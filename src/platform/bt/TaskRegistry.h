@@ -93,7 +93,8 @@ class TaskType {
       bool variableOnly = use == FieldUse::VariableOnly;
       spec.apply = [member, variableOnly](Task& task, const nlohmann::json* value, FieldReader& reader) {
         V& ref = static_cast<T&>(task).*member;
-        auto* var = reader.Bind(value, KindTagOf<K>(), variableOnly, std::make_unique<SharedVariable<K>>(ref.Default()));
+        auto* var =
+            reader.Bind(value, KindTagOf<K>(), variableOnly, std::make_unique<SharedVariable<K>>(ref.Default()));
         if (!var) return false;
         FieldReader::Attach(ref, var);
         return true;

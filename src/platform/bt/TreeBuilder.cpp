@@ -86,7 +86,8 @@ class TreeBuilder final : public FieldReader {
     if (variableOnly) return Note("must be bound to a variable ({\"var\": \"<name>\"})"), nullptr;
     if (!entry->read) return Note("a " + entry->name + " cannot be given a value in a file; bind a variable"), nullptr;
     auto local = entry->make();
-    if (!entry->read(*value, *local)) return Note("expected a " + entry->name + " value, got " + value->dump()), nullptr;
+    if (!entry->read(*value, *local))
+      return Note("expected a " + entry->name + " value, got " + value->dump()), nullptr;
     return AddLocal(std::move(local), *entry);
   }
 
@@ -122,8 +123,7 @@ class TreeBuilder final : public FieldReader {
       const std::string varName = name->get<std::string>();
       if (kind == item.end() || !kind->is_string()) return Refuse(where, "missing \"kind\" for \"" + varName + "\"");
       const KindEntry* entry = _registry.FindKind(kind->get<std::string>());
-      if (!entry)
-        return Refuse(where, "unknown kind \"" + kind->get<std::string>() + "\" for \"" + varName + "\"");
+      if (!entry) return Refuse(where, "unknown kind \"" + kind->get<std::string>() + "\" for \"" + varName + "\"");
       if (_tree.FindVariable(varName)) return Refuse(where, "variable \"" + varName + "\" declared twice");
       auto var = entry->make();
       var->_name = varName;
@@ -203,7 +203,8 @@ class TreeBuilder final : public FieldReader {
     for (auto& field : type.fields) {
       auto value = item.find(field.name);
       const json* given = value == item.end() ? nullptr : &*value;
-      if (!given && field.use != FieldUse::Optional) return Refuse(path, "missing required field \"" + field.name + "\"");
+      if (!given && field.use != FieldUse::Optional)
+        return Refuse(path, "missing required field \"" + field.name + "\"");
       if (!field.apply(*task, given, *this)) return Refuse(path, "field \"" + field.name + "\": " + _reason);
     }
     BehaviorTree::Node& node = _tree._nodes[static_cast<std::size_t>(index)];

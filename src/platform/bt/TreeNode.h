@@ -40,7 +40,7 @@ struct BehaviorTree::Node {
   int childCount = 0;
   int current = 0;  // composites: the child being run; repeaters: runs finished
   int count = 1;
-  std::uint32_t freshTick = 0;      // the tick whose abort check re-evaluated this node
+  std::uint32_t freshTick = 0;  // the tick whose abort check re-evaluated this node
   Task* task = nullptr;
   const std::string* typeName = nullptr;
 };

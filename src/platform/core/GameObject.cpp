@@ -27,8 +27,8 @@ void GameObject::DisposeTied() {
 void GameObject::SetLayer(int layer) {
   const int kept = layer < 0 ? 0 : (layer > 31 ? 31 : layer);
   if (kept != layer)
-    Log::Warning("GameObject:: (" + _name + ") SetLayer(" + std::to_string(layer) + "): layers run from 0 to 31; set to " +
-                 std::to_string(kept));
+    Log::Warning("GameObject:: (" + _name + ") SetLayer(" + std::to_string(layer) +
+                 "): layers run from 0 to 31; set to " + std::to_string(kept));
   _layer = kept;
 }
 

@@ -2,12 +2,12 @@
 // Vector, quaternion and colour types of the engine, on glm. The world is
 // left-handed with y up: forward is +z, right is +x, and a positive angle about
 // up turns forward towards right.
+#include <cmath>
+#include <glm/geometric.hpp>
+#include <glm/gtc/quaternion.hpp>
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
-#include <glm/gtc/quaternion.hpp>
-#include <glm/geometric.hpp>
-#include <cmath>
 
 namespace Platform {
 

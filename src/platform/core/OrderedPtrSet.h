@@ -26,7 +26,8 @@ class OrderedPtrSet {
 
   bool Insert(T* p) {
     if (!p || Contains(p)) return false;
-    if ((_count + _tombstones + 1) * 10 > _table.size() * 7) Rehash(_count * 2 + 16 > _table.size() ? _table.size() * 2 : _table.size());
+    if ((_count + _tombstones + 1) * 10 > _table.size() * 7)
+      Rehash(_count * 2 + 16 > _table.size() ? _table.size() * 2 : _table.size());
     _items.push_back(p);
     Place(p, static_cast<std::uint32_t>(_items.size() - 1));
     ++_count;

@@ -237,4 +237,3 @@ void Scene::BroadcastApplicationPause(bool paused) {
 }
 
 }  // namespace Platform
-

@@ -13,11 +13,11 @@
 #include <link.h>
 #endif
 
-#include <cstdlib>
-#include <cstring>
 #include <backends/imgui_impl_opengl3.h>
 #include <backends/imgui_impl_sdl.h>
 #include <imgui.h>
+#include <cstdlib>
+#include <cstring>
 
 #include "platform/app/Application.h"
 #include "platform/app/BrowserStorage.h"
@@ -49,7 +49,6 @@ void KeepGlDriverLoaded() {
       nullptr);
 #endif
 }
-
 
 std::vector<std::function<void()>>& ImGuiSetups() {
   static std::vector<std::function<void()>> setups;
@@ -204,10 +203,12 @@ bool SdlHost::Init(const SdlHostOptions& o) {
   // event pump: the page calls in at once (profile saved, storage written).
   g_pageHost = this;
   EM_ASM({
-    document.addEventListener("visibilitychange", function() {
-      if (document.visibilityState === "hidden") _dashers_page_hidden();
-    });
-    window.addEventListener("pagehide", function() { _dashers_page_hidden(); });
+    document.addEventListener(
+        "visibilitychange", function() {
+          if (document.visibilityState == = "hidden") _dashers_page_hidden();
+        });
+    window.addEventListener(
+        "pagehide", function() { _dashers_page_hidden(); });
   });
 #endif
   return true;
@@ -415,7 +416,8 @@ float SdlHost::NextDelta() {
   const Uint64 now = SDL_GetPerformanceCounter();
   float dt = 1.f / 60.f;
   if (_lastCounter != 0)
-    dt = static_cast<float>(static_cast<double>(now - _lastCounter) / static_cast<double>(SDL_GetPerformanceFrequency()));
+    dt = static_cast<float>(static_cast<double>(now - _lastCounter) /
+                            static_cast<double>(SDL_GetPerformanceFrequency()));
   _lastCounter = now;
   return dt > 0.1f ? 0.1f : dt;  // after a stall, do not leap
 }

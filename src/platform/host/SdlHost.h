@@ -18,8 +18,8 @@ struct SdlHostOptions {
   int width = 540;
   int height = 960;
   std::string title = "Dashers";
-  bool hidden = false;   // offscreen pictures: a window that is never shown
-  int msaaSamples = 4;   // falls back to none when the display lacks it
+  bool hidden = false;  // offscreen pictures: a window that is never shown
+  int msaaSamples = 4;  // falls back to none when the display lacks it
 };
 
 // The desktop host: an SDL window with an OpenGL 3.3 core context, the GL

@@ -68,7 +68,8 @@ std::unique_ptr<VirtualDisplay> VirtualDisplay::Acquire(std::string* reason) {
     return nullptr;
   }
   const std::string fdArg = std::to_string(fds[1]);
-  std::vector<std::string> args = {xvfb, "-displayfd", fdArg, "-screen", "0", "1280x1024x24", "-nolisten", "tcp", "-noreset"};
+  std::vector<std::string> args = {xvfb,           "-displayfd", fdArg, "-screen", "0",
+                                   "1280x1024x24", "-nolisten",  "tcp", "-noreset"};
   std::vector<char*> argv;
   for (auto& a : args) argv.push_back(a.data());
   argv.push_back(nullptr);

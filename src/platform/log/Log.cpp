@@ -54,7 +54,8 @@ LogCapture::~LogCapture() {
 }
 
 int LogCapture::Count(LogLevel level) const {
-  return static_cast<int>(std::count_if(_entries.begin(), _entries.end(), [&](const Entry& e) { return e.level == level; }));
+  return static_cast<int>(
+      std::count_if(_entries.begin(), _entries.end(), [&](const Entry& e) { return e.level == level; }));
 }
 
 int LogCapture::Count(LogLevel level, std::string_view contains) const {
@@ -64,7 +65,8 @@ int LogCapture::Count(LogLevel level, std::string_view contains) const {
 }
 
 bool LogCapture::Contains(std::string_view text) const {
-  return std::any_of(_entries.begin(), _entries.end(), [&](const Entry& e) { return e.text.find(text) != std::string::npos; });
+  return std::any_of(_entries.begin(), _entries.end(),
+                     [&](const Entry& e) { return e.text.find(text) != std::string::npos; });
 }
 
 }  // namespace Platform

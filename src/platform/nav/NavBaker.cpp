@@ -50,7 +50,8 @@ double Cross(const Vector2& o, const Vector2& a, const Vector2& b) {
 
 // Convex hull of points on the ground plane (x, z), counter-clockwise.
 std::vector<Vector2> Hull(std::vector<Vector2> pts) {
-  std::sort(pts.begin(), pts.end(), [](const Vector2& a, const Vector2& b) { return a.x < b.x || (a.x == b.x && a.y < b.y); });
+  std::sort(pts.begin(), pts.end(),
+            [](const Vector2& a, const Vector2& b) { return a.x < b.x || (a.x == b.x && a.y < b.y); });
   if (pts.size() < 3) return {};
   std::vector<Vector2> hull(2 * pts.size());
   std::size_t k = 0;

@@ -39,8 +39,8 @@ std::uint64_t TileLayoutSize(const dtMeshHeader& h) {
   return Align4(sizeof(dtMeshHeader)) + Align4(sizeof(float) * 3 * std::uint64_t(h.vertCount)) +
          Align4(sizeof(dtPoly) * std::uint64_t(h.polyCount)) + Align4(sizeof(dtLink) * std::uint64_t(h.maxLinkCount)) +
          Align4(sizeof(dtPolyDetail) * std::uint64_t(h.detailMeshCount)) +
-         Align4(sizeof(float) * 3 * std::uint64_t(h.detailVertCount)) +
-         Align4(4 * std::uint64_t(h.detailTriCount)) + Align4(sizeof(dtBVNode) * std::uint64_t(h.bvNodeCount)) +
+         Align4(sizeof(float) * 3 * std::uint64_t(h.detailVertCount)) + Align4(4 * std::uint64_t(h.detailTriCount)) +
+         Align4(sizeof(dtBVNode) * std::uint64_t(h.bvNodeCount)) +
          Align4(sizeof(dtOffMeshConnection) * std::uint64_t(h.offMeshConCount));
 }
 
@@ -55,8 +55,8 @@ bool CheckTileHeader(const dtMeshHeader& h, std::size_t size, std::string& why) 
   if (h.version != DT_NAVMESH_VERSION)
     return Fail(why, "tile has Detour version " + std::to_string(h.version) + ", expected " +
                          std::to_string(DT_NAVMESH_VERSION));
-  const std::int64_t counts[] = {h.polyCount,       h.vertCount,      h.maxLinkCount,   h.detailMeshCount,
-                                 h.detailVertCount, h.detailTriCount, h.bvNodeCount,    h.offMeshConCount};
+  const std::int64_t counts[] = {h.polyCount,       h.vertCount,      h.maxLinkCount, h.detailMeshCount,
+                                 h.detailVertCount, h.detailTriCount, h.bvNodeCount,  h.offMeshConCount};
   for (std::int64_t c : counts)
     if (c < 0 || c > kMaxCount) return Fail(why, "tile has a count out of range (" + std::to_string(c) + ")");
   if (h.polyCount < 1) return Fail(why, "tile has no polygons");
@@ -78,8 +78,8 @@ bool CheckTileHeader(const dtMeshHeader& h, std::size_t size, std::string& why) 
   }
   const std::uint64_t expected = TileLayoutSize(h);
   if (expected != size)
-    return Fail(why, "tile data is " + std::to_string(size) + " bytes but its header describes " +
-                         std::to_string(expected));
+    return Fail(why,
+                "tile data is " + std::to_string(size) + " bytes but its header describes " + std::to_string(expected));
   return true;
 }
 
@@ -124,8 +124,8 @@ bool NavGraphData::Read(std::span<const std::uint8_t> bytes, Contents& out, std:
   if (ReadU32(p) != kMagic) return Fail(why, "graph bytes have a wrong magic");
   const std::uint32_t version = ReadU32(p + 4);
   if (version != kVersion)
-    return Fail(why, "graph bytes have format version " + std::to_string(version) + ", expected " +
-                         std::to_string(kVersion));
+    return Fail(
+        why, "graph bytes have format version " + std::to_string(version) + ", expected " + std::to_string(kVersion));
   const std::uint32_t tileCount = ReadU32(p + 8);
   if (tileCount < 1 || tileCount > kMaxTiles)
     return Fail(why, "graph bytes have a tile count out of range (" + std::to_string(tileCount) + ")");

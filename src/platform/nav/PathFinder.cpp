@@ -270,7 +270,8 @@ int PathFinder::IterationBudget() { return S().budget; }
 void PathFinder::SetNearestSearchExtents(const Vector3& halfExtents) {
   const Vector3 kept = glm::max(halfExtents, Vector3(0.01f));
   if (kept != halfExtents)
-    Log::Warning("PathFinder:: SetNearestSearchExtents: each half extent is at least 0.01; the smaller ones are raised");
+    Log::Warning(
+        "PathFinder:: SetNearestSearchExtents: each half extent is at least 0.01; the smaller ones are raised");
   S().extents = kept;
 }
 Vector3 PathFinder::NearestSearchExtents() { return S().extents; }
@@ -360,7 +361,8 @@ bool Begin(Path& p) {
   if (!endRef) {
     // Far from the mesh: head for the nearest point of the whole graph.
     float wide[3];
-    for (int k = 0; k < 3; ++k) wide[k] = std::max(std::fabs(end[k] - graph->bmin[k]), std::fabs(end[k] - graph->bmax[k]));
+    for (int k = 0; k < 3; ++k)
+      wide[k] = std::max(std::fabs(end[k] - graph->bmin[k]), std::fabs(end[k] - graph->bmax[k]));
     endRef = NearestPoly(*graph->query, end, wide, s.walkFilter, s.endPos);
   }
   if (!endRef) return Failed(p, "no end polygon on the start's graph");
@@ -389,13 +391,14 @@ void Complete(Path& p, Graph& g, dtStatus status) {
   p.partial = dtStatusDetail(status | fin, DT_PARTIAL_RESULT) || s.corridor[count - 1] != s.endRef;
   if (p.partial) g.query->closestPointOnPoly(s.corridor[count - 1], s.endPos, endPos, nullptr);
   int corners = 0;
-  const dtStatus st = g.query->findStraightPath(s.startPos, endPos, s.corridor.data(), count, s.corners.data(),
-                                                nullptr, nullptr, &corners, kMaxCorners);
+  const dtStatus st = g.query->findStraightPath(s.startPos, endPos, s.corridor.data(), count, s.corners.data(), nullptr,
+                                                nullptr, &corners, kMaxCorners);
   if (dtStatusFailed(st) || corners == 0) {
     Failed(p, "the straight path could not be built");
     return;
   }
-  for (int i = 0; i < corners; ++i) p.vectorPath.emplace_back(s.corners[3 * i], s.corners[3 * i + 1], s.corners[3 * i + 2]);
+  for (int i = 0; i < corners; ++i)
+    p.vectorPath.emplace_back(s.corners[3 * i], s.corners[3 * i + 1], s.corners[3 * i + 2]);
 }
 
 }  // namespace

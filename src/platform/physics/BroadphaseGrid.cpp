@@ -113,14 +113,9 @@ void BroadphaseGrid::Place(int id, const Aabb& box, Entry& entry) {
       for (int z = entry.z0; z <= entry.z1; ++z)
         for (int x = entry.x0; x <= entry.x1; ++x) Unlink(z * _settings.cellsX + x, id);
       break;
-    case Placement::Big:
-      EraseId(_big, id);
-      break;
-    case Placement::Outside:
-      EraseId(_outside, id);
-      break;
-    case Placement::None:
-      break;
+    case Placement::Big: EraseId(_big, id); break;
+    case Placement::Outside: EraseId(_outside, id); break;
+    case Placement::None: break;
   }
   entry.placement = placement;
   entry.x0 = x0;
@@ -132,14 +127,9 @@ void BroadphaseGrid::Place(int id, const Aabb& box, Entry& entry) {
       for (int z = z0; z <= z1; ++z)
         for (int x = x0; x <= x1; ++x) Link(z * _settings.cellsX + x, id);
       break;
-    case Placement::Big:
-      _big.push_back(id);
-      break;
-    case Placement::Outside:
-      _outside.push_back(id);
-      break;
-    case Placement::None:
-      break;
+    case Placement::Big: _big.push_back(id); break;
+    case Placement::Outside: _outside.push_back(id); break;
+    case Placement::None: break;
   }
 }
 
@@ -149,14 +139,9 @@ void BroadphaseGrid::Remove(int id, Entry& entry) {
       for (int z = entry.z0; z <= entry.z1; ++z)
         for (int x = entry.x0; x <= entry.x1; ++x) Unlink(z * _settings.cellsX + x, id);
       break;
-    case Placement::Big:
-      EraseId(_big, id);
-      break;
-    case Placement::Outside:
-      EraseId(_outside, id);
-      break;
-    case Placement::None:
-      break;
+    case Placement::Big: EraseId(_big, id); break;
+    case Placement::Outside: EraseId(_outside, id); break;
+    case Placement::None: break;
   }
   _budget -= static_cast<std::size_t>(entry.budget);
   entry = Entry{};

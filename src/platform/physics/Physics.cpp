@@ -4,8 +4,7 @@
 
 namespace Platform {
 
-int Physics::OverlapSphereNonAlloc(const Vector3& position, float radius, std::span<Collider*> results,
-                                   int layerMask) {
+int Physics::OverlapSphereNonAlloc(const Vector3& position, float radius, std::span<Collider*> results, int layerMask) {
   PhysicsWorld* world = PhysicsWorld::Current();
   return world ? world->OverlapSphere(position, radius, results, layerMask) : 0;
 }

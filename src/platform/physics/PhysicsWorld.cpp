@@ -175,7 +175,8 @@ void PhysicsWorld::SyncTransforms() {
 Rigidbody* PhysicsWorld::ResolveBody(const Collider& collider) const {
   for (const GameObject* go = &collider.gameObject(); go; go = go->ParentObject())
     for (const auto& c : go->components())
-      if (auto* rb = dynamic_cast<Rigidbody*>(c.get()); rb && !rb->IsDestroyed() && rb->_registered && rb->_world == this)
+      if (auto* rb = dynamic_cast<Rigidbody*>(c.get());
+          rb && !rb->IsDestroyed() && rb->_registered && rb->_world == this)
         return rb;
   return nullptr;
 }
@@ -195,9 +196,8 @@ void PhysicsWorld::Attach(int slot, Rigidbody* body) {
   p.body = body;
   if (body) {
     auto& s = body->_slots;
-    auto at = std::lower_bound(s.begin(), s.end(), p.id, [&](int other, int id) {
-      return _proxies[static_cast<std::size_t>(other)].id < id;
-    });
+    auto at = std::lower_bound(s.begin(), s.end(), p.id,
+                               [&](int other, int id) { return _proxies[static_cast<std::size_t>(other)].id < id; });
     s.insert(at, slot);
   }
 }
@@ -299,9 +299,9 @@ void PhysicsWorld::SortById(std::vector<int>& slots) {
   if (slots.size() < 2) return;
   _order.clear();
   for (int slot : slots)
-    _order.push_back((static_cast<std::uint64_t>(static_cast<std::uint32_t>(_proxies[static_cast<std::size_t>(slot)].id))
-                      << 32) |
-                     static_cast<std::uint32_t>(slot));
+    _order.push_back(
+        (static_cast<std::uint64_t>(static_cast<std::uint32_t>(_proxies[static_cast<std::size_t>(slot)].id)) << 32) |
+        static_cast<std::uint32_t>(slot));
   std::sort(_order.begin(), _order.end());
   for (std::size_t i = 0; i < slots.size(); ++i) slots[i] = static_cast<int>(_order[i] & 0xffffffffu);
 }
@@ -380,11 +380,10 @@ void PhysicsWorld::Advance(Rigidbody& body, float dt) {
   // What cannot give way: static colliders and kinematic bodies. Dynamic
   // bodies meet once all have moved (SeparateDynamicBodies).
   _candidates.clear();
-  Gather(sweep.Expanded(travel + kContactOffset),
-         [&](const Proxy& c) {
-           return c.body != &body && !c.collider->isTrigger() && (!c.body || c.body->_isKinematic);
-         },
-         _candidates);
+  Gather(
+      sweep.Expanded(travel + kContactOffset),
+      [&](const Proxy& c) { return c.body != &body && !c.collider->isTrigger() && (!c.body || c.body->_isKinematic); },
+      _candidates);
   SortById(_candidates);
 
   const float h = dt / static_cast<float>(substeps);
@@ -442,8 +441,7 @@ void PhysicsWorld::SeparateDynamicBodies() {
       if (b.box.min.x > a.box.max.x) break;
       if (a.body == b.body || !a.box.Intersects(b.box) || !LayersCollide(a.Layer(), b.Layer())) continue;
       // Resolve in the order of the bodies, then of the colliders.
-      const bool aFirst = a.body->GetInstanceID() < b.body->GetInstanceID() ||
-                          (a.body == b.body && a.id < b.id);
+      const bool aFirst = a.body->GetInstanceID() < b.body->GetInstanceID() || (a.body == b.body && a.id < b.id);
       _dynamicPairs.push_back(aFirst ? std::make_pair(_dynamicSolids[i], _dynamicSolids[j])
                                      : std::make_pair(_dynamicSolids[j], _dynamicSolids[i]));
     }
@@ -676,8 +674,9 @@ int PhysicsWorld::OverlapSphere(const Vector3& centre, float radius, std::span<C
   if (results.empty() || !(radius >= 0.f)) return 0;
   const WorldShape q = WorldShape::Sphere(centre, radius);
   _hits.clear();
-  Gather(q.Bounds(), [&](const Proxy& c) { return InMask(layerMask, c.Layer()) && WorldShape::Overlaps(c.shape, q); },
-         _hits);
+  Gather(
+      q.Bounds(), [&](const Proxy& c) { return InMask(layerMask, c.Layer()) && WorldShape::Overlaps(c.shape, q); },
+      _hits);
   SortById(_hits);
   const std::size_t n = std::min(_hits.size(), results.size());
   for (std::size_t i = 0; i < n; ++i) results[i] = _proxies[static_cast<std::size_t>(_hits[i])].collider;
@@ -689,8 +688,9 @@ int PhysicsWorld::OverlapBox(const Vector3& centre, const Vector3& halfExtents, 
   if (results.empty()) return 0;
   const WorldShape q = WorldShape::Box(centre, glm::normalize(orientation), halfExtents);
   _hits.clear();
-  Gather(q.Bounds(), [&](const Proxy& c) { return InMask(layerMask, c.Layer()) && WorldShape::Overlaps(c.shape, q); },
-         _hits);
+  Gather(
+      q.Bounds(), [&](const Proxy& c) { return InMask(layerMask, c.Layer()) && WorldShape::Overlaps(c.shape, q); },
+      _hits);
   SortById(_hits);
   const std::size_t n = std::min(_hits.size(), results.size());
   for (std::size_t i = 0; i < n; ++i) results[i] = _proxies[static_cast<std::size_t>(_hits[i])].collider;
@@ -726,8 +726,8 @@ int PhysicsWorld::Raycast(const Vector3& origin, const Vector3& direction, float
   return static_cast<int>(n);
 }
 
-bool PhysicsWorld::RaycastNearest(const Vector3& origin, const Vector3& direction, float maxDistance,
-                                  RaycastHit& hit, int layerMask) {
+bool PhysicsWorld::RaycastNearest(const Vector3& origin, const Vector3& direction, float maxDistance, RaycastHit& hit,
+                                  int layerMask) {
   RaycastHit best;
   if (Raycast(origin, direction, maxDistance, std::span<RaycastHit>(&best, 1), layerMask) == 0) return false;
   hit = best;

@@ -147,8 +147,8 @@ class PhysicsWorld final : public EngineService {
   std::uint32_t _stamp = 0;
   std::uint32_t _ignore[32] = {};  // bit b of row a: layers a and b do not collide
 
-  std::vector<Pair> _pairs;  // the pairs in touch after the last step, sorted
-  std::vector<Pair> _found;  // this step's
+  std::vector<Pair> _pairs;            // the pairs in touch after the last step, sorted
+  std::vector<Pair> _found;            // this step's
   std::vector<std::uint64_t> _pushed;  // solid pairs the solver separated this step
   std::vector<Event> _events;
   std::size_t _cursor = 0;
@@ -159,7 +159,7 @@ class PhysicsWorld final : public EngineService {
   std::vector<int> _solid;       // a body's solid colliders
   std::vector<int> _dynamicSolids;
   std::vector<std::pair<int, int>> _dynamicPairs;
-  std::vector<int> _hits;        // queries
+  std::vector<int> _hits;             // queries
   std::vector<std::uint64_t> _order;  // creation id and slot, for sorting
   std::vector<RaycastHit> _rayHits;
   std::vector<Collider*> _subtree;  // a body's colliders when it joins

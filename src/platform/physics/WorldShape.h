@@ -62,8 +62,8 @@ struct WorldShape {
   // surface and goes in hits at distance 0.
   bool Raycast(const Vector3& origin, const Vector3& dir, float maxDistance, float& distance, Vector3& normal) const;
 
-  Vector3 ToLocal(const Vector3& world) const;    // boxes: into the box frame
-  Vector3 ToWorld(const Vector3& local) const;    // boxes: out of the box frame
+  Vector3 ToLocal(const Vector3& world) const;  // boxes: into the box frame
+  Vector3 ToWorld(const Vector3& local) const;  // boxes: out of the box frame
   Vector3 ClosestPointOnBox(const Vector3& world) const;
 };
 

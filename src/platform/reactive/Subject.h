@@ -1,8 +1,8 @@
 #pragma once
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <memory>
-#include <deque>
 
 #include "platform/reactive/Subscription.h"
 

@@ -59,7 +59,8 @@ void Disc(Mesh& m, float y, float radius, int segments, bool up) {
     float phi = 2.f * Mathf::PI * static_cast<float>(j) / static_cast<float>(segments);
     m.AddVertex({radius * std::cos(phi), y, radius * std::sin(phi)}, n);
   }
-  for (int j = 0; j < segments; ++j) m.AddTriangle(centre, first + static_cast<std::uint32_t>(j), first + static_cast<std::uint32_t>(j) + 1);
+  for (int j = 0; j < segments; ++j)
+    m.AddTriangle(centre, first + static_cast<std::uint32_t>(j), first + static_cast<std::uint32_t>(j) + 1);
 }
 
 // A flat quad with its own normal; corners in any winding.
@@ -258,7 +259,8 @@ std::shared_ptr<Mesh> Mesh::CreateCrown(int points) {
     float p0 = 2.f * Mathf::PI * static_cast<float>(i) / static_cast<float>(k);
     float p1 = 2.f * Mathf::PI * static_cast<float>(i + 1) / static_cast<float>(k);
     FlatQuad(*m, {0.5f * std::cos(p0), 0.f, 0.5f * std::sin(p0)}, {0.42f * std::cos(p0), 0.f, 0.42f * std::sin(p0)},
-             {0.42f * std::cos(p1), 0.f, 0.42f * std::sin(p1)}, {0.5f * std::cos(p1), 0.f, 0.5f * std::sin(p1)}, Vec3::down);
+             {0.42f * std::cos(p1), 0.f, 0.42f * std::sin(p1)}, {0.5f * std::cos(p1), 0.f, 0.5f * std::sin(p1)},
+             Vec3::down);
   }
   return Finish(m);
 }
@@ -266,8 +268,8 @@ std::shared_ptr<Mesh> Mesh::CreateCrown(int points) {
 std::shared_ptr<Mesh> Mesh::CreateArrow() {
   auto m = std::make_shared<Mesh>();
   // Outline on the xz plane, counter-clockwise seen from above.
-  const std::array<Vector2, 7> outline = {{{-0.12f, -0.5f}, {0.12f, -0.5f}, {0.12f, 0.08f}, {0.35f, 0.08f},
-                                          {0.f, 0.5f}, {-0.35f, 0.08f}, {-0.12f, 0.08f}}};
+  const std::array<Vector2, 7> outline = {
+      {{-0.12f, -0.5f}, {0.12f, -0.5f}, {0.12f, 0.08f}, {0.35f, 0.08f}, {0.f, 0.5f}, {-0.35f, 0.08f}, {-0.12f, 0.08f}}};
   const float h = 0.08f;
   for (float y : {h, 0.f}) {
     Vector3 n = y > 0.f ? Vec3::up : Vec3::down;

@@ -15,8 +15,18 @@ struct MeshVertex {
 };
 
 enum class PrimitiveType {
-  Box, Sphere, Capsule, Cylinder, Plane, Quad, Crown, Arrow,
-  FigureHead, FigureTorso, FigureLimb, FigureHips,
+  Box,
+  Sphere,
+  Capsule,
+  Cylinder,
+  Plane,
+  Quad,
+  Crown,
+  Arrow,
+  FigureHead,
+  FigureTorso,
+  FigureLimb,
+  FigureHips,
   FigureJoint,  // a small low-poly ball: hands, eyes
   Count
 };
@@ -52,7 +62,8 @@ class Mesh {
   static std::shared_ptr<Mesh> CreateBox(const Vector3& size = Vec3::one);
   static std::shared_ptr<Mesh> CreateSphere(float radius = 0.5f, int segments = 20, int rings = 12);
   // Along y, total height including the caps.
-  static std::shared_ptr<Mesh> CreateCapsule(float radius = 0.5f, float height = 2.f, int segments = 16, int capRings = 5);
+  static std::shared_ptr<Mesh> CreateCapsule(float radius = 0.5f, float height = 2.f, int segments = 16,
+                                             int capRings = 5);
   static std::shared_ptr<Mesh> CreateCylinder(float radius = 0.5f, float height = 1.f, int segments = 20);
   // On the xz plane facing up, `size` wide, split into cells.
   static std::shared_ptr<Mesh> CreatePlane(float size = 10.f, int subdivisions = 10);

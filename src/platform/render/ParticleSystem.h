@@ -24,18 +24,18 @@ class ParticleSystem final : public Renderer {
   float duration = 1.f;
   bool looping = false;
   bool playOnAwake = true;
-  int burstCount = 24;           // particles emitted when playing starts (and each loop)
-  float rateOverTime = 0.f;      // particles per second while emitting
+  int burstCount = 24;       // particles emitted when playing starts (and each loop)
+  float rateOverTime = 0.f;  // particles per second while emitting
   int maxParticles = 256;
-  float shapeRadius = 0.1f;      // emitted from a sphere of this radius
-  float coneAngle = 35.f;        // degrees around the transform's up; 180 is every direction
+  float shapeRadius = 0.1f;  // emitted from a sphere of this radius
+  float coneAngle = 35.f;    // degrees around the transform's up; 180 is every direction
   // Particles.
   MinMax startLifetime{0.5f, 0.9f};
   MinMax startSpeed{2.5f, 4.5f};
   MinMax startSize{0.08f, 0.16f};
   MinMax startSpin{-360.f, 360.f};  // degrees per second
   float gravityModifier = 1.f;
-  float endSizeFactor = 0.f;     // size at the end of life relative to the start
+  float endSizeFactor = 0.f;  // size at the end of life relative to the start
 
   void SetStartColor(const Color& c) { _startColor = c; }
   const Color& startColor() const { return _startColor; }

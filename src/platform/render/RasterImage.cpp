@@ -43,7 +43,8 @@ std::uint8_t Channel(float v) { return static_cast<std::uint8_t>(std::lround(std
 }  // namespace
 
 RasterImage::RasterImage(int width, int height, Color background)
-    : _width(std::max(1, width)), _height(std::max(1, height)),
+    : _width(std::max(1, width)),
+      _height(std::max(1, height)),
       _rgba(static_cast<std::size_t>(_width) * static_cast<std::size_t>(_height) * 4u) {
   FillRect(0, 0, _width, _height, background);
 }
@@ -73,7 +74,8 @@ void RasterImage::Line(int x0, int y0, int x1, int y1, Color color) {
   const int steps = std::max(std::abs(x1 - x0), std::abs(y1 - y0));
   for (int i = 0; i <= steps; ++i) {
     const float t = steps ? static_cast<float>(i) / static_cast<float>(steps) : 0.f;
-    Blend(static_cast<int>(std::lround(x0 + (x1 - x0) * t)), static_cast<int>(std::lround(y0 + (y1 - y0) * t)), color, 1.f);
+    Blend(static_cast<int>(std::lround(x0 + (x1 - x0) * t)), static_cast<int>(std::lround(y0 + (y1 - y0) * t)), color,
+          1.f);
   }
 }
 

@@ -24,7 +24,8 @@ class RasterImage {
   void FillRect(int x, int y, int w, int h, Color color);
   void Line(int x0, int y0, int x1, int y1, Color color);
   // `y` is the text's baseline. False when no font was found (nothing drawn).
-  bool Text(int x, int y, float pixelSize, std::string_view text, Color color, Align align = Align::Left, bool bold = false);
+  bool Text(int x, int y, float pixelSize, std::string_view text, Color color, Align align = Align::Left,
+            bool bold = false);
   // Width in pixels the text would take.
   int TextWidth(float pixelSize, std::string_view text, bool bold = false) const;
 

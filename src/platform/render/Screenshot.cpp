@@ -1,14 +1,15 @@
 #include "platform/render/Screenshot.h"
 
-#include <filesystem>
 #include <stb_image_write.h>
+#include <filesystem>
 
 #include "platform/log/Log.h"
 
 namespace Platform {
 
 bool Screenshot::SavePng(const std::string& path, const std::vector<std::uint8_t>& rgba, int width, int height) {
-  if (width <= 0 || height <= 0 || rgba.size() < static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4u) {
+  if (width <= 0 || height <= 0 ||
+      rgba.size() < static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4u) {
     Log::Error("Screenshot:: no picture to save to " + path);
     return false;
   }

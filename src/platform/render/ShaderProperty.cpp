@@ -22,7 +22,7 @@ int ShaderProperty::PropertyToID(std::string_view name) {
 std::string_view ShaderProperty::NameOf(int id) {
   auto& names = Names();
   return id >= 0 && static_cast<std::size_t>(id) < names.size() ? std::string_view(names[static_cast<std::size_t>(id)])
-                                                                  : std::string_view();
+                                                                : std::string_view();
 }
 
 }  // namespace Platform

@@ -71,7 +71,9 @@ void TrailRenderer::BuildRibbon(const Vector3& cameraPosition, float now) const 
   const std::size_t count = n + (addHead ? 1 : 0);
   if (count < 2) return;
   auto pointAt = [&](std::size_t i) { return i < n ? _points[i].position : head; };
-  auto ageAt = [&](std::size_t i) { return i < n ? Mathf::Clamp01((now - _points[i].time) / std::fmax(time, 1e-4f)) : 0.f; };
+  auto ageAt = [&](std::size_t i) {
+    return i < n ? Mathf::Clamp01((now - _points[i].time) / std::fmax(time, 1e-4f)) : 0.f;
+  };
   for (std::size_t i = 0; i < count; ++i) {
     const Vector3 p = pointAt(i);
     const Vector3 prev = pointAt(i == 0 ? 0 : i - 1), next = pointAt(i + 1 < count ? i + 1 : i);

@@ -28,7 +28,7 @@ class FramePool {
       list.pop_back();
       return p;
     }
-    return ::operator new(c * kClass);
+    return ::operator new(c* kClass);
   }
   void Give(void* p, std::size_t size) {
     std::size_t c = (size + kClass - 1) / kClass;
@@ -146,7 +146,9 @@ void Routine::ChildAwaiter::await_suspend(Handle parent) noexcept {
 
 bool RoutineHandle::IsRunning() const { return entry && entry->serial == serial && !entry->finished; }
 
-RoutineHandle RoutineRunner::Run(Routine routine, RoutinePhase phase) { return Start(std::move(routine), phase, nullptr); }
+RoutineHandle RoutineRunner::Run(Routine routine, RoutinePhase phase) {
+  return Start(std::move(routine), phase, nullptr);
+}
 
 RoutineHandle RoutineRunner::Start(Routine routine, RoutinePhase phase, Behaviour* owner) {
   if (!routine.Valid()) return {};
@@ -190,7 +192,8 @@ void RoutineRunner::Step(RoutinePhase phase, float scaledDelta, float unscaledDe
     RoutineEntry* e = list[i];
     if (e->finished || e->phase != phase) continue;
     // Whatever it waits for, its first wait counts from the next step.
-    if (phase == RoutinePhase::Fixed ? e->startFixedStep == s.fixedSteps : e->startFrame == Time::frameCount()) continue;
+    if (phase == RoutinePhase::Fixed ? e->startFixedStep == s.fixedSteps : e->startFrame == Time::frameCount())
+      continue;
     if (!WaitSatisfied(*e, scaledDelta, unscaledDelta)) continue;
     Resume(*e);
     if (!e->finished && e->nextPhase != e->phase) s.moving.push_back(e);

@@ -23,8 +23,8 @@ enum class RoutinePhase { Frame, Fixed, Late };
 class Routine {
  public:
   struct promise_type {
-    RoutineEntry* entry = nullptr;          // the runner slot driving this chain
-    Coro::coroutine_handle<> parent;         // the routine awaiting this one
+    RoutineEntry* entry = nullptr;    // the runner slot driving this chain
+    Coro::coroutine_handle<> parent;  // the routine awaiting this one
     Routine get_return_object() { return Routine(Coro::coroutine_handle<promise_type>::from_promise(*this)); }
     Coro::suspend_always initial_suspend() noexcept { return {}; }
     struct FinalAwaiter {
@@ -97,13 +97,13 @@ struct RoutineWait {
 struct RoutineEntry {
   Routine::Handle root;
   Coro::coroutine_handle<> current;  // innermost routine of the chain
-  bool handOver = false;            // current changed: the runner resumes it next
+  bool handOver = false;             // current changed: the runner resumes it next
   Behaviour* owner = nullptr;
   RoutinePhase phase = RoutinePhase::Frame;
   RoutinePhase nextPhase = RoutinePhase::Frame;
   RoutineWait wait;
   std::uint64_t serial = 0;
-  int startFrame = -1;             // a routine never resumes in the frame it started in
+  int startFrame = -1;               // a routine never resumes in the frame it started in
   std::uint64_t startFixedStep = 0;  // nor in the fixed step it started in
   bool finished = false;
   bool running = false;

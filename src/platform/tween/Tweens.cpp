@@ -34,7 +34,7 @@ struct Slot {
   Quaternion fromQ = Identity(), toQ = Identity();
   float fromF = 0.f, toF = 0.f;
   std::function<void(float)> setter;
-  std::function<void()> callback;    // the step of a Callback slot
+  std::function<void()> callback;  // the step of a Callback slot
   std::function<void()> onComplete;
   float duration = 0.f;
   float delay = 0.f;
@@ -58,7 +58,7 @@ struct Ref {
 struct State {
   std::vector<std::unique_ptr<Slot>> slots;  // stable addresses: callbacks may add tweens
   std::vector<std::uint32_t> freeSlots;
-  std::vector<Ref> running;                  // top-level tweens, in creation order
+  std::vector<Ref> running;  // top-level tweens, in creation order
   std::uint32_t nextGeneration = 1;
   RoutineHandle driver;
 };
@@ -296,8 +296,7 @@ void AddChild(std::uint32_t seqIndex, std::uint32_t seqGeneration, std::uint32_t
 }  // namespace
 
 Sequence& Sequence::Append(Tween tween) {
-  if (Slot* s = Get(_index, _generation))
-    AddChild(_index, _generation, tween._index, tween._generation, s->duration);
+  if (Slot* s = Get(_index, _generation)) AddChild(_index, _generation, tween._index, tween._generation, s->duration);
   return *this;
 }
 
@@ -317,8 +316,7 @@ Sequence& Sequence::AppendCallback(std::function<void()> callback) {
 }
 
 Sequence& Sequence::Join(Tween tween) {
-  if (Slot* s = Get(_index, _generation))
-    AddChild(_index, _generation, tween._index, tween._generation, s->lastStart);
+  if (Slot* s = Get(_index, _generation)) AddChild(_index, _generation, tween._index, tween._generation, s->lastStart);
   return *this;
 }
 

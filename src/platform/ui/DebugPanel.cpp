@@ -82,8 +82,9 @@ void DebugPanel::AddFloat(std::string category, std::string name, std::function<
 
 void DebugPanel::AddFloat(std::string category, std::string name, float* value, float min, float max,
                           std::function<void()> onChanged) {
-  AddFloat(std::move(category), std::move(name), [value] { return *value; }, [value](float v) { *value = v; }, min,
-           max, std::move(onChanged));
+  AddFloat(
+      std::move(category), std::move(name), [value] { return *value; }, [value](float v) { *value = v; }, min, max,
+      std::move(onChanged));
 }
 
 void DebugPanel::AddInt(std::string category, std::string name, std::function<int()> get, std::function<void(int)> set,
@@ -103,8 +104,9 @@ void DebugPanel::AddInt(std::string category, std::string name, std::function<in
 
 void DebugPanel::AddInt(std::string category, std::string name, int* value, int min, int max,
                         std::function<void()> onChanged) {
-  AddInt(std::move(category), std::move(name), [value] { return *value; }, [value](int v) { *value = v; }, min, max,
-         std::move(onChanged));
+  AddInt(
+      std::move(category), std::move(name), [value] { return *value; }, [value](int v) { *value = v; }, min, max,
+      std::move(onChanged));
 }
 
 void DebugPanel::AddBool(std::string category, std::string name, std::function<bool()> get,
@@ -120,8 +122,9 @@ void DebugPanel::AddBool(std::string category, std::string name, std::function<b
 }
 
 void DebugPanel::AddBool(std::string category, std::string name, bool* value, std::function<void()> onChanged) {
-  AddBool(std::move(category), std::move(name), [value] { return *value; }, [value](bool v) { *value = v; },
-          std::move(onChanged));
+  AddBool(
+      std::move(category), std::move(name), [value] { return *value; }, [value](bool v) { *value = v; },
+      std::move(onChanged));
 }
 
 void DebugPanel::AddAction(std::string category, std::string name, std::function<void()> action) {
@@ -135,7 +138,8 @@ void DebugPanel::AddAction(std::string category, std::string name, std::function
 
 bool DebugPanel::Remove(std::string_view category, std::string_view name) {
   auto& list = S().entries;
-  auto it = std::find_if(list.begin(), list.end(), [&](const Entry& e) { return e.category == category && e.name == name; });
+  auto it =
+      std::find_if(list.begin(), list.end(), [&](const Entry& e) { return e.category == category && e.name == name; });
   if (it == list.end()) return false;
   list.erase(it);
   RebuildCategories();

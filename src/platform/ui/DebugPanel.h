@@ -51,8 +51,8 @@ class DebugPanel {
                      int min = 0, int max = 0, std::function<void()> onChanged = {});
   static void AddInt(std::string category, std::string name, int* value, int min = 0, int max = 0,
                      std::function<void()> onChanged = {});
-  static void AddBool(std::string category, std::string name, std::function<bool()> get,
-                      std::function<void(bool)> set, std::function<void()> onChanged = {});
+  static void AddBool(std::string category, std::string name, std::function<bool()> get, std::function<void(bool)> set,
+                      std::function<void()> onChanged = {});
   static void AddBool(std::string category, std::string name, bool* value, std::function<void()> onChanged = {});
   static void AddAction(std::string category, std::string name, std::function<void()> action);
   static bool Remove(std::string_view category, std::string_view name);

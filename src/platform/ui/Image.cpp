@@ -9,7 +9,7 @@
 
 namespace Platform {
 namespace {
-constexpr int kArcSegments = 8;     // per rounded corner
+constexpr int kArcSegments = 8;  // per rounded corner
 constexpr int kCircleSegments = 48;
 }  // namespace
 

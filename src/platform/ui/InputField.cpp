@@ -51,7 +51,8 @@ void InputField::SetText(std::string_view text) {
 void InputField::SetTextWithoutNotify(std::string_view text) { Assign(text); }
 
 bool InputField::Assign(std::string_view text) {
-  if (_characterLimit > 0 && CodePoints(text) > _characterLimit) text = text.substr(0, PrefixBytes(text, _characterLimit));
+  if (_characterLimit > 0 && CodePoints(text) > _characterLimit)
+    text = text.substr(0, PrefixBytes(text, _characterLimit));
   bool changed = _text != text;
   if (changed) _text.assign(text.data(), text.size());
   if (_caret > static_cast<int>(_text.size()) || !_focused) _caret = static_cast<int>(_text.size());

@@ -27,8 +27,10 @@ void LayoutGroup::Arrange() {
   const bool horizontal = _axis == Axis::Horizontal;
   const int a = horizontal ? 0 : 1;  // the axis along which children are placed
   const int b = 1 - a;
-  const float contentLength = (horizontal ? r.width - _padding.left - _padding.right : r.height - _padding.top - _padding.bottom);
-  const float contentCross = (horizontal ? r.height - _padding.top - _padding.bottom : r.width - _padding.left - _padding.right);
+  const float contentLength =
+      (horizontal ? r.width - _padding.left - _padding.right : r.height - _padding.top - _padding.bottom);
+  const float contentCross =
+      (horizontal ? r.height - _padding.top - _padding.bottom : r.width - _padding.left - _padding.right);
   GameObject& go = gameObject();
 
   // First pass: lengths and flexible weights.
@@ -67,7 +69,8 @@ void LayoutGroup::Arrange() {
     float preferred = le ? (horizontal ? le->preferredWidth() : le->preferredHeight()) : -1.f;
     float length = preferred >= 0.f ? preferred : c.size()[a];
     if (le) length = std::max(length, horizontal ? le->minWidth() : le->minHeight());
-    if (stretch && le) length += extra * std::max(horizontal ? le->flexibleWidth() : le->flexibleHeight(), 0.f) / flexSum;
+    if (stretch && le)
+      length += extra * std::max(horizontal ? le->flexibleWidth() : le->flexibleHeight(), 0.f) / flexSum;
     float cross = _controlCross ? contentCross : c.size()[b];
     float crossLead = _controlCross ? 0.f : (contentCross - cross) * 0.5f * static_cast<float>(crossSlot);
 

@@ -116,7 +116,9 @@ Rect RectTransform::WorldRect() const {
   return Rect{lo.x, lo.y, hi.x - lo.x, hi.y - lo.y};
 }
 
-Vector2 RectTransform::WorldToLocal(const Vector3& world) const { return Vector2(transform().InverseTransformPoint(world)); }
+Vector2 RectTransform::WorldToLocal(const Vector3& world) const {
+  return Vector2(transform().InverseTransformPoint(world));
+}
 
 RectTransform* RectTransform::parentRect() const {
   Transform* p = transform().parent();

@@ -83,7 +83,7 @@ class RectTransform final : public Component {
   mutable Vector2 _writtenLocal{0.f};
   mutable Vector2 _writtenReference{0.f};
   mutable bool _written = false;
-  Canvas* _rootOf = nullptr;            // set while this is a canvas's own rectangle
+  Canvas* _rootOf = nullptr;  // set while this is a canvas's own rectangle
   LayoutElement* _layoutElement = nullptr;
 };
 

@@ -74,7 +74,8 @@ void Selectable::OnEnable() {
 void Selectable::OnDisable() {
   _pointerDown = false;
   _selected = false;
-  if (Graphic* g = targetGraphic(); g && !g->IsDestroyed()) g->SetTint(_interactable ? _colors.normalColor : _colors.disabledColor);
+  if (Graphic* g = targetGraphic(); g && !g->IsDestroyed())
+    g->SetTint(_interactable ? _colors.normalColor : _colors.disabledColor);
 }
 
 void Selectable::UpdateLook() {

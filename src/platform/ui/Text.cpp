@@ -72,7 +72,8 @@ void Text::Draw(UiPainter& painter) const {
     if (column == 2) x = box.x + box.width - width;
     const float y = top - lineHeight * static_cast<float>(i);
     if (outline) {
-      static constexpr float kDirs[8][2] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}, {0.7f, 0.7f}, {-0.7f, 0.7f}, {0.7f, -0.7f}, {-0.7f, -0.7f}};
+      static constexpr float kDirs[8][2] = {{1, 0},       {-1, 0},       {0, 1},        {0, -1},
+                                            {0.7f, 0.7f}, {-0.7f, 0.7f}, {0.7f, -0.7f}, {-0.7f, -0.7f}};
       for (const auto& d : kDirs) painter.DrawText(line, {x + d[0] * ow, y + d[1] * ow}, px, _bold, oc);
     }
     painter.DrawText(line, {x, y}, px, _bold, c);

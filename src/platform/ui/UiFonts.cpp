@@ -38,7 +38,8 @@ MeasureAtlas& Measurer() {
     cfg.OversampleV = 1;
     std::string regular = UiFonts::FindFontFile(kRegularFile);
     std::string bold = UiFonts::FindFontFile(kBoldFile);
-    m.fonts[0] = regular.empty() ? m.atlas.AddFontDefault() : m.atlas.AddFontFromFileTTF(regular.c_str(), kMeasureSize, &cfg);
+    m.fonts[0] =
+        regular.empty() ? m.atlas.AddFontDefault() : m.atlas.AddFontFromFileTTF(regular.c_str(), kMeasureSize, &cfg);
     m.fonts[1] = bold.empty() ? m.fonts[0] : m.atlas.AddFontFromFileTTF(bold.c_str(), kMeasureSize, &cfg);
     m.atlas.Build();
   }

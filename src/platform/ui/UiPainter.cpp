@@ -42,7 +42,8 @@ void UiPainter::Line(const Vector2& a, const Vector2& b, float thicknessPixels, 
   _list->AddLine(ImVec2(ToX(a.x), ToY(a.y)), ImVec2(ToX(b.x), ToY(b.y)), ToU32(color), thicknessPixels * _ky);
 }
 
-void UiPainter::DrawText(std::string_view text, const Vector2& topLeft, float pixelSize, bool bold, const Color& color) {
+void UiPainter::DrawText(std::string_view text, const Vector2& topLeft, float pixelSize, bool bold,
+                         const Color& color) {
   if (!_list || text.empty() || pixelSize <= 0.5f || color.a <= 0.f) return;
   ImFont* font = UiFonts::Pick(pixelSize, bold);
   if (!font) return;

@@ -11,17 +11,23 @@ using Data::Hub;
 
 void CurvedWorldSetup::Awake() {
   auto& go = gameObject();
-  Hub::DasherSpawned.Subscribe([this](Dashers::Dasher* d) {
-    if (!d || !d->IsControlledByPlayer() || !_worldController) return;
-    _worldController->SetBendPivotPoint(&d->transform());
-    _worldController->UpdateShaderData();
-  }).AddTo(go);
-  Hub::DasherRemoved.Subscribe([this](Dashers::Dasher* d) {
-    if (d && d->IsControlledByPlayer() && _worldController) _worldController->SetBendPivotPoint(nullptr);
-  }).AddTo(go);
-  Hub::AfterDasherTeleported.Subscribe([this](Dashers::Dasher* d) {
-    if (d && d->IsControlledByPlayer() && _worldController) _worldController->UpdateShaderData();
-  }).AddTo(go);
+  Hub::DasherSpawned
+      .Subscribe([this](Dashers::Dasher* d) {
+        if (!d || !d->IsControlledByPlayer() || !_worldController) return;
+        _worldController->SetBendPivotPoint(&d->transform());
+        _worldController->UpdateShaderData();
+      })
+      .AddTo(go);
+  Hub::DasherRemoved
+      .Subscribe([this](Dashers::Dasher* d) {
+        if (d && d->IsControlledByPlayer() && _worldController) _worldController->SetBendPivotPoint(nullptr);
+      })
+      .AddTo(go);
+  Hub::AfterDasherTeleported
+      .Subscribe([this](Dashers::Dasher* d) {
+        if (d && d->IsControlledByPlayer() && _worldController) _worldController->UpdateShaderData();
+      })
+      .AddTo(go);
   SetBendPivotPosition(Platform::Vec3::zero);
 }
 

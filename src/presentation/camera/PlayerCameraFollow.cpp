@@ -14,24 +14,34 @@ using Data::Hub;
 void PlayerCameraFollow::Awake() {
   ApplyLobbyDistance();
   auto& go = gameObject();
-  Hub::DasherSpawned.Subscribe([this](Dashers::Dasher* d) {
-    if (d && d->IsControlledByPlayer()) StartTracking(d);
-  }).AddTo(go);
-  Hub::DasherRemoved.Subscribe([this](Dashers::Dasher* d) {
-    if (d && d->IsControlledByPlayer()) StopTracking(d);
-  }).AddTo(go);
-  Hub::BeforeDasherTeleported.Subscribe([this](Dashers::Dasher* d) {
-    if (d && d == _target) _targetPositionBeforeWarp = d->transform().position();
-  }).AddTo(go);
-  Hub::AfterDasherTeleported.Subscribe([this](Dashers::Dasher* d) {
-    if (!d || d != _target || !_vcam) return;
-    _vcam->OnTargetObjectWarped(&d->transform(), d->transform().position() - _targetPositionBeforeWarp);
-  }).AddTo(go);
+  Hub::DasherSpawned
+      .Subscribe([this](Dashers::Dasher* d) {
+        if (d && d->IsControlledByPlayer()) StartTracking(d);
+      })
+      .AddTo(go);
+  Hub::DasherRemoved
+      .Subscribe([this](Dashers::Dasher* d) {
+        if (d && d->IsControlledByPlayer()) StopTracking(d);
+      })
+      .AddTo(go);
+  Hub::BeforeDasherTeleported
+      .Subscribe([this](Dashers::Dasher* d) {
+        if (d && d == _target) _targetPositionBeforeWarp = d->transform().position();
+      })
+      .AddTo(go);
+  Hub::AfterDasherTeleported
+      .Subscribe([this](Dashers::Dasher* d) {
+        if (!d || d != _target || !_vcam) return;
+        _vcam->OnTargetObjectWarped(&d->transform(), d->transform().position() - _targetPositionBeforeWarp);
+      })
+      .AddTo(go);
   Hub::GameStarted.Subscribe([this] { _inLobby = false; }).AddTo(go);
-  Hub::RequestLobbyTransition.Subscribe([this] {
-    _inLobby = true;
-    ApplyLobbyDistance();
-  }).AddTo(go);
+  Hub::RequestLobbyTransition
+      .Subscribe([this] {
+        _inLobby = true;
+        ApplyLobbyDistance();
+      })
+      .AddTo(go);
 }
 
 void PlayerCameraFollow::OnDisable() {

@@ -170,36 +170,22 @@ class Parser {
     v.type = t;
     switch (t) {
       case PrimitiveType::Boolean:
-      case PrimitiveType::Byte:
-        v.bits = U8();
-        break;
-      case PrimitiveType::SByte:
-        v.bits = static_cast<std::uint64_t>(static_cast<std::int8_t>(U8()));
-        break;
+      case PrimitiveType::Byte: v.bits = U8(); break;
+      case PrimitiveType::SByte: v.bits = static_cast<std::uint64_t>(static_cast<std::int8_t>(U8())); break;
       case PrimitiveType::Int16:
         v.bits = static_cast<std::uint64_t>(static_cast<std::int16_t>(static_cast<std::uint16_t>(Raw(2))));
         break;
-      case PrimitiveType::UInt16:
-        v.bits = Raw(2);
-        break;
+      case PrimitiveType::UInt16: v.bits = Raw(2); break;
       case PrimitiveType::Int32:
         v.bits = static_cast<std::uint64_t>(static_cast<std::int32_t>(static_cast<std::uint32_t>(Raw(4))));
         break;
-      case PrimitiveType::UInt32:
-        v.bits = Raw(4);
-        break;
+      case PrimitiveType::UInt32: v.bits = Raw(4); break;
       case PrimitiveType::Int64:
       case PrimitiveType::UInt64:
       case PrimitiveType::TimeSpan:
-      case PrimitiveType::DateTime:
-        v.bits = Raw(8);
-        break;
-      case PrimitiveType::Single:
-        v.real = Platform::BitCast<float>(static_cast<std::uint32_t>(Raw(4)));
-        break;
-      case PrimitiveType::Double:
-        v.real = Platform::BitCast<double>(Raw(8));
-        break;
+      case PrimitiveType::DateTime: v.bits = Raw(8); break;
+      case PrimitiveType::Single: v.real = Platform::BitCast<float>(static_cast<std::uint32_t>(Raw(4))); break;
+      case PrimitiveType::Double: v.real = Platform::BitCast<double>(Raw(8)); break;
       case PrimitiveType::Char: {
         Need(1);
         std::uint32_t cp;
@@ -209,11 +195,8 @@ class Parser {
         v.bits = cp;
         break;
       }
-      case PrimitiveType::Decimal:
-        LengthPrefixedString();
-        break;  // kept as its kind only
-      default:
-        Fail("bad primitive type " + Hex(static_cast<unsigned>(t)));
+      case PrimitiveType::Decimal: LengthPrefixedString(); break;  // kept as its kind only
+      default: Fail("bad primitive type " + Hex(static_cast<unsigned>(t)));
     }
     return v;
   }
@@ -234,10 +217,8 @@ class Parser {
       case RecordType::BinaryArray:
       case RecordType::ArraySinglePrimitive:
       case RecordType::ArraySingleObject:
-      case RecordType::ArraySingleString:
-        return true;
-      default:
-        return false;
+      case RecordType::ArraySingleString: return true;
+      default: return false;
     }
   }
 
@@ -252,19 +233,14 @@ class Parser {
     t.binaryType = bt;
     switch (bt) {
       case BinaryType::Primitive:
-      case BinaryType::PrimitiveArray:
-        t.primitive = ReadPrimitiveType();
-        break;
-      case BinaryType::SystemClass:
-        t.className = LengthPrefixedString();
-        break;
+      case BinaryType::PrimitiveArray: t.primitive = ReadPrimitiveType(); break;
+      case BinaryType::SystemClass: t.className = LengthPrefixedString(); break;
       case BinaryType::Class:
         t.className = LengthPrefixedString();
         t.libraryId = I32();
         _classLibraries.push_back({t.libraryId, _pos - 4});
         break;
-      default:
-        break;
+      default: break;
     }
     return t;
   }
@@ -328,8 +304,7 @@ class Parser {
         return ReadClassValues(id, std::move(meta), depth);
       }
       case RecordType::SystemClassWithMembers:
-      case RecordType::ClassWithMembers:
-        Fail("class records without member types are not supported");
+      case RecordType::ClassWithMembers: Fail("class records without member types are not supported");
       case RecordType::BinaryObjectString: {
         std::int32_t id = I32();
         std::string text = LengthPrefixedString();
@@ -338,8 +313,7 @@ class Parser {
         o.text = std::move(text);
         return id;
       }
-      case RecordType::BinaryArray:
-        return ReadBinaryArray(depth);
+      case RecordType::BinaryArray: return ReadBinaryArray(depth);
       case RecordType::ArraySinglePrimitive: {
         std::int32_t id = I32();
         std::int32_t length = Count("array length", _limits.maxArrayLength);
@@ -354,8 +328,7 @@ class Parser {
         et.binaryType = rt == RecordType::ArraySingleString ? BinaryType::String : BinaryType::Object;
         return ReadArrayElements(id, length, et, depth);
       }
-      default:
-        Fail("record " + Hex(static_cast<unsigned>(rt)) + " is not an object");
+      default: Fail("record " + Hex(static_cast<unsigned>(rt)) + " is not an object");
     }
   }
 
@@ -445,8 +418,7 @@ class Parser {
       }
       Value v;
       switch (rt) {
-        case RecordType::ObjectNull:
-          return v;
+        case RecordType::ObjectNull: return v;
         case RecordType::ObjectNullMultiple256:
           nulls = U8();
           if (nulls == 0) Fail("an empty run of nulls", at);

@@ -47,18 +47,13 @@ void NrbfWriter::ClassInfo(std::int32_t objectId, std::string_view name, std::sp
 void NrbfWriter::AdditionalInfo(const MemberType& type) {
   switch (type.binaryType) {
     case BinaryType::Primitive:
-    case BinaryType::PrimitiveArray:
-      Byte(static_cast<std::uint8_t>(type.primitive));
-      break;
-    case BinaryType::SystemClass:
-      String(type.className);
-      break;
+    case BinaryType::PrimitiveArray: Byte(static_cast<std::uint8_t>(type.primitive)); break;
+    case BinaryType::SystemClass: String(type.className); break;
     case BinaryType::Class:
       String(type.className);
       Int32(type.libraryId);
       break;
-    default:
-      break;
+    default: break;
   }
 }
 

@@ -41,9 +41,7 @@ class TowerRender : public TestSupport::WindowFixture {
     o.height = 540;
   }
 
-  static std::string AssetPath() {
-    return std::string(DASHERS_SOURCE_DIR) + "/assets/dashers/dasher.json";
-  }
+  static std::string AssetPath() { return std::string(DASHERS_SOURCE_DIR) + "/assets/dashers/dasher.json"; }
 
   // The arena with its floors, the camera over the east half and a red
   // 30-tile tower by the east edge (its copy lies across the west edge).

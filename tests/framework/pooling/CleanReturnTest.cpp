@@ -47,7 +47,8 @@ class Worker : public Pooling::PooledBehaviour, public UpdateSys::IUpdatable {
 class CleanReturnTest : public PoolingFixture {
  protected:
   CleanReturnTest() {
-    worker = &Platform::TemplateLibrary::Register("worker", [](Platform::GameObject& root) { root.AddComponent<Worker>(); });
+    worker =
+        &Platform::TemplateLibrary::Register("worker", [](Platform::GameObject& root) { root.AddComponent<Worker>(); });
   }
   const Platform::Template* worker = nullptr;
 };

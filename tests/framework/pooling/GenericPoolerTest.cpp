@@ -217,7 +217,8 @@ TEST_F(GenericPoolerTest, SustainCreatesOrTrimsAvailableElements) {
     if (c.availableBefore > 0) PoolingExt::SustainPool(t, c.availableBefore, kPark);
     Pooling::GenericPool& pool = PoolOf(t);
     std::vector<Platform::Weak<Probe>> before;
-    pool.AvailableElements.ForEach([&](Pooling::IGenericPoolElement* e) { before.emplace_back(dynamic_cast<Probe*>(e)); });
+    pool.AvailableElements.ForEach(
+        [&](Pooling::IGenericPoolElement* e) { before.emplace_back(dynamic_cast<Probe*>(e)); });
     ASSERT_EQ(static_cast<int>(before.size()), c.availableBefore);
 
     const int builtBefore = Probe::built;

@@ -18,8 +18,8 @@ class Probe : public Pooling::PooledBehaviour {
 
   int commissions = 0;
   int returns = 0;
-  bool available = false;      // what IsAvailable reports
-  bool returnsItself = true;   // false: deactivates but never comes back
+  bool available = false;     // what IsAvailable reports
+  bool returnsItself = true;  // false: deactivates but never comes back
   bool throwOnDecommission = false;
   bool throwsNonStandard = false;  // what it throws then: an int instead of a std::exception
 

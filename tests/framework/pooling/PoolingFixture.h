@@ -1,11 +1,11 @@
 #pragma once
+#include "PoolProbe.h"
 #include "framework/pooling/AutoPooler.h"
 #include "framework/pooling/GenericPooler.h"
 #include "framework/pooling/PoolingExt.h"
 #include "platform/core/Template.h"
 #include "platform/core/TemplateLibrary.h"
 #include "support/EngineFixture.h"
-#include "PoolProbe.h"
 
 namespace PoolingTests {
 

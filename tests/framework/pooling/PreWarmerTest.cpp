@@ -43,18 +43,21 @@ class PreWarmerTest : public PoolingFixture {
 };
 
 TEST_F(PreWarmerTest, ImmediatePreWarmerSustainsEveryEntryWhenTheSceneStarts) {
-  auto& warmer = MakeConfigured<Pooling::PoolingPreWarmer>(
-      "warmer", {{a, 3, PoolType::GenericPooler}, {b, 2, PoolType::AutoPooler}, {a, 5, PoolType::GenericPooler},
-                 {c, 4, PoolType::None}});
+  auto& warmer = MakeConfigured<Pooling::PoolingPreWarmer>("warmer", {{a, 3, PoolType::GenericPooler},
+                                                                      {b, 2, PoolType::AutoPooler},
+                                                                      {a, 5, PoolType::GenericPooler},
+                                                                      {c, 4, PoolType::None}});
   Platform::Log::SetConsoleEnabled(false);
   Platform::LogCapture log;
   warmer.gameObject().SetActive(true);
   Platform::Log::SetConsoleEnabled(true);
-  EXPECT_EQ(log.Count(Platform::LogLevel::Warning, "PoolerPreWarmer:: Duplicate of prefab warm-a. Only first one will be used"), 1);
+  EXPECT_EQ(log.Count(Platform::LogLevel::Warning,
+                      "PoolerPreWarmer:: Duplicate of prefab warm-a. Only first one will be used"),
+            1);
   EXPECT_EQ(PoolingExt::PoolPreWarmer(), &warmer);
   EXPECT_EQ(Pooling::PoolingPreWarmer::Instance(), &warmer);
   EXPECT_EQ(warmer.LookupEntry(a)->NumberOfObjects, 3);  // the first entry is the remembered one
-  EXPECT_EQ(generic->GetTotalObjectCount(a), 0);          // nothing before the scene starts
+  EXPECT_EQ(generic->GetTotalObjectCount(a), 0);         // nothing before the scene starts
 
   Frames(1);
   EXPECT_EQ(PoolOf(a).AvailableElementsCount(), 5);  // every entry applied in order: the later count wins

@@ -89,7 +89,8 @@ TEST_F(SignalTest, NestedFiringDeliversDepthFirst) {
 
 TEST_F(SignalTest, FiringAllocatesNothing) {
   int sum = 0;
-  auto a = Data::Hub::SROptionsFloatChanged.Subscribe([&](std::string_view name, float v) { sum += int(v) + int(name.size()); });
+  auto a = Data::Hub::SROptionsFloatChanged.Subscribe(
+      [&](std::string_view name, float v) { sum += int(v) + int(name.size()); });
   auto b = Data::Hub::CurrentPlayerScoreChanged.Subscribe([&](int v) { sum += v; });
   auto c = Data::Hub::GameStarted.Subscribe([&] { ++sum; });
   // A string payload is handed over as it is: one past the short-string

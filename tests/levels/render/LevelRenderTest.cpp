@@ -7,12 +7,11 @@
 #include <memory>
 #include <string>
 
+#include "closed_space/Layers.h"
 #include "content/DasherTemplates.h"
 #include "content/GameData.h"
-#include "closed_space/Layers.h"
 #include "framework/pooling/GenericPooler.h"
 #include "framework/signals/Hub.h"
-#include "platform/core/Template.h"
 #include "levels/CollisionSystem.h"
 #include "levels/LevelData.h"
 #include "levels/LevelList.h"
@@ -21,6 +20,7 @@
 #include "looks/ThemeData.h"
 #include "looks/ThemeList.h"
 #include "platform/core/Scene.h"
+#include "platform/core/Template.h"
 #include "platform/core/Transform.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Material.h"
@@ -120,8 +120,9 @@ TEST_F(LevelRender, TwoLevelsInTwoThemesShowTheirSkyGroundAndObstacles) {
     EXPECT_TRUE(Near(ground, theme->GroundMaterial()->color(), 80));
     // A wall of the level stands out from the ground.
     const auto& records = levels->CurrentLevelData()->ElementRecords();
-    auto wall = std::find_if(records.begin(), records.end(),
-                             [](const Levels::LevelElementData& r) { return r.Template && r.Template->name().rfind("Wall", 0) == 0; });
+    auto wall = std::find_if(records.begin(), records.end(), [](const Levels::LevelElementData& r) {
+      return r.Template && r.Template->name().rfind("Wall", 0) == 0;
+    });
     ASSERT_NE(wall, records.end());
     const Rgb w = PixelAt(wall->Position + Vector3(0.f, 0.6f, 0.f));
     EXPECT_GT(std::abs(w.r - ground.r) + std::abs(w.g - ground.g) + std::abs(w.b - ground.b), 60);

@@ -16,8 +16,9 @@ using Platform::AppEvents;
 class AppEventsTest : public ::testing::Test {
  protected:
   AppEventsTest() {
-    dir = fs::temp_directory_path() / ("dashers-appevents-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-                                       ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    dir = fs::temp_directory_path() /
+          ("dashers-appevents-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+           ::testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::remove_all(dir);
     fs::create_directories(dir);
     Platform::Application::SetPersistentDataPath(dir.string());

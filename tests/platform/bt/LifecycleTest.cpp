@@ -80,16 +80,16 @@ TEST_F(LifecycleTest, StopEndsTheRunningBranchAndTheNextTickStartsAfresh) {
 TEST_F(LifecycleTest, TickingAllocatesNothing) {
   // Every node type and abort kind, with results that change each tick.
   const std::string lower = R"("abortType": "LowerPriority")";
-  auto tree = Load(
-      Node("Selector",
-           {Node("Sequence", {Cond("c1"), Node("Inverter", {Cond("c2")}), Act("a")}, R"("abortType": "Both")"),
-            Node("Sequence", {Cond("c3"), Node("Repeater", {Act("b")}, R"("count": 3)")}, lower),
-            Node("Parallel", {Node("UntilFailure", {Act("d")}), Node("ReturnSuccess", {Act("e")}),
-                              Node("ReturnFailure", {R"({"type": "CompareSharedInt", "variable": {"var": "c1"},
+  auto tree =
+      Load(Node("Selector",
+                {Node("Sequence", {Cond("c1"), Node("Inverter", {Cond("c2")}), Act("a")}, R"("abortType": "Both")"),
+                 Node("Sequence", {Cond("c3"), Node("Repeater", {Act("b")}, R"("count": 3)")}, lower),
+                 Node("Parallel", {Node("UntilFailure", {Act("d")}), Node("ReturnSuccess", {Act("e")}),
+                                   Node("ReturnFailure", {R"({"type": "CompareSharedInt", "variable": {"var": "c1"},
                                    "operation": "LessThan", "compareTo": 5})"}),
-                              R"({"type": "SetSharedInt", "variable": {"var": "e"}, "value": {"var": "c3"}})"}),
-            Node("Repeater", {Act("f")}, R"("repeatForever": true)")}),
-      {"c1", "c2", "c3", "a", "b", "d", "e", "f"});
+                                   R"({"type": "SetSharedInt", "variable": {"var": "e"}, "value": {"var": "c3"}})"}),
+                 Node("Repeater", {Act("f")}, R"("repeatForever": true)")}),
+           {"c1", "c2", "c3", "a", "b", "d", "e", "f"});
   ASSERT_TRUE(tree);
   SharedInt* vars[] = {tree->Find<int>("c1"), tree->Find<int>("c2"), tree->Find<int>("c3"), tree->Find<int>("a"),
                        tree->Find<int>("b"),  tree->Find<int>("d"),  tree->Find<int>("f")};

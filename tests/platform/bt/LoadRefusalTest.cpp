@@ -85,20 +85,22 @@ INSTANTIATE_TEST_SUITE_P(
         Refusal{"action with children",
                 R"({"root": {"type": "Act", "label": "x", "children": [{"type": "Act", "label": "y"}]}})",
                 "root/Act: a task cannot have children"},
-        Refusal{"bad abort type", R"({"root": {"type": "Sequence", "abortType": "Sideways", "children": [)" + Act("a") +
-                                      "]}}",
-                "root/Sequence: field \"abortType\": expected one of None, Self, LowerPriority, Both, got \"Sideways\""},
-        Refusal{"abort type on a decorator", R"({"root": {"type": "Inverter", "abortType": "Self", "children": [)" +
-                                                 Act("a") + "]}}",
+        Refusal{
+            "bad abort type",
+            R"({"root": {"type": "Sequence", "abortType": "Sideways", "children": [)" + Act("a") + "]}}",
+            "root/Sequence: field \"abortType\": expected one of None, Self, LowerPriority, Both, got \"Sideways\""},
+        Refusal{"abort type on a decorator",
+                R"({"root": {"type": "Inverter", "abortType": "Self", "children": [)" + Act("a") + "]}}",
                 "root/Inverter: unknown field \"abortType\""},
-        Refusal{"repeater count below one", R"({"root": {"type": "Repeater", "count": 0, "children": [)" + Act("a") +
-                                                "]}}",
+        Refusal{"repeater count below one",
+                R"({"root": {"type": "Repeater", "count": 0, "children": [)" + Act("a") + "]}}",
                 "root/Repeater: field \"count\": must be at least 1"},
-        Refusal{"enum name not in the list",
-                "{" + kVars +
-                    R"(, "root": {"type": "CompareSharedInt", "variable": {"var": "a"}, "operation": "Around", "compareTo": 1}})",
-                "root/CompareSharedInt: field \"operation\": expected one of LessThan, LessThanOrEqualTo, EqualTo, "
-                "NotEqualTo, GreaterThanOrEqualTo, GreaterThan, got \"Around\""},
+        Refusal{
+            "enum name not in the list",
+            "{" + kVars +
+                R"(, "root": {"type": "CompareSharedInt", "variable": {"var": "a"}, "operation": "Around", "compareTo": 1}})",
+            "root/CompareSharedInt: field \"operation\": expected one of LessThan, LessThanOrEqualTo, EqualTo, "
+            "NotEqualTo, GreaterThanOrEqualTo, GreaterThan, got \"Around\""},
         Refusal{"value where a variable is required",
                 R"({"root": {"type": "SetSharedInt", "variable": 3, "value": 1}})",
                 "root/SetSharedInt: field \"variable\": must be bound to a variable ({\"var\": \"<name>\"})"},
@@ -114,21 +116,25 @@ INSTANTIATE_TEST_SUITE_P(
                 R"({"variables": [{"name": "a", "kind": "SharedInt"}, {"name": "a", "kind": "SharedFloat"}], )"
                 R"("root": {"type": "Act", "label": "x"}})",
                 "variables[1]: variable \"a\" declared twice"},
-        Refusal{"variable value of the wrong type",
-                R"({"variables": [{"name": "a", "kind": "SharedBool", "value": 1}], "root": {"type": "Act", "label": "x"}})",
-                "variables[0]: \"a\" expects a SharedBool value, got 1"},
-        Refusal{"variable without a name", R"({"variables": [{"kind": "SharedBool"}], "root": {"type": "Act", "label": "x"}})",
+        Refusal{
+            "variable value of the wrong type",
+            R"({"variables": [{"name": "a", "kind": "SharedBool", "value": 1}], "root": {"type": "Act", "label": "x"}})",
+            "variables[0]: \"a\" expects a SharedBool value, got 1"},
+        Refusal{"variable without a name",
+                R"({"variables": [{"kind": "SharedBool"}], "root": {"type": "Act", "label": "x"}})",
                 "variables[0]: missing \"name\""},
         Refusal{"variable without a kind", R"({"variables": [{"name": "a"}], "root": {"type": "Act", "label": "x"}})",
                 "variables[0]: missing \"kind\" for \"a\""},
-        Refusal{"variable with an unknown key",
-                R"({"variables": [{"name": "a", "kind": "SharedInt", "initial": 2}], "root": {"type": "Act", "label": "x"}})",
-                "variables[0]: unknown key \"initial\""},
+        Refusal{
+            "variable with an unknown key",
+            R"({"variables": [{"name": "a", "kind": "SharedInt", "initial": 2}], "root": {"type": "Act", "label": "x"}})",
+            "variables[0]: unknown key \"initial\""},
         Refusal{"variables that are not a list", R"({"variables": {"a": 1}, "root": {"type": "Act", "label": "x"}})",
                 "variables: expected an array"},
-        Refusal{"integer out of range",
-                R"({"variables": [{"name": "a", "kind": "SharedInt", "value": 9999999999}], "root": {"type": "Act", "label": "x"}})",
-                "variables[0]: \"a\" expects a SharedInt value, got 9999999999"}),
+        Refusal{
+            "integer out of range",
+            R"({"variables": [{"name": "a", "kind": "SharedInt", "value": 9999999999}], "root": {"type": "Act", "label": "x"}})",
+            "variables[0]: \"a\" expects a SharedInt value, got 9999999999"}),
     RowName<Refusal>);
 
 TEST(LoadRefusal, DeepNestingIsRefusedAtTheLimitNotOnTheStack) {

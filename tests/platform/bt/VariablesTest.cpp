@@ -188,7 +188,9 @@ TEST_F(VariablesTest, AKindWithAFileReaderTakesFileValues) {
   Platform::Log::SetConsoleEnabled(false);
   LogCapture log;
   EXPECT_EQ(BehaviorTree::Load(R"({"variables": [{"name": "s", "kind": "SharedSpeed", "value": "fast"}],
-      "root": {"type": "Holder"}})", "speed.json", registry, nullptr), nullptr);
+      "root": {"type": "Holder"}})",
+                               "speed.json", registry, nullptr),
+            nullptr);
   EXPECT_EQ(log.Count(LogLevel::Error, "\"s\" expects a SharedSpeed value, got \"fast\""), 1);
 }
 
@@ -213,8 +215,9 @@ TEST_P(CompareTest, ComparesAVariableWithAValueOrAnotherVariable) {
   std::string kind = c.kind;
   std::string file = R"({"variables": [{"name": "v", "kind": "Shared)" + kind + R"(", "value": )" + c.value +
                      R"(}, {"name": "other", "kind": "Shared)" + kind + R"(", "value": )" + c.other +
-                     R"(}], "root": {"type": "CompareShared)" + kind + R"(", "variable": {"var": "v"}, "operation": ")" +
-                     c.operation + R"(", "compareTo": )" + c.compareTo + "}}";
+                     R"(}], "root": {"type": "CompareShared)" + kind +
+                     R"(", "variable": {"var": "v"}, "operation": ")" + c.operation + R"(", "compareTo": )" +
+                     c.compareTo + "}}";
   auto tree = BehaviorTree::Load(file, "compare.json", registry, nullptr);
   ASSERT_NE(tree, nullptr) << file;
   EXPECT_EQ(tree->Tick(), c.expect) << file;

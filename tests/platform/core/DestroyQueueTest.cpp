@@ -17,8 +17,8 @@ class Marker : public Behaviour {};
 
 TEST_F(DestroyQueueTest, EverythingQueuedInOneFrameIsGoneAtItsEnd) {
   auto& parent = Make("parent");
-  std::vector<Weak<GameObject>> objects{&Make("a"), &Make("b"), &Make("c"), &parent, &Make("child", &parent.transform()),
-                                        &Make("d")};
+  std::vector<Weak<GameObject>> objects{
+      &Make("a"), &Make("b"), &Make("c"), &parent, &Make("child", &parent.transform()), &Make("d")};
   auto& holder = Make("holder");
   std::vector<Weak<Marker>> markers{&holder.AddComponent<Marker>(), &holder.AddComponent<Marker>(),
                                     &holder.AddComponent<Marker>()};

@@ -28,9 +28,7 @@ class FixedSteps : public Behaviour {
 class Misuse : public TestSupport::EngineFixture {
  public:
   Misuse()
-      : parent(Make("parent")),
-        child(Make("child", &parent.transform())),
-        steps(parent.AddComponent<FixedSteps>()) {}
+      : parent(Make("parent")), child(Make("child", &parent.transform())), steps(parent.AddComponent<FixedSteps>()) {}
   void RunFrames(int n) { Frames(n); }
   Engine& TheEngine() { return *engine; }
   GameObject& parent;

@@ -89,7 +89,8 @@ class SdlHostRender : public TestSupport::WindowFixture {
   const int c = channel == 'r' ? p.r : channel == 'g' ? p.g : p.b;
   const int o1 = channel == 'r' ? p.g : p.r, o2 = channel == 'b' ? p.g : p.b;
   if (c > o1 + margin && c > o2 + margin) return ::testing::AssertionSuccess();
-  return ::testing::AssertionFailure() << "pixel (" << p.r << "," << p.g << "," << p.b << ") not " << channel << "-dominant";
+  return ::testing::AssertionFailure() << "pixel (" << p.r << "," << p.g << "," << p.b << ") not " << channel
+                                       << "-dominant";
 }
 
 }  // namespace
@@ -131,7 +132,7 @@ TEST_F(SdlHostRender, AMeshLeftUndrawnUntilItsCopyIsDroppedDrawsAgain) {
   own.SetActive(false);
   Draw("render_own_mesh_hidden.png");
   EXPECT_FALSE(Dominant(PixelAt(top), 'r', 60));  // the pixel is this box's
-  host->RunFrames(760);  // past the idle limit and the next sweep
+  host->RunFrames(760);                           // past the idle limit and the next sweep
   EXPECT_EQ(gl->meshesOnGpu(), held - 1);
 
   own.SetActive(true);
@@ -160,7 +161,8 @@ TEST_F(SdlHostRender, TheBendLowersFarObjects) {
   const Rgb atBent = Pixel(static_cast<int>(bent.x), static_cast<int>(bent.y) - 4);
   EXPECT_TRUE(magenta(atBent)) << "(" << atBent.r << "," << atBent.g << "," << atBent.b << ")";
   const Rgb atFlat = Pixel(static_cast<int>(flat.x), static_cast<int>(flat.y) - 4);
-  EXPECT_FALSE(magenta(atFlat)) << "still at the unbent place: (" << atFlat.r << "," << atFlat.g << "," << atFlat.b << ")";
+  EXPECT_FALSE(magenta(atFlat)) << "still at the unbent place: (" << atFlat.r << "," << atFlat.g << "," << atFlat.b
+                                << ")";
   // The near boxes barely move: the drop grows with the squared distance.
   EXPECT_TRUE(Dominant(PixelAt(WorldBend::BendPoint(bend, {-2.5f, 1.f, 2.f})), 'r', 60));
   auto* far = engine->scene().Find("Far")->GetComponent<MeshRenderer>();

@@ -93,8 +93,7 @@ TEST_F(NavGraphDataTest, DamagedBytesAreRefusedWithAClearLogLine) {
       {"zero tile width", [](Bytes& b) { Put<float>(b, 32, 0.f); }, "invalid tile grid"},
       {"non-finite grid origin", [](Bytes& b) { Put<float>(b, 20, std::numeric_limits<float>::quiet_NaN()); },
        "invalid tile grid"},
-      {"tile moved off its grid place", [](Bytes& b) { Put<float>(b, 20, Get<float>(b, 20) + 50.f); },
-       "off its place"},
+      {"tile moved off its grid place", [](Bytes& b) { Put<float>(b, 20, Get<float>(b, 20) + 50.f); }, "off its place"},
       {"flipped byte in the Detour header", [](Bytes& b) { b[kTile + offsetof(dtMeshHeader, polyCount)] ^= 0x01; },
        "checksum"},
       {"flipped byte in the polygons", [](Bytes& b) { b[TileLayout(b).polys + 3] ^= 0x40; }, "checksum"},
@@ -226,7 +225,8 @@ TEST_F(NavGraphDataTest, RandomResealedDamageNeverCrashes) {
     Bytes bytes = intact;
     const int flips = Random::Range(1, 5);
     for (int f = 0; f < flips; ++f)
-      bytes[NavGraphData::kHeaderSize + Random::Range(0, payload)] ^= static_cast<std::uint8_t>(1u << Random::Range(0, 8));
+      bytes[NavGraphData::kHeaderSize + Random::Range(0, payload)] ^=
+          static_cast<std::uint8_t>(1u << Random::Range(0, 8));
     Reseal(bytes);
     log.Clear();
     const auto handles = PathFinder::AddGraphs(bytes);
@@ -236,7 +236,8 @@ TEST_F(NavGraphDataTest, RandomResealedDamageNeverCrashes) {
       continue;
     }
     ++loaded;
-    for (const Vector3 p : {Vector3{0.f}, Vector3{10.f, 0.f, 10.f}, Vector3{-18.f, 0.f, 18.f}}) PathFinder::GetNearest(p);
+    for (const Vector3 p : {Vector3{0.f}, Vector3{10.f, 0.f, 10.f}, Vector3{-18.f, 0.f, 18.f}})
+      PathFinder::GetNearest(p);
     const std::size_t before = answers.size();
     seeker.StartPath({-15.f, 0.f, 5.f}, {15.f, 0.f, -5.f});
     FramesUntil(answers, before + 1, 50);

@@ -426,9 +426,11 @@ TEST_F(PathFinderTest, LimitsBelowTheFloorAreRaisedAndHeard) {
   PathFinder::SetNearestSearchExtents(Vector3(0.01f));
   std::vector<std::string> said;
   for (const auto& e : log.Entries()) said.push_back(e.text);
-  EXPECT_EQ(said, (std::vector<std::string>{
-                      "PathFinder:: SetIterationBudget(0): every frame spends at least 1 iteration; set to 1",
-                      "PathFinder:: SetNearestSearchExtents: each half extent is at least 0.01; the smaller ones are raised"}));
+  EXPECT_EQ(
+      said,
+      (std::vector<std::string>{
+          "PathFinder:: SetIterationBudget(0): every frame spends at least 1 iteration; set to 1",
+          "PathFinder:: SetNearestSearchExtents: each half extent is at least 0.01; the smaller ones are raised"}));
   EXPECT_EQ(log.Count(LogLevel::Warning), 2);
 }
 

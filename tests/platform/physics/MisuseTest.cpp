@@ -50,9 +50,10 @@ TEST_F(PhysicsMisuse, LayersOutsideTheMatrixChangeNothingAndAreHeard) {
   Platform::Physics::IgnoreLayerCollision(32, 0);
   Platform::Physics::IgnoreLayerCollision(0, -1, true);
   EXPECT_FALSE(Platform::Physics::GetIgnoreLayerCollision(40, 0));
-  EXPECT_EQ(Said(heard), (Events{"PhysicsWorld:: IgnoreLayerCollision(32, 0): layers run from 0 to 31; ignored",
-                                 "PhysicsWorld:: IgnoreLayerCollision(0, -1): layers run from 0 to 31; ignored",
-                                 "PhysicsWorld:: GetIgnoreLayerCollision(40, 0): layers run from 0 to 31; answered false"}));
+  EXPECT_EQ(Said(heard),
+            (Events{"PhysicsWorld:: IgnoreLayerCollision(32, 0): layers run from 0 to 31; ignored",
+                    "PhysicsWorld:: IgnoreLayerCollision(0, -1): layers run from 0 to 31; ignored",
+                    "PhysicsWorld:: GetIgnoreLayerCollision(40, 0): layers run from 0 to 31; answered false"}));
   EXPECT_EQ(heard.Count(LogLevel::Warning), 3);
   heard.Clear();
   for (int a = 0; a < 32; ++a)

@@ -55,27 +55,43 @@ TEST_P(PairEnds, EveryWayAPairEndsReportsItsExit) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, PairEnds,
-    ::testing::Values(
-        PairCase{"MovedApart", {}, [](Rig& r) { r.food.transform().SetPosition({5, 0, 0}); }, kBothExit},
-        PairCase{"SensorTeleported", {}, [](Rig& r) { r.sensor.transform().SetPosition({-5, 0, 0}); }, kBothExit},
-        PairCase{"ColliderDisabled", {}, [](Rig& r) { r.food.SetEnabled(false); }, kBothExit},
-        // An inactive object hears nothing; the other side still hears the exit.
-        PairCase{"ObjectDeactivated", {}, [](Rig& r) { r.food.gameObject().SetActive(false); },
-                 Log{"sensor.TriggerExit(food)"}},
-        PairCase{"SensorDeactivated", {}, [](Rig& r) { r.sensor.gameObject().SetActive(false); },
-                 Log{"food.TriggerExit(sensor)"}},
-        PairCase{"ObjectDestroyed", {}, [](Rig& r) { Scene::Destroy(&r.food.gameObject()); },
-                 Log{"sensor.TriggerExit(food)"}},
-        PairCase{"ColliderDestroyed", {}, [](Rig& r) { Scene::Destroy(&r.food); }, kBothExit},
-        PairCase{"BodyDestroyed", {}, [](Rig& r) { Scene::Destroy(&r.body); }, kBothExit},
-        PairCase{"Shrunk", {}, [](Rig& r) { r.food.SetRadius(0.1f); }, kBothExit},
-        PairCase{"LayerIgnored", {},
-                 [](Rig& r) {
-                   Physics::IgnoreLayerCollision(0, 7);
-                   r.food.gameObject().SetLayer(7);
-                 },
-                 kBothExit},
-        PairCase{"MatrixChanged", {}, [](Rig&) { Physics::IgnoreLayerCollision(0, 0); }, kBothExit}),
+    ::testing::Values(PairCase{"MovedApart",
+                               {},
+                               [](Rig& r) {
+                                 r.food.transform().SetPosition({5, 0, 0});
+                               },
+                               kBothExit},
+                      PairCase{"SensorTeleported",
+                               {},
+                               [](Rig& r) {
+                                 r.sensor.transform().SetPosition({-5, 0, 0});
+                               },
+                               kBothExit},
+                      PairCase{"ColliderDisabled", {}, [](Rig& r) { r.food.SetEnabled(false); }, kBothExit},
+                      // An inactive object hears nothing; the other side still hears the exit.
+                      PairCase{"ObjectDeactivated",
+                               {},
+                               [](Rig& r) { r.food.gameObject().SetActive(false); },
+                               Log{"sensor.TriggerExit(food)"}},
+                      PairCase{"SensorDeactivated",
+                               {},
+                               [](Rig& r) { r.sensor.gameObject().SetActive(false); },
+                               Log{"food.TriggerExit(sensor)"}},
+                      PairCase{"ObjectDestroyed",
+                               {},
+                               [](Rig& r) { Scene::Destroy(&r.food.gameObject()); },
+                               Log{"sensor.TriggerExit(food)"}},
+                      PairCase{"ColliderDestroyed", {}, [](Rig& r) { Scene::Destroy(&r.food); }, kBothExit},
+                      PairCase{"BodyDestroyed", {}, [](Rig& r) { Scene::Destroy(&r.body); }, kBothExit},
+                      PairCase{"Shrunk", {}, [](Rig& r) { r.food.SetRadius(0.1f); }, kBothExit},
+                      PairCase{"LayerIgnored",
+                               {},
+                               [](Rig& r) {
+                                 Physics::IgnoreLayerCollision(0, 7);
+                                 r.food.gameObject().SetLayer(7);
+                               },
+                               kBothExit},
+                      PairCase{"MatrixChanged", {}, [](Rig&) { Physics::IgnoreLayerCollision(0, 0); }, kBothExit}),
     [](const auto& p) { return p.param.name; });
 
 class PairStarts : public PairEvents {};
@@ -95,25 +111,38 @@ TEST_P(PairStarts, EveryWayAPairStartsReportsItsEnter) {
 INSTANTIATE_TEST_SUITE_P(
     Table, PairStarts,
     ::testing::Values(
-        PairCase{"MovedInto", [](Rig& r) { r.food.transform().SetPosition({5, 0, 0}); },
-                 [](Rig& r) { r.food.transform().SetPosition({1.2f, 0, 0}); }, kBothEnter},
+        PairCase{"MovedInto",
+                 [](Rig& r) {
+                   r.food.transform().SetPosition({5, 0, 0});
+                 },
+                 [](Rig& r) {
+                   r.food.transform().SetPosition({1.2f, 0, 0});
+                 },
+                 kBothEnter},
         PairCase{"ColliderEnabled", [](Rig& r) { r.food.SetEnabled(false); }, [](Rig& r) { r.food.SetEnabled(true); },
                  kBothEnter},
         PairCase{"ObjectActivated", [](Rig& r) { r.food.gameObject().SetActive(false); },
                  [](Rig& r) { r.food.gameObject().SetActive(true); }, kBothEnter},
         PairCase{"ColliderAdded", [](Rig& r) { r.food.SetEnabled(false); },
                  [](Rig& r) { r.food.gameObject().AddComponent<SphereCollider>().SetRadius(0.5f); }, kBothEnter},
-        PairCase{"KinematicMove", [](Rig& r) { r.body.SetPosition({-5, 0, 0}); },
-                 [](Rig& r) { r.body.MovePosition({0, 0, 0}); }, kBothEnter},
+        PairCase{"KinematicMove",
+                 [](Rig& r) {
+                   r.body.SetPosition({-5, 0, 0});
+                 },
+                 [](Rig& r) {
+                   r.body.MovePosition({0, 0, 0});
+                 },
+                 kBothEnter},
         PairCase{"DynamicVelocity",
                  [](Rig& r) {
                    r.body.SetPosition({-1, 0, 0});
                    r.body.SetIsKinematic(false);
                  },
-                 [](Rig& r) { r.body.SetVelocity({50, 0, 0}); },  // one step takes it to the origin
+                 [](Rig& r) {
+                   r.body.SetVelocity({50, 0, 0});
+                 },  // one step takes it to the origin
                  kBothEnter},
-        PairCase{"Grown", [](Rig& r) { r.food.SetRadius(0.1f); }, [](Rig& r) { r.food.SetRadius(0.5f); },
-                 kBothEnter},
+        PairCase{"Grown", [](Rig& r) { r.food.SetRadius(0.1f); }, [](Rig& r) { r.food.SetRadius(0.5f); }, kBothEnter},
         PairCase{"LayerAllowed",
                  [](Rig& r) {
                    Physics::IgnoreLayerCollision(0, 7);

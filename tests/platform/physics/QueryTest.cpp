@@ -41,8 +41,8 @@ TEST_F(QueryTest, TouchingCountsAsOverlapping) {
   Box("box", {0, 0, 0}, {2, 2, 2});
   Sphere("ball", {5, 0, 0}, 1);
   std::array<Collider*, 4> buf{};
-  EXPECT_EQ(Physics::OverlapSphereNonAlloc({1.5f, 0, 0}, 0.5f, buf), 1);    // touches the box face
-  EXPECT_EQ(Physics::OverlapSphereNonAlloc({1.5f, 0, 0}, 0.499f, buf), 0);  // a hair short
+  EXPECT_EQ(Physics::OverlapSphereNonAlloc({1.5f, 0, 0}, 0.5f, buf), 1);       // touches the box face
+  EXPECT_EQ(Physics::OverlapSphereNonAlloc({1.5f, 0, 0}, 0.499f, buf), 0);     // a hair short
   EXPECT_EQ(Physics::OverlapBoxNonAlloc({2.5f, 0, 0}, {1.5f, 1, 1}, buf), 2);  // touches both
   EXPECT_EQ(Physics::OverlapBoxNonAlloc({2.5f, 0, 0}, {1.49f, 1, 1}, buf), 0);
 }
@@ -92,8 +92,7 @@ TEST_F(QueryTest, OrientedBoxQueryFollowsItsRotation) {
     std::vector<std::string> expected;
   };
   // A long thin box along x, turned about up.
-  for (const Case& k : {Case{0.f, {"east"}}, Case{90.f, {"north"}}, Case{45.f, {"diagonal"}},
-                        Case{-45.f, {}}}) {
+  for (const Case& k : {Case{0.f, {"east"}}, Case{90.f, {"north"}}, Case{45.f, {"diagonal"}}, Case{-45.f, {}}}) {
     int n = Physics::OverlapBoxNonAlloc({0, 0, 0}, {5, 0.5f, 0.2f}, buf, Euler(0.f, -k.yaw, 0.f));
     EXPECT_EQ(Names(buf, n), k.expected) << "yaw " << k.yaw;
   }
@@ -182,12 +181,10 @@ TEST_F(QueryTest, AgreesWithTestingEveryCollider) {
     const float x = Random::Range(-140.f, 140.f), z = Random::Range(-140.f, 140.f);
     Vector3 p{x, Random::Range(-2.f, 2.f), z};
     if (i % 9 == 0) p = {std::round(x / 4.f) * 4.f, 0.f, std::round(z / 4.f) * 4.f};  // on a cell corner
-    if (i % 31 == 0) p = {2000.f, 2000.f, 2000.f};                                      // parked
+    if (i % 31 == 0) p = {2000.f, 2000.f, 2000.f};                                    // parked
     const char* name = "c";
     switch (i % 3) {
-      case 0:
-        all.push_back(&Sphere(name, p, Random::Range(0.1f, i % 50 == 0 ? 40.f : 3.f)));
-        break;
+      case 0: all.push_back(&Sphere(name, p, Random::Range(0.1f, i % 50 == 0 ? 40.f : 3.f))); break;
       case 1:
         all.push_back(&Capsule(name, p, Random::Range(0.1f, 1.f), Random::Range(0.5f, 4.f)));
         all.back()->transform().SetRotation(Euler(Random::Range(0.f, 90.f), Random::Range(0.f, 360.f), 0.f));
@@ -219,8 +216,8 @@ TEST_F(QueryTest, AgreesWithTestingEveryCollider) {
     n = Physics::OverlapBoxNonAlloc(c, half, buf, turn);
     EXPECT_EQ(std::vector<Collider*>(buf.begin(), buf.begin() + n), wantBox) << "box query " << q;
 
-    const Vector3 dir = glm::normalize(Vector3{Random::Range(-1.f, 1.f), Random::Range(-0.2f, 0.2f),
-                                               Random::Range(-1.f, 1.f)} + Vector3{1e-3f, 0, 0});
+    const Vector3 dir = glm::normalize(
+        Vector3{Random::Range(-1.f, 1.f), Random::Range(-0.2f, 0.2f), Random::Range(-1.f, 1.f)} + Vector3{1e-3f, 0, 0});
     const float len = q % 4 == 0 ? Physics::Infinity : Random::Range(1.f, 200.f);
     std::vector<std::pair<float, Collider*>> wantRay;
     for (Collider* col : all) {
@@ -235,7 +232,8 @@ TEST_F(QueryTest, AgreesWithTestingEveryCollider) {
     ASSERT_EQ(static_cast<std::size_t>(n), wantRay.size())
         << "ray " << q << " from " << c.x << "," << c.y << "," << c.z << " dir " << dir.x << "," << dir.y << ","
         << dir.z << " len " << len;
-    for (int i = 0; i < n; ++i) EXPECT_EQ(rays[static_cast<std::size_t>(i)].collider, wantRay[static_cast<std::size_t>(i)].second);
+    for (int i = 0; i < n; ++i)
+      EXPECT_EQ(rays[static_cast<std::size_t>(i)].collider, wantRay[static_cast<std::size_t>(i)].second);
   }
 }
 

@@ -55,8 +55,8 @@ TEST_F(AnimatorTest, VictoryLoopsUntilClearedAndIgnoresJumps) {
     highest = std::fmax(highest, BodyLift());
   }
   EXPECT_EQ(anim->state(), Animator::State::Victory);
-  EXPECT_GT(highest, 0.15f);                  // it keeps hopping
-  EXPECT_GT(RightArmAngle(), 120.f);          // arms up
+  EXPECT_GT(highest, 0.15f);          // it keeps hopping
+  EXPECT_GT(RightArmAngle(), 120.f);  // arms up
   anim->SetTrigger("Jump");
   Frames(1);
   EXPECT_EQ(anim->state(), Animator::State::Victory);

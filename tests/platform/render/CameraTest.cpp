@@ -62,8 +62,8 @@ TEST_F(CameraTest, ScreenOriginIsBottomLeftAndDepthIsTheForwardDistance) {
   EXPECT_NEAR(centre.y, 480.f, 1e-3f);
   EXPECT_NEAR(centre.z, 7.f, 1e-4f);
   const Vector3 upRight = cam.WorldToScreenPoint({1.f, 1.f, 7.f});
-  EXPECT_GT(upRight.x, centre.x);  // world right is screen right
-  EXPECT_GT(upRight.y, centre.y);  // world up is towards the top, larger y
+  EXPECT_GT(upRight.x, centre.x);                              // world right is screen right
+  EXPECT_GT(upRight.y, centre.y);                              // world up is towards the top, larger y
   EXPECT_LT(cam.WorldToScreenPoint({0.f, 0.f, -3.f}).z, 0.f);  // behind the camera
   // The top edge of the screen is half the field of view up.
   const float t = std::tan(30.f * Mathf::Deg2Rad);

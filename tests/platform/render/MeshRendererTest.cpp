@@ -14,9 +14,12 @@ TEST(MeshPrimitives, BoundsMatchTheirNominalSizes) {
     PrimitiveType type;
     Vector3 size;
   } cases[] = {
-      {PrimitiveType::Box, {1.f, 1.f, 1.f}},     {PrimitiveType::Sphere, {1.f, 1.f, 1.f}},
-      {PrimitiveType::Capsule, {1.f, 2.f, 1.f}}, {PrimitiveType::Cylinder, {1.f, 1.f, 1.f}},
-      {PrimitiveType::Plane, {10.f, 0.f, 10.f}}, {PrimitiveType::Quad, {1.f, 0.f, 1.f}},
+      {PrimitiveType::Box, {1.f, 1.f, 1.f}},
+      {PrimitiveType::Sphere, {1.f, 1.f, 1.f}},
+      {PrimitiveType::Capsule, {1.f, 2.f, 1.f}},
+      {PrimitiveType::Cylinder, {1.f, 1.f, 1.f}},
+      {PrimitiveType::Plane, {10.f, 0.f, 10.f}},
+      {PrimitiveType::Quad, {1.f, 0.f, 1.f}},
       {PrimitiveType::FigureLimb, {0.25f, 1.f, 0.2165f}},  // six-sided: narrower across the flats
   };
   for (const Case& c : cases) {
@@ -76,8 +79,8 @@ TEST_F(MeshRendererTest, SortGroupsByMaterialAndMeshKeepingInsertionOrder) {
   // Opaque materials by creation, each by mesh, equal keys in insertion
   // order; the blended shadow last.
   const bool boxFirst = box.id() < ball.id();
-  const std::vector<float> expected = boxFirst ? std::vector<float>{3.f, 1.f, 4.f, 2.f, 0.f}
-                                               : std::vector<float>{1.f, 4.f, 3.f, 2.f, 0.f};
+  const std::vector<float> expected =
+      boxFirst ? std::vector<float>{3.f, 1.f, 4.f, 2.f, 0.f} : std::vector<float>{1.f, 4.f, 3.f, 2.f, 0.f};
   EXPECT_EQ(order, expected);
 }
 

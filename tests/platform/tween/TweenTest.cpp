@@ -4,9 +4,9 @@
 #include <vector>
 
 #include "platform/core/Scene.h"
-#include "platform/log/LogCapture.h"
 #include "platform/core/Time.h"
 #include "platform/core/Transform.h"
+#include "platform/log/LogCapture.h"
 #include "platform/tween/Tweens.h"
 #include "platform/ui/RectTransform.h"
 #include "support/EngineFixture.h"
@@ -23,9 +23,9 @@ class TweenTest : public TestSupport::EngineFixture {
 };
 
 TEST_F(TweenTest, EasingsStartAtZeroAndEndAtOne) {
-  const Ease all[] = {Ease::Linear,   Ease::InSine,    Ease::OutSine,   Ease::InOutSine, Ease::InQuad,
-                      Ease::OutQuad,  Ease::InOutQuad, Ease::InCubic,   Ease::OutCubic,  Ease::InOutCubic,
-                      Ease::InBack,   Ease::OutBack,   Ease::InOutBack, Ease::OutBounce, Ease::OutElastic};
+  const Ease all[] = {Ease::Linear,  Ease::InSine,    Ease::OutSine,   Ease::InOutSine, Ease::InQuad,
+                      Ease::OutQuad, Ease::InOutQuad, Ease::InCubic,   Ease::OutCubic,  Ease::InOutCubic,
+                      Ease::InBack,  Ease::OutBack,   Ease::InOutBack, Ease::OutBounce, Ease::OutElastic};
   for (Ease e : all) {
     SCOPED_TRACE(static_cast<int>(e));
     EXPECT_NEAR(Easing::Evaluate(e, 0.f), 0.f, 1e-5f);
@@ -216,7 +216,9 @@ TEST_F(TweenTest, RunningTweensAllocateNothingPerFrame) {
     for (Transform* t : targets) {
       Tweens::Scale(*t, 2.f, 10.f);
       Sequence s = Tweens::MakeSequence();
-      s.Append(Tweens::LocalRotate(*t, {0, 0, 90}, 5.f)).AppendInterval(1.f).Append(Tweens::LocalRotate(*t, {0, 0, 0}, 5.f));
+      s.Append(Tweens::LocalRotate(*t, {0, 0, 90}, 5.f))
+          .AppendInterval(1.f)
+          .Append(Tweens::LocalRotate(*t, {0, 0, 0}, 5.f));
     }
   };
   start();

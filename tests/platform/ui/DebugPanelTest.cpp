@@ -35,7 +35,8 @@ TEST_F(DebugPanelTest, RegistryKeepsCategoriesAndEntriesInOrder) {
   EXPECT_EQ(DebugPanel::categories(), (std::vector<std::string>{"Balance", "Battle", "Economy"}));
   std::vector<std::string> names;
   for (auto& e : DebugPanel::entries()) names.push_back(e.name);
-  EXPECT_EQ(names, (std::vector<std::string>{"MaxMoveSpeed", "ShootCost", "InterpolatePlayerDir", "AddSoftCurrency1000"}));
+  EXPECT_EQ(names,
+            (std::vector<std::string>{"MaxMoveSpeed", "ShootCost", "InterpolatePlayerDir", "AddSoftCurrency1000"}));
 
   // The same category and name replaces the entry in place.
   float other = 0.f;

@@ -4,10 +4,10 @@
 #include <algorithm>
 
 #include "ImGuiFrame.h"
+#include "UiFixture.h"
 #include "platform/ui/FontMaterial.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiFonts.h"
-#include "UiFixture.h"
 
 using namespace Platform;
 

@@ -3,13 +3,13 @@
 #include <string>
 #include <vector>
 
+#include "UiFixture.h"
 #include "platform/app/Input.h"
 #include "platform/core/Scene.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/PointerEventData.h"
 #include "platform/ui/Text.h"
-#include "UiFixture.h"
 
 using namespace Platform;
 
@@ -59,7 +59,7 @@ class EventSystemTest : public TestSupport::UiFixture {
 TEST_F(EventSystemTest, TopmostTargetIsHitFirst) {
   // Screen centre is (270, 480); 0.5 px per unit.
   auto& back = ImageWidget("back", {400, 400});
-  ImageWidget("front", {200, 200}, {0, 0});  // later sibling: drawn over back
+  ImageWidget("front", {200, 200}, {0, 0});                        // later sibling: drawn over back
   ImageWidget("child", {100, 100}, {100, 0}, &back.gameObject());  // 295..345 px, partly under front
   auto& ghost = ImageWidget("ghost", {1000, 1000});
   ghost.SetRaycastTarget(false);
@@ -69,7 +69,7 @@ TEST_F(EventSystemTest, TopmostTargetIsHitFirst) {
   Frames(1);
 
   EXPECT_EQ(Hit({270, 480}), "front");
-  EXPECT_EQ(Hit({270 + 60, 480}), "child");   // outside front, inside child
+  EXPECT_EQ(Hit({270 + 60, 480}), "child");  // outside front, inside child
   EXPECT_EQ(Hit({270 - 80, 480}), "back");
   EXPECT_EQ(Hit({10, 10}), "none");
 

@@ -3,11 +3,11 @@
 #include <string>
 #include <vector>
 
+#include "UiFixture.h"
 #include "platform/app/Input.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/InputField.h"
 #include "platform/ui/Text.h"
-#include "UiFixture.h"
 
 using namespace Platform;
 

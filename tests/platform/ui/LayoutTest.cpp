@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
+#include "UiFixture.h"
 #include "platform/app/Screen.h"
 #include "platform/ui/LayoutElement.h"
 #include "platform/ui/LayoutGroup.h"
 #include "platform/ui/RectTransformUtility.h"
-#include "UiFixture.h"
 
 using namespace Platform;
 
@@ -55,10 +55,15 @@ TEST_F(LayoutTest, AnchoredRectanglesFollowTheWindowSize) {
   const AnchorCase cases[] = {
       {"top-right corner", {1, 1}, {1, 1}, {1, 1}, {200, 100}, {-20, -30}, {430, 895, 100, 50}, {850, 895, 100, 50}},
       {"bottom stretch", {0, 0}, {1, 0}, {0.5f, 0}, {-40, 200}, {0, 10}, {10, 5, 520, 100}, {10, 5, 940, 100}},
-      {"centre", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {300, 300}, {100, -100}, {245, 355, 150, 150},
+      {"centre",
+       {0.5f, 0.5f},
+       {0.5f, 0.5f},
+       {0.5f, 0.5f},
+       {300, 300},
+       {100, -100},
+       {245, 355, 150, 150},
        {455, 355, 150, 150}},
-      {"stretch with margins", {0, 0}, {1, 1}, {0, 0}, {-100, -200}, {50, 100}, {25, 50, 490, 860},
-       {25, 50, 910, 860}},
+      {"stretch with margins", {0, 0}, {1, 1}, {0, 0}, {-100, -200}, {50, 100}, {25, 50, 490, 860}, {25, 50, 910, 860}},
   };
   std::vector<RectTransform*> rects;
   for (const auto& c : cases) {

@@ -1,13 +1,13 @@
 #include <gtest/gtest.h>
 
-#include "support/AllocationCounter.h"
 #include "ImGuiFrame.h"
+#include "UiFixture.h"
 #include "platform/app/Input.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/LayoutElement.h"
 #include "platform/ui/LayoutGroup.h"
 #include "platform/ui/Text.h"
-#include "UiFixture.h"
+#include "support/AllocationCounter.h"
 
 using namespace Platform;
 

@@ -47,7 +47,8 @@ static_assert(sizeof(Instance) == 96);
 void Copy4(float* dst, const Vector4& v) { std::memcpy(dst, &v[0], sizeof(float) * 4); }
 // Colours are authored in display space; the shaders light in linear space.
 Vector4 Linear(const Vector4& c) {
-  return {std::pow(std::fmax(c.r, 0.f), 2.2f), std::pow(std::fmax(c.g, 0.f), 2.2f), std::pow(std::fmax(c.b, 0.f), 2.2f), c.a};
+  return {std::pow(std::fmax(c.r, 0.f), 2.2f), std::pow(std::fmax(c.g, 0.f), 2.2f), std::pow(std::fmax(c.b, 0.f), 2.2f),
+          c.a};
 }
 void Copy4(float* dst, const Vector3& v, float w) { Copy4(dst, Vector4(v, w)); }
 
@@ -109,7 +110,8 @@ struct GlRenderBackend::Impl {
     const bool sky = kind == ShaderKind::Sky;
     GLuint v = Compile(GL_VERTEX_SHADER, vs, 3, error);
     if (!v) return false;
-    GLuint f = sky ? Compile(GL_FRAGMENT_SHADER, fsPlain, 3, error) : Compile(GL_FRAGMENT_SHADER, fsWithCommon, 4, error);
+    GLuint f =
+        sky ? Compile(GL_FRAGMENT_SHADER, fsPlain, 3, error) : Compile(GL_FRAGMENT_SHADER, fsWithCommon, 4, error);
     if (!f) {
       gl.DeleteShader(v);
       return false;
