@@ -13,6 +13,7 @@
 #include "platform/core/Transform.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
+#include "presentation/GameSounds.h"
 #include "presentation/ParticleEffect.h"
 #include "settings/SROptions.h"
 #include "utility/ComponentLookup.h"
@@ -121,6 +122,7 @@ void Bullet::OnTriggerEnter(Platform::Collider& other) {
   if (auto* dasher = Referencing::ComponentLookup::GetPhysRef<Dashers::Dasher>(&other)) {
     if (dasher == Owner) return;
     dasher->TakeDamage(_damage);
+    Presentation::GameSounds::PlayHit();
     if (!dasher->CanBeConsumed() && Owner && Owner->IsControlledByPlayer())
       Data::Hub::CurrentPlayerConsumedDasher.Fire();
     End();

@@ -11,6 +11,7 @@
 #include "platform/core/Scene.h"
 #include "platform/core/Time.h"
 #include "platform/core/Transform.h"
+#include "presentation/GameSounds.h"
 #include "settings/SROptions.h"
 
 namespace Battle {
@@ -130,6 +131,7 @@ void Gun::Fire(const Vector3& targetPosition, const Vector3& targetDirection) {
   if (!_owner) return;
   _owner->TakeDamage(_shootCost);
   if (_ownerLeader) _ownerLeader->Throw();
+  Presentation::GameSounds::PlayShot();
   if (_owner->IsCommissioned() && !_owner->IsConsumed() && _fireEnabled) {
     _preparePending = true;
     _prepareAt = Platform::Time::time() + _waitForHalfShootDelay;

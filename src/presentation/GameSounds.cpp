@@ -48,6 +48,10 @@ void GameSounds::Start() {
   }
 }
 
+void GameSounds::PlayShot() { Play(Sound::Shot); }
+
+void GameSounds::PlayHit() { Play(Sound::Hit); }
+
 void GameSounds::OnApplicationPause(bool paused) { Platform::Audio::SetSuspended(paused); }
 
 }  // namespace Presentation

@@ -18,6 +18,11 @@ class GameSounds : public Platform::Behaviour {
   // Food eaten in a quick run sounds once per this many seconds.
   float _minFoodSoundInterval = 0.06f;
 
+  // The duel's sounds, played by the guns and bullets themselves: no signal
+  // announces a throw or a hit.
+  static void PlayShot();
+  static void PlayHit();
+
  protected:
   void Awake() override;
   void Start() override;

@@ -5,6 +5,8 @@
 #include "dashers/tower/Leader.h"
 #include "framework/signals/Hub.h"
 #include "match/BattleWorld.h"
+#include "platform/audio/Audio.h"
+#include "platform/audio/AudioMixer.h"
 #include "platform/core/Time.h"
 #include "platform/render/Animator.h"
 #include "settings/SROptions.h"
@@ -55,6 +57,23 @@ TEST_F(GunTest, ShotsComeMoreThanTheDelayAfterEnablingAndApart) {
   }
   EXPECT_EQ(shooter.Mass(), 17);
   EXPECT_EQ(target.Mass(), 20 - 3 * Damage()) << "every shot hits a target that stands still";
+}
+
+// No device is open in tests: the mixer keeps every effect asked of it.
+TEST_F(GunTest, EachThrowAndEachHitIsHeard) {
+  Dasher& shooter = Spawn(false, Vector3(0.f), 20);
+  Dasher& target = Spawn(false, Vector3(0.f, 0.f, 5.f), 20);
+  SetSpeed(target, 0.f);
+  Gun& gun = GunOf(shooter);
+  gun.SetTarget(&target);
+  const int before = Platform::Audio::mixer().activeEffects();
+  gun.EnableFire();
+  Seconds(1.05f);
+  ASSERT_EQ(shooter.Mass(), 19) << "one throw";
+  EXPECT_EQ(Platform::Audio::mixer().activeEffects(), before + 1) << "the throw";
+  Seconds(0.6f);
+  ASSERT_EQ(target.Mass(), 20 - Damage()) << "one hit";
+  EXPECT_EQ(Platform::Audio::mixer().activeEffects(), before + 2) << "the throw and the hit";
 }
 
 TEST_F(GunTest, AimsThreeUnitsAheadOfATargetRunningAtSixForAHalfSecondFlight) {
