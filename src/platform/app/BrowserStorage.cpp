@@ -17,8 +17,10 @@ constexpr const char* kRoot = "/persist";
 // The same build also runs as a node program (tests, headless runs), where
 // files are the machine's own and there is no browser storage.
 bool InPage() {
-  static const bool page =
-      EM_ASM_INT({ return typeof window != = "undefined" && typeof indexedDB != = "undefined"; }) != 0;
+  // JavaScript inside: the C++ formatter would break its operators.
+  // clang-format off
+  static const bool page = EM_ASM_INT({ return typeof window !== "undefined" && typeof indexedDB !== "undefined"; }) != 0;
+  // clang-format on
   return page;
 }
 
@@ -44,6 +46,8 @@ const char* BrowserStorage::Root() { return InPage() ? kRoot : ""; }
 int BrowserStorage::Open(std::function<int()> start) {
   if (!InPage()) return start();
   Pending() = std::move(start);
+  // JavaScript inside: the C++ formatter would break its operators.
+  // clang-format off
   EM_ASM(
       {
         var root = UTF8ToString($0);
@@ -55,22 +59,24 @@ int BrowserStorage::Open(std::function<int()> start) {
           Module.dashersStorage = 2;
           return;
         }
-        FS.syncfs(
-            true, function(err) { Module.dashersStorage = err ? 2 : 1; });
+        FS.syncfs(true, function(err) { Module.dashersStorage = err ? 2 : 1; });
       },
       kRoot);
+  // clang-format on
   emscripten_set_main_loop(&WaitForStorage, 0, 1);
   return 0;
 }
 
 void BrowserStorage::Flush() {
   if (!InPage()) return;
+  // JavaScript inside: the C++ formatter would break its operators.
+  // clang-format off
   EM_ASM({
-    FS.syncfs(
-        false, function(err) {
-          if (err) console.warn("BrowserStorage:: Could not write the saved data: " + err);
-        });
+    FS.syncfs(false, function(err) {
+      if (err) console.warn("BrowserStorage:: Could not write the saved data: " + err);
+    });
   });
+  // clang-format on
 }
 
 #else

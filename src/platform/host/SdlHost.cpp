@@ -202,14 +202,15 @@ bool SdlHost::Init(const SdlHostOptions& o) {
   // A hidden page gets no more frames, so its pause cannot wait for the next
   // event pump: the page calls in at once (profile saved, storage written).
   g_pageHost = this;
+  // JavaScript inside: the C++ formatter would break its operators.
+  // clang-format off
   EM_ASM({
-    document.addEventListener(
-        "visibilitychange", function() {
-          if (document.visibilityState == = "hidden") _dashers_page_hidden();
-        });
-    window.addEventListener(
-        "pagehide", function() { _dashers_page_hidden(); });
+    document.addEventListener("visibilitychange", function() {
+      if (document.visibilityState === "hidden") _dashers_page_hidden();
+    });
+    window.addEventListener("pagehide", function() { _dashers_page_hidden(); });
   });
+  // clang-format on
 #endif
   return true;
 }
