@@ -48,7 +48,7 @@ class FieldReader {
 };
 
 // One field of a task type. `apply` gets null when the file leaves it out.
-struct FieldSpec {
+struct FieldBinding {
   std::string name;
   FieldUse use = FieldUse::Optional;
   std::function<bool(Task&, const nlohmann::json*, FieldReader&)> apply;
@@ -59,7 +59,7 @@ struct FieldSpec {
 struct TaskTypeEntry {
   std::string name;
   std::function<std::unique_ptr<Task>()> make;
-  std::vector<FieldSpec> fields;
+  std::vector<FieldBinding> fields;
   int builtin = 0;
 };
 
@@ -87,11 +87,11 @@ class TaskType {
   template <class V, class C>
   TaskType& Field(std::string name, V C::*member, FieldUse use = FieldUse::Optional) {
     static_assert(std::is_base_of_v<C, T>);
-    FieldSpec spec{std::move(name), use, {}};
+    FieldBinding field{std::move(name), use, {}};
     if constexpr (IsVarRef<V>::value) {
       using K = std::remove_cvref_t<decltype(std::declval<V&>().Default())>;
       bool variableOnly = use == FieldUse::VariableOnly;
-      spec.apply = [member, variableOnly](Task& task, const nlohmann::json* value, FieldReader& reader) {
+      field.apply = [member, variableOnly](Task& task, const nlohmann::json* value, FieldReader& reader) {
         V& ref = static_cast<T&>(task).*member;
         auto* var =
             reader.Bind(value, KindTagOf<K>(), variableOnly, std::make_unique<SharedVariable<K>>(ref.Default()));
@@ -103,11 +103,11 @@ class TaskType {
       static_assert(std::is_same_v<V, float> || std::is_same_v<V, int> || std::is_same_v<V, bool> ||
                         std::is_same_v<V, std::string>,
                     "fields are float, int, bool, std::string, an enum (Enum) or a VarRef");
-      spec.apply = [member](Task& task, const nlohmann::json* value, FieldReader& reader) {
+      field.apply = [member](Task& task, const nlohmann::json* value, FieldReader& reader) {
         return !value || reader.Read(*value, static_cast<T&>(task).*member);
       };
     }
-    _entry.fields.push_back(std::move(spec));
+    _entry.fields.push_back(std::move(field));
     return *this;
   }
 
@@ -118,15 +118,15 @@ class TaskType {
     static_assert(std::is_base_of_v<C, T> && std::is_enum_v<E>);
     std::vector<std::pair<std::string, int>> table;
     for (auto& [text, value] : names) table.emplace_back(text, static_cast<int>(value));
-    FieldSpec spec{std::move(name), use, {}};
-    spec.apply = [member, table = std::move(table)](Task& task, const nlohmann::json* value, FieldReader& reader) {
+    FieldBinding field{std::move(name), use, {}};
+    field.apply = [member, table = std::move(table)](Task& task, const nlohmann::json* value, FieldReader& reader) {
       if (!value) return true;
       int number = 0;
       if (!reader.ReadEnum(*value, table, number)) return false;
       static_cast<T&>(task).*member = static_cast<E>(number);
       return true;
     };
-    _entry.fields.push_back(std::move(spec));
+    _entry.fields.push_back(std::move(field));
     return *this;
   }
 
