@@ -1,10 +1,22 @@
 #include "support/WindowFixture.h"
 
 #include <algorithm>
+#include <filesystem>
 
+#include "content/GameScene.h"
+#include "platform/app/Application.h"
+#include "platform/core/Random.h"
 #include "platform/render/Camera.h"
 
 namespace TestSupport {
+
+void WindowFixture::PrepareGame(const char* dataFolder, unsigned seed) {
+  const auto dataDir = std::filesystem::path(DASHERS_BINARY_DIR) / "artifacts" / dataFolder;
+  std::filesystem::remove_all(dataDir);
+  Platform::Application::SetPersistentDataPath(dataDir.string());
+  Platform::Random::InitState(seed);
+  Content::GameScene::RegisterTemplates();
+}
 
 Rgb CapturedPixel(const Platform::SdlHost& host, int x, int y) {
   const int w = host.capturedWidth(), h = host.capturedHeight();

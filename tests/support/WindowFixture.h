@@ -41,6 +41,9 @@ class WindowFixture : public ::testing::Test {
 
   void SetUp() override;
   void TearDown() override;
+  // For a suite that plays the whole game: a fresh data folder under the
+  // build's artifacts, the seed, and the game's templates; call before SetUp.
+  static void PrepareGame(const char* dataFolder, unsigned seed);
 
   Rgb Pixel(int x, int y) const { return CapturedPixel(*host, x, y); }
   // Through the fixture's camera, which the test sets.

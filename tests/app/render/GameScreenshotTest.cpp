@@ -31,11 +31,7 @@ using TestSupport::Rgb;
 class GameWindow : public TestSupport::WindowFixture {
  protected:
   void SetUp() override {
-    const auto dataDir = std::filesystem::path(DASHERS_BINARY_DIR) / "artifacts" / "game-window-data";
-    std::filesystem::remove_all(dataDir);
-    Platform::Application::SetPersistentDataPath(dataDir.string());
-    Platform::Random::InitState(5);
-    Content::GameScene::RegisterTemplates();
+    PrepareGame("game-window-data", 5);
     WindowFixture::SetUp();
   }
   void BuildFirstScene(Platform::Scene& scene) override { app = App::BuildAppScene(scene, true); }

@@ -30,11 +30,7 @@ using TestSupport::Rgb;
 class DuelWindow : public TestSupport::WindowFixture {
  protected:
   void SetUp() override {
-    const auto dataDir = std::filesystem::path(DASHERS_BINARY_DIR) / "artifacts" / "duel-window-data";
-    std::filesystem::remove_all(dataDir);
-    Platform::Application::SetPersistentDataPath(dataDir.string());
-    Platform::Random::InitState(11);
-    Content::GameScene::RegisterTemplates();
+    PrepareGame("duel-window-data", 11);
     WindowFixture::SetUp();
   }
   void BuildFirstScene(Platform::Scene& scene) override {

@@ -43,11 +43,7 @@ class ScreensWindow : public TestSupport::WindowFixture, public ::testing::WithP
     options.height = GetParam().height;
   }
   void SetUp() override {
-    const auto dataDir = std::filesystem::path(DASHERS_BINARY_DIR) / "artifacts" / "screens-window-data";
-    std::filesystem::remove_all(dataDir);
-    Platform::Application::SetPersistentDataPath(dataDir.string());
-    Platform::Random::InitState(11);
-    Content::GameScene::RegisterTemplates();
+    PrepareGame("screens-window-data", 11);
     WindowFixture::SetUp();
   }
   void BuildFirstScene(Platform::Scene& scene) override {
