@@ -8,6 +8,7 @@
 #include "framework/pooling/GenericPool.h"
 #include "framework/pooling/PoolingExt.h"
 #include "platform/core/Scene.h"
+#include "platform/core/Template.h"
 
 namespace App {
 namespace {
@@ -16,11 +17,30 @@ namespace {
 // the page cache move by a few pages on their own.
 constexpr long kMemorySlackKb = 2048;
 
+// "; pools that grew: Food 80 -> 95, ..." for each pool that held more at a
+// later sample than at the first (or was not there yet), or "".
+std::string GrownPools(const SoakMonitor::Sample* from, const SoakMonitor::Sample* to) {
+  std::string grown;
+  for (const SoakMonitor::PoolSize& pool : to->poolSizes) {
+    int before = 0, most = 0;
+    for (const SoakMonitor::PoolSize& p : from->poolSizes)
+      if (p.name == pool.name) before = p.objects;
+    for (const SoakMonitor::Sample* s = from; s <= to; ++s)
+      for (const SoakMonitor::PoolSize& p : s->poolSizes)
+        if (p.name == pool.name) most = std::max(most, p.objects);
+    if (most <= before) continue;
+    grown += grown.empty() ? "; pools that grew: " : ", ";
+    grown += pool.name + " " + std::to_string(before) + " -> " + std::to_string(most);
+  }
+  return grown;
+}
+
 void CountPools(const Pooling::GenericPooler* pooler, SoakMonitor::Sample& s) {
   if (!pooler) return;
   for (const auto& pool : pooler->Pools()) {
     ++s.pools;
     s.pooled += pool->GetTotalObjectCount();
+    s.poolSizes.push_back({pool->Template ? pool->Template->name() : std::string("?"), pool->GetTotalObjectCount()});
   }
 }
 
@@ -84,7 +104,7 @@ std::string SoakMonitor::Judge(const std::vector<Sample>& samples, int settleAt,
                 "resident %ld KB -> at most %ld KB, %ld KB of it not match records (allowed %ld KB)",
                 flat ? "flat" : "GREW", from->match, to.match, from->objects, objects, from->pools, pools, from->pooled,
                 pooled, from->residentKb, resident, unexplained, kMemorySlackKb);
-  return line;
+  return line + GrownPools(from, &to);
 }
 
 }  // namespace App

@@ -13,13 +13,18 @@ namespace App {
 // and at the end tells whether they stayed flat from a settling match on.
 class SoakMonitor {
  public:
+  struct PoolSize {
+    std::string name;  // the pool's template
+    int objects = 0;
+  };
   struct Sample {
     int match = 0;
     std::size_t objects = 0;  // game objects in the scene, pooled ones included
     int pools = 0;            // pools of both poolers
     int pooled = 0;           // objects the pools hold, in use or not
     long residentKb = 0;
-    long keptKb = 0;  // what the run keeps per match by design (its rows, its table)
+    long keptKb = 0;                  // what the run keeps per match by design (its rows, its table)
+    std::vector<PoolSize> poolSizes;  // each pool apart, to name the ones that grew
   };
 
   // `settleAt`: the match from which the figures must hold still.

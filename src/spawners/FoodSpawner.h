@@ -12,7 +12,9 @@ namespace Spawners {
 class CellSpawner;
 
 // Fills the level with food on free cells of its cell spawner and keeps it
-// topped up to the game settings' maximum during a match.
+// topped up to the game settings' maximum during a match. Before the first
+// fill it stocks the pools with as much food of each kind as the level can
+// ever hold, so a match never creates food.
 class FoodSpawner : public ContinuousSpawnerBase<Foods::Food> {
  public:
   CellSpawner* _cellSpawner = nullptr;  // editor
@@ -30,6 +32,7 @@ class FoodSpawner : public ContinuousSpawnerBase<Foods::Food> {
   void SpawnAt(const ::Data::FoodSpawnData& request);
   void OnFoodRemoved(::Data::Contracts::IFood* food);
   const Platform::Template* PickTemplate() const;
+  void StockPools() const;
   std::string _levelId;
 };
 

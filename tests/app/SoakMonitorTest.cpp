@@ -47,4 +47,18 @@ TEST(SoakMonitorTest, ResidentGrowthCountsOnlyBeyondTheRecordsTheRunKeeps) {
   EXPECT_FALSE(flat);
 }
 
+TEST(SoakMonitorTest, AVerdictOfGrowthNamesThePoolsThatGrewAndByHowMuch) {
+  std::vector<Sample> samples = {{100, 1000, 2, 50, 30000, 0, {{"Tile", 40}, {"FoodWalker", 10}}},
+                                 {200, 1012, 3, 67, 30000, 0, {{"Tile", 40}, {"FoodWalker", 22}, {"Bullet", 5}}},
+                                 {300, 1012, 3, 65, 30000, 0, {{"Tile", 40}, {"FoodWalker", 20}, {"Bullet", 5}}}};
+  bool flat = true;
+  const std::string verdict = SoakMonitor::Judge(samples, 100, flat);
+  EXPECT_FALSE(flat);
+  EXPECT_NE(verdict.find("; pools that grew: FoodWalker 10 -> 22, Bullet 0 -> 5"), std::string::npos) << verdict;
+  EXPECT_EQ(verdict.find("Tile"), std::string::npos) << verdict;
+
+  for (Sample& s : samples) s.poolSizes = {{"Tile", 40}};
+  EXPECT_EQ(SoakMonitor::Judge(samples, 100, flat).find("pools that grew"), std::string::npos);
+}
+
 }  // namespace

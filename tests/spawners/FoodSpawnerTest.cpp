@@ -226,6 +226,61 @@ TEST_F(FoodSpawnerTest, TheSettingsAreReadAgainForEveryLevel) {
   EXPECT_EQ(spawner->MaxEntityCount, 8);
 }
 
+// Food of one kind may fill the level alone, so each kind's pool (and its
+// copies' pool) must hold as much as the level can ever carry before the first
+// fill: then no eating and refilling in a match makes a pool grow.
+TEST_F(FoodSpawnerTest, PoolsHoldTheMostFoodOfEachKindTheLevelCanCarryBeforeItIsFilled) {
+  auto* pooler = Pooling::PoolingExt::GenericPooler();
+  auto total = [&](const std::string& name) {
+    return pooler->GetTotalObjectCount(Platform::TemplateLibrary::Find(name));
+  };
+  const std::string cube = Content::FoodNames::Cube, gem = Content::FoodNames::Gem;
+  struct Case {
+    int initial, max, most;
+  } cases[] = {
+      // Each case needs more than the one before, as the pools only grow.
+      {10, 20, 20},  // the top-up's maximum
+      {22, 12, 22},  // an initial fill above the maximum
+      {50, 60, 25},  // the cells
+  };
+  for (const Case& c : cases) {
+    SetCounts(c.initial, c.max);
+    Generate(level);
+    Frames(2);
+    EXPECT_EQ(total(cube), c.most) << c.initial << "/" << c.max;
+    EXPECT_EQ(total(gem), c.most) << c.initial << "/" << c.max;
+    EXPECT_EQ(total(cube + "/Fake"), 3 * c.most) << c.initial << "/" << c.max;
+    EXPECT_EQ(total(gem + "/Fake"), 3 * c.most) << c.initial << "/" << c.max;
+    Hub::Cleanup.Fire();
+    // Pools are never trimmed back for a level that needs less.
+    SetCounts(1, 2);
+    Generate(level);
+    Frames(2);
+    EXPECT_EQ(total(cube), c.most) << c.initial << "/" << c.max;
+    Hub::Cleanup.Fire();
+  }
+}
+
+TEST_F(FoodSpawnerTest, AMatchOfEatingAndRefillingNeverGrowsTheStockedPools) {
+  auto* pooler = Pooling::PoolingExt::GenericPooler();
+  auto total = [&](const std::string& name) {
+    return pooler->GetTotalObjectCount(Platform::TemplateLibrary::Find(name));
+  };
+  const std::string cube = Content::FoodNames::Cube, gem = Content::FoodNames::Gem;
+  SetCounts(10, 20);
+  Generate(level);
+  Frames(2);
+  Hub::GameStarted.Fire();
+  for (int round = 0; round < 30; ++round) {
+    for (Food* f : Spawned()) f->Consume();
+    Seconds(1.1f);
+  }
+  EXPECT_EQ(total(cube), 20);
+  EXPECT_EQ(total(gem), 20);
+  EXPECT_EQ(total(cube + "/Fake"), 60);
+  EXPECT_EQ(total(gem + "/Fake"), 60);
+}
+
 TEST_F(FoodSpawnerTest, ARequestAtAPointSpawnsThereWithoutACell) {
   Generate(level);
   Frames(2);
