@@ -297,11 +297,28 @@ TEST_F(ScreensTest, EnterPressesTheShowingScreensButton) {
   EXPECT_TRUE(inGame->visible());
 }
 
-TEST_F(ScreensTest, BattleOverlayShowsThePreparationPanelUntilTheMatchEnds) {
+TEST_F(ScreensTest, BattleOverlayShowsThePreparationPanelThenTheBattlePanelUntilTheMatchEnds) {
   Tap(*lobby->_loadLevelBtn);
   EXPECT_FALSE(battle->visible());
   Hub::BattleStarted.Fire();
   EXPECT_TRUE(battle->visible());
+  EXPECT_TRUE(battle->_prepeareToBattleUI->activeSelf());
+  EXPECT_FALSE(battle->_battleUI->activeSelf());
+  Seconds(battle->_fightAfterSeconds - 0.1f);
+  EXPECT_TRUE(battle->_prepeareToBattleUI->activeSelf());
+  Seconds(0.2f);
+  EXPECT_FALSE(battle->_prepeareToBattleUI->activeSelf());
+  EXPECT_TRUE(battle->_battleUI->activeSelf());
+  Hub::GameOver.Fire({});
+  EXPECT_FALSE(battle->visible());
+
+  // A duel that ends before the switch leaves none pending for the next one.
+  Hub::BattleStarted.Fire();
+  EXPECT_TRUE(battle->_prepeareToBattleUI->activeSelf());
+  Seconds(battle->_fightAfterSeconds / 2.f);
+  Hub::GameOver.Fire({});
+  Hub::BattleStarted.Fire();
+  Seconds(battle->_fightAfterSeconds * 0.75f);
   EXPECT_TRUE(battle->_prepeareToBattleUI->activeSelf());
   EXPECT_FALSE(battle->_battleUI->activeSelf());
   Hub::GameOver.Fire({});

@@ -7,19 +7,27 @@ class GameObject;
 
 namespace UI::Screens {
 
-// The duel's overlay: the preparation panel from Hub::BattleStarted until the
-// match ends or the player goes back to the lobby.
+// The duel's overlay from Hub::BattleStarted until the match ends or the
+// player goes back to the lobby: the preparation panel first, then, after
+// `_fightAfterSeconds` of game time, the battle panel.
 class BattleScreen : public Platform::Behaviour {
  public:
   Platform::GameObject* _root = nullptr;                // editor
   Platform::GameObject* _prepeareToBattleUI = nullptr;  // editor
   Platform::GameObject* _battleUI = nullptr;            // editor
+  float _fightAfterSeconds = 1.5f;
 
   void Toggle(bool active);
   bool visible() const;
 
  protected:
   void Awake() override;
+
+ private:
+  void ShowPreparation();
+  Platform::Routine SwitchToBattle();
+
+  Platform::RoutineHandle _switch;
 };
 
 }  // namespace UI::Screens
