@@ -152,6 +152,8 @@ void BuildLobby(GameObject& frame, const Data::ThemeList* themes, UI::KeyboardSu
   balance.gameObject().AddComponent<UI::Texts::SoftCurrencyText>()._text = &balance;
   lobby._vibroBtn = &MakeStateButton(bar, "Vibration", {1.f, 0.5f}, {0.f, 0.f}, {300.f, 110.f}, Palette::kBlue,
                                      "VIBRO ON", "VIBRO OFF", 42.f);
+  lobby._soundBtn = &MakeStateButton(bar, "Sound", {1.f, 0.5f}, {-320.f, 0.f}, {300.f, 110.f}, Palette::kBlue,
+                                     "SOUND ON", "SOUND OFF", 42.f);
 
   RectTransform& title = Box(root, "Title", kTop, {0.f, -300.f}, {1000.f, 220.f});
   Label(title, "DASHERS", 180.f, Platform::Colors::white, TextAnchor::MiddleCenter, true, Outlined());

@@ -6,6 +6,7 @@
 
 #include "ScreensFixture.h"
 #include "framework/signals/Hub.h"
+#include "platform/app/AudioListener.h"
 #include "platform/app/Input.h"
 #include "platform/app/Screen.h"
 #include "platform/core/Time.h"
@@ -107,7 +108,7 @@ TEST_F(ScreensTest, NameRuleKeepsTheStoredNameForBlankTextAndStoresAnyOtherAsTyp
   EXPECT_EQ(changed, " Bo ");
 }
 
-TEST_F(ScreensTest, VibrationSwitchFlipsTheProfileAndItsLook) {
+TEST_F(ScreensTest, VibrationAndSoundSwitchesFlipTheProfileAndTheirLook) {
   ASSERT_FALSE(PlayerProfile::VibrationDisabled());
   EXPECT_TRUE(lobby->_vibroBtn->state());
   Tap(*lobby->_vibroBtn->_button);
@@ -116,6 +117,18 @@ TEST_F(ScreensTest, VibrationSwitchFlipsTheProfileAndItsLook) {
   Tap(*lobby->_vibroBtn->_button);
   EXPECT_FALSE(PlayerProfile::VibrationDisabled());
   EXPECT_TRUE(lobby->_vibroBtn->state());
+
+  ASSERT_FALSE(PlayerProfile::SoundDisabled());
+  EXPECT_TRUE(lobby->_soundBtn->state());
+  Tap(*lobby->_soundBtn->_button);
+  EXPECT_TRUE(PlayerProfile::SoundDisabled());
+  EXPECT_TRUE(Platform::AudioListener::pause()) << "all sound is silenced";
+  EXPECT_FALSE(lobby->_soundBtn->state());
+  EXPECT_FALSE(PlayerProfile::VibrationDisabled()) << "the switches are apart";
+  Tap(*lobby->_soundBtn->_button);
+  EXPECT_FALSE(PlayerProfile::SoundDisabled());
+  EXPECT_FALSE(Platform::AudioListener::pause());
+  EXPECT_TRUE(lobby->_soundBtn->state());
 }
 
 TEST_F(ScreensTest, RollingTheAppUpClearsTheHighlightLeftOnAButton) {

@@ -30,6 +30,10 @@ void LobbyScreen::Awake() {
     _vibroBtn->OnClick().Subscribe([this](const Platform::Unit&) { OnVibration(); }).AddTo(go);
     _vibroBtn->SetState(!PlayerProfile::VibrationDisabled());
   }
+  if (_soundBtn) {
+    _soundBtn->OnClick().Subscribe([this](const Platform::Unit&) { OnSound(); }).AddTo(go);
+    _soundBtn->SetState(!PlayerProfile::SoundDisabled());
+  }
   if (_loadLevelBtn) _loadLevelBtn->onClick.Subscribe([this](const Platform::Unit&) { OnPlay(); }).AddTo(go);
   if (_playerNameInput) {
     _playerNameInput->onEndEdit.Subscribe([this](const std::string& t) { OnNameEdited(t); }).AddTo(go);
@@ -64,6 +68,11 @@ void LobbyScreen::OnPlay() {
 void LobbyScreen::OnVibration() {
   PlayerProfile::SetVibrationDisabled(!PlayerProfile::VibrationDisabled());
   if (_vibroBtn) _vibroBtn->SetState(!PlayerProfile::VibrationDisabled());
+}
+
+void LobbyScreen::OnSound() {
+  PlayerProfile::SetSoundDisabled(!PlayerProfile::SoundDisabled());
+  if (_soundBtn) _soundBtn->SetState(!PlayerProfile::SoundDisabled());
 }
 
 void LobbyScreen::OnStartBigger() {

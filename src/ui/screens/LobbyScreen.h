@@ -18,13 +18,14 @@ class StateButton;
 
 namespace UI::Screens {
 
-// The lobby: the player's name, the vibration switch, the bigger-start
-// purchase and the play button. Visible when the scene starts and again on
+// The lobby: the player's name, the sound and vibration switches, the
+// bigger-start purchase and the play button. Visible when the scene starts and again on
 // every return to the lobby.
 class LobbyScreen : public Platform::Behaviour {
  public:
   Platform::GameObject* _root = nullptr;            // editor
   Buttons::StateButton* _vibroBtn = nullptr;        // editor
+  Buttons::StateButton* _soundBtn = nullptr;        // editor
   Platform::Button* _loadLevelBtn = nullptr;        // editor
   Buttons::StateButton* _startBiggerBtn = nullptr;  // editor
   int _startBiggerCost = 100;
@@ -42,6 +43,7 @@ class LobbyScreen : public Platform::Behaviour {
  private:
   void OnPlay();
   void OnVibration();
+  void OnSound();
   void OnStartBigger();
   void OnNameEdited(const std::string& text);
   void ApplyTheme(const std::string& themeId);
