@@ -1,5 +1,8 @@
 #include "framework/pooling/PoolingExt.h"
 
+#include <stdexcept>
+#include <string>
+
 #include "framework/pooling/PoolData.h"
 #include "framework/pooling/PoolingPreWarmer.h"
 #include "platform/core/Weak.h"
@@ -31,6 +34,10 @@ Pooling::GenericPooler* PoolerFor(const IGenericPoolElement& element) {
 
 void PoolingExt::Reset() { S() = State{}; }
 
+void PoolingExt::ThrowUnregistered(const char* what) {
+  throw std::logic_error(std::string("PoolingExt:: used before ") + what + " registered");
+}
+
 void PoolingExt::ReturnToPool(IGenericPoolElement* element) {
   if (!element) return;
   if (Pooling::GenericPooler* pooler = PoolerFor(*element)) pooler->ReturnToPool(element);
@@ -47,20 +54,20 @@ void PoolingExt::ForceDecommissionAll() {
 
 void PoolingExt::SustainPool(const Platform::Template* poolTemplate, int count,
                              const Platform::Vector3& preWarmPosition) {
-  GenericPooler()->SustainPool(poolTemplate, count, preWarmPosition, false);
+  Require(GenericPooler(), "a generic pooler").SustainPool(poolTemplate, count, preWarmPosition, false);
 }
 
 void PoolingExt::SustainAutoPool(const Platform::Template* poolTemplate, int count,
                                  const Platform::Vector3& preWarmPosition) {
-  AutoPooler()->SustainPool(poolTemplate, count, preWarmPosition, true);
+  Require(AutoPooler(), "an auto pooler").SustainPool(poolTemplate, count, preWarmPosition, true);
 }
 
 void PoolingExt::AddEntryGeneric(const Platform::Template* poolTemplate, int count) {
-  PoolPreWarmer()->AddPrewarmEntry(PoolData{poolTemplate, count, PoolType::GenericPooler});
+  Require(PoolPreWarmer(), "a pre-warmer").AddPrewarmEntry(PoolData{poolTemplate, count, PoolType::GenericPooler});
 }
 
 void PoolingExt::AddEntryAuto(const Platform::Template* poolTemplate, int count) {
-  PoolPreWarmer()->AddPrewarmEntry(PoolData{poolTemplate, count, PoolType::AutoPooler});
+  Require(PoolPreWarmer(), "a pre-warmer").AddPrewarmEntry(PoolData{poolTemplate, count, PoolType::AutoPooler});
 }
 
 void PoolingExt::UseForExtensions(Pooling::GenericPooler* pooler) { S().genericPooler = pooler; }

@@ -15,17 +15,19 @@ class PoolingPreWarmer;
 
 // The entry point the game uses for pooled objects. The scene's generic
 // pooler, auto pooler and pre-warmer register themselves here when created.
-// Calling Pool or AutoPool before the matching pooler registered is a set-up
-// error that is not checked.
+// Handing out or pre-warming before the one it needs registered is a set-up
+// error: it throws std::logic_error naming what is missing.
 class PoolingExt {
  public:
   template <class T, class... Args>
   static T* Pool(const Platform::Template* poolTemplate, Args&&... placement) {
-    return GenericPooler()->template InstantiateFromPool<T>(poolTemplate, std::forward<Args>(placement)...);
+    return Require(GenericPooler(), "a generic pooler")
+        .template InstantiateFromPool<T>(poolTemplate, std::forward<Args>(placement)...);
   }
   template <class T, class... Args>
   static T* AutoPool(const Platform::Template* poolTemplate, Args&&... placement) {
-    return AutoPooler()->template InstantiateFromPool<T>(poolTemplate, std::forward<Args>(placement)...);
+    return Require<Pooling::GenericPooler>(AutoPooler(), "an auto pooler")
+        .template InstantiateFromPool<T>(poolTemplate, std::forward<Args>(placement)...);
   }
 
   // Back to the pooler the element's UsesAutoPool names.
@@ -51,6 +53,14 @@ class PoolingExt {
   static void SetShouldPreloadOverTime(bool value);
 
   static void Reset();
+
+ private:
+  template <class T>
+  static T& Require(T* registered, const char* what) {
+    if (!registered) ThrowUnregistered(what);
+    return *registered;
+  }
+  [[noreturn]] static void ThrowUnregistered(const char* what);
 };
 
 }  // namespace Pooling

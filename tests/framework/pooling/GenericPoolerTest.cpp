@@ -351,6 +351,29 @@ TEST_F(GenericPoolerTest, TemplateWithoutElementIsReportedNotTracked) {
   EXPECT_THROW(PoolingExt::Pool<Probe>(nullptr), std::invalid_argument);
 }
 
+TEST_F(GenericPoolerTest, UsingTheExtensionsBeforeTheirPoolerRegisteredThrowsNamingIt) {
+  PoolingExt::Reset();
+  auto message = [](const std::function<void()>& call) {
+    try {
+      call();
+    } catch (const std::logic_error& e) {
+      return std::string(e.what());
+    }
+    return std::string("no throw");
+  };
+  const std::string generic = "PoolingExt:: used before a generic pooler registered";
+  const std::string automatic = "PoolingExt:: used before an auto pooler registered";
+  const std::string preWarmer = "PoolingExt:: used before a pre-warmer registered";
+  EXPECT_EQ(message([&] { PoolingExt::Pool<Probe>(probe); }), generic);
+  EXPECT_EQ(message([&] { PoolingExt::Pool<Probe>(probe, Vector3(1.f)); }), generic);
+  EXPECT_EQ(message([&] { PoolingExt::SustainPool(probe, 2, kPark); }), generic);
+  EXPECT_EQ(message([&] { PoolingExt::AutoPool<Probe>(probe); }), automatic);
+  EXPECT_EQ(message([&] { PoolingExt::SustainAutoPool(probe, 2, kPark); }), automatic);
+  EXPECT_EQ(message([&] { PoolingExt::AddEntryGeneric(probe, 2); }), preWarmer);
+  EXPECT_EQ(message([&] { PoolingExt::AddEntryAuto(probe, 2); }), preWarmer);
+  EXPECT_EQ(Probe::built, 0);
+}
+
 TEST_F(GenericPoolerTest, HandingOutAndReturningAllocatesNothing) {
   std::vector<Probe*> held(8);
   auto cycle = [&] {
