@@ -60,7 +60,10 @@ void RealObjectsBatch::OnTriggerExit(Platform::Collider& other) {
 }
 
 void RealObjectsBatch::ForceRefindRealZones() {
+  // The zones of the side left behind go too: physics reports leaving them
+  // only at its next step, and an element added before that would enter them.
   for (RealObject* element : _realElements) element->DropZones();
+  _realZones.clear();
   if (_collider) {
     Platform::Physics::SyncTransforms();
     int count = Platform::Physics::OverlapBoxNonAlloc(_transform->position(), _collider->bounds().extents, _hitsBuffer,
@@ -68,8 +71,6 @@ void RealObjectsBatch::ForceRefindRealZones() {
     for (int i = 0; i < count; ++i) {
       auto* zone = _hitsBuffer[static_cast<std::size_t>(i)]->gameObject().GetComponent<RealZone>();
       if (!zone) continue;
-      // The elements dropped their zones, so each one found is entered again
-      // even when the batch still lists it.
       if (std::find(_realZones.begin(), _realZones.end(), zone) == _realZones.end()) _realZones.push_back(zone);
       for (std::size_t e = 0; e < _realElements.size(); ++e) _realElements[e]->OnZoneEnter(zone);
     }

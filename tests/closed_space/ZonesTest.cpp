@@ -200,6 +200,11 @@ TEST_F(ZonesTest, TeleportMovesTheRootAndCopiesAreInPlaceBeforeTheNextUpdate) {
   // The tower's copies (figure and tiles) moved zones with it.
   EXPECT_EQ(d.TiledTower()->Leader()->RealObject()->HandlingZone(), west);
   ExpectCopyOffsetsOf(*d.TiledTower()->_renderGroup, *west);
+  // Its batch lists the zones of the new side only, so what joins the tower
+  // now is not told of the old side's zones.
+  const auto& listed = d.TiledTower()->_realObjectBatch->RealZones();
+  ASSERT_FALSE(listed.empty());
+  for (const RealZone* zone : listed) EXPECT_LT(zone->CenterPosition().x, 0.f) << "a zone left behind";
 }
 
 // The figure's copies stand across the edges of the side it arrived on, where
