@@ -224,6 +224,10 @@ void Dasher::TryToConsumeFood(IFood* food) {
       auto* victim = dynamic_cast<Dasher*>(food->GetRealTarget());
       if (victim && victim->_tiledTower) {
         victim->_tiledTower->GetTilesPositionsAndRotations(_posBuffer, _rotationBuffer);
+        // Met across an edge, the tiles set off from the victim's side nearest
+        // the eater, not from the far end of the arena.
+        const Vector3 across = victim->GetNearestAvatarFor(Position()).position() - victim->Position();
+        for (Vector3& p : _posBuffer) p += across;
         int gain = DasherRules::GainFromDasher(victim->TowerSize(), _massRecievedFromOpponents, _mass, _massLimit);
         DasherRules::KeepLowest(_posBuffer, _rotationBuffer, gain);
         SetMass(_mass + gain, false);

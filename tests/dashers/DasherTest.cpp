@@ -135,6 +135,29 @@ TEST_F(DasherTest, EatingACopyEatsTheRealDasher) {
   EXPECT_EQ(big.Mass(), 23);
 }
 
+// Eaten through its copy across an edge, a dasher's tiles set off from that
+// copy, beside the eater, not from its real place on the far side.
+TEST_F(DasherTest, TilesOfADasherEatenThroughACopyFlyFromTheCopy) {
+  Arena(40.f);
+  Dasher& big = Spawn(false, Vector3(18.f, 0.f, 5.f), 20);
+  Dasher& small = Spawn(false, Vector3(-18.f, 0.f, 5.f), 6);
+  Frames(2);
+  ClosedSpace::FakeDasher* copy = nullptr;
+  for (auto* fake : small.RealDasher()->Fakes())
+    if (glm::distance(fake->Position(), Vector3(22.f, 0.f, 5.f)) < 1e-3f)
+      copy = dynamic_cast<ClosedSpace::FakeDasher*>(fake);
+  ASSERT_NE(copy, nullptr) << "the copy across the east edge";
+  const int before = big.TowerSize();
+  big.TryToConsumeFood(copy);
+  ASSERT_GT(big.TowerSize(), before);
+  const auto& tiles = big.TiledTower()->Tiles();
+  for (std::size_t i = static_cast<std::size_t>(before); i < tiles.size(); ++i) {
+    const Vector3 start = tiles[i]->TileTransform().position();
+    EXPECT_NEAR(start.x, 22.f, 1.5f) << "tile " << i;
+    EXPECT_NEAR(start.z, 5.f, 1.5f) << "tile " << i;
+  }
+}
+
 // A chaser that picked a copy across the edge chases the real dasher: the
 // copies keep no count of their own.
 TEST_F(DasherTest, PursuersRegisteredThroughCopiesCountOnTheRealDasher) {
