@@ -107,16 +107,7 @@ void BroadphaseGrid::Place(int id, const Aabb& box, Entry& entry) {
       (placement != Placement::Cells || (x0 == entry.x0 && x1 == entry.x1 && z0 == entry.z0 && z1 == entry.z1)))
     return;
 
-  // Leave the old place.
-  switch (entry.placement) {
-    case Placement::Cells:
-      for (int z = entry.z0; z <= entry.z1; ++z)
-        for (int x = entry.x0; x <= entry.x1; ++x) Unlink(z * _settings.cellsX + x, id);
-      break;
-    case Placement::Big: EraseId(_big, id); break;
-    case Placement::Outside: EraseId(_outside, id); break;
-    case Placement::None: break;
-  }
+  Leave(id, entry);
   entry.placement = placement;
   entry.x0 = x0;
   entry.x1 = x1;
@@ -133,7 +124,8 @@ void BroadphaseGrid::Place(int id, const Aabb& box, Entry& entry) {
   }
 }
 
-void BroadphaseGrid::Remove(int id, Entry& entry) {
+// Takes the id out of the place the entry records, and only there.
+void BroadphaseGrid::Leave(int id, const Entry& entry) {
   switch (entry.placement) {
     case Placement::Cells:
       for (int z = entry.z0; z <= entry.z1; ++z)
@@ -143,6 +135,10 @@ void BroadphaseGrid::Remove(int id, Entry& entry) {
     case Placement::Outside: EraseId(_outside, id); break;
     case Placement::None: break;
   }
+}
+
+void BroadphaseGrid::Remove(int id, Entry& entry) {
+  Leave(id, entry);
   _budget -= static_cast<std::size_t>(entry.budget);
   entry = Entry{};
 }

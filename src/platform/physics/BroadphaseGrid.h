@@ -76,6 +76,7 @@ class BroadphaseGrid {
   static int ClampInt(int v, int lo, int hi) { return v < lo ? lo : (v > hi ? hi : v); }
   void Link(int cell, int id);
   void Unlink(int cell, int id);
+  void Leave(int id, const Entry& entry);
   static void EraseId(std::vector<int>& list, int id);
   int BudgetFor(const Aabb& box) const;
 

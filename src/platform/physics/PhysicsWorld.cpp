@@ -530,35 +530,22 @@ void PhysicsWorld::FindPairs() {
   std::sort(_found.begin(), _found.end(), &PairLess);
 }
 
+// An event for each pair of `from` that `other` (sorted alike) lacks or holds
+// between other bodies.
+void PhysicsWorld::AppendUnmatched(const std::vector<Pair>& from, const std::vector<Pair>& other, bool enter) {
+  std::size_t j = 0;
+  for (const Pair& pair : from) {
+    while (j < other.size() && PairLess(other[j], pair)) ++j;
+    if (j == other.size() || PairLess(pair, other[j]) || !SameBodies(pair, other[j]))
+      _events.push_back({pair, enter, false});
+  }
+}
+
 void PhysicsWorld::Diff() {
   // Ended pairs first (in pair order), then new ones, so that a body that
   // moved from one volume to another leaves before it enters.
-  std::size_t i = 0, j = 0;
-  while (i < _pairs.size()) {
-    if (j == _found.size() || PairLess(_pairs[i], _found[j])) {
-      _events.push_back({_pairs[i], false, false});
-      ++i;
-    } else if (PairLess(_found[j], _pairs[i])) {
-      ++j;
-    } else {
-      if (!SameBodies(_pairs[i], _found[j])) _events.push_back({_pairs[i], false, false});
-      ++i;
-      ++j;
-    }
-  }
-  i = j = 0;
-  while (j < _found.size()) {
-    if (i == _pairs.size() || PairLess(_found[j], _pairs[i])) {
-      _events.push_back({_found[j], true, false});
-      ++j;
-    } else if (PairLess(_pairs[i], _found[j])) {
-      ++i;
-    } else {
-      if (!SameBodies(_pairs[i], _found[j])) _events.push_back({_found[j], true, false});
-      ++i;
-      ++j;
-    }
-  }
+  AppendUnmatched(_pairs, _found, false);
+  AppendUnmatched(_found, _pairs, true);
   _pairs.swap(_found);
 }
 

@@ -76,6 +76,14 @@ class PhysicsWorld final : public EngineService {
   void Register(Rigidbody& body);
   void Unregister(Rigidbody& body);
   void Forget(Rigidbody& body);
+  // A member destroyed; a scene being torn down says nothing to anyone.
+  template <class Member>
+  void Depart(Member& member, bool tearingDown) {
+    if (tearingDown)
+      PurgeSilently(&member);
+    else
+      Forget(member);
+  }
   Rigidbody* BodyOf(const Collider& collider) const;
 
   // What searches look at for every collider they pass, kept apart and
@@ -133,6 +141,7 @@ class PhysicsWorld final : public EngineService {
   void SeparateDynamicBodies();
   void FindPairs();
   void Diff();
+  void AppendUnmatched(const std::vector<Pair>& from, const std::vector<Pair>& other, bool enter);
   void Deliver();
   void DeliverOne(const Event& e);
   void ForgetParticipant(const void* who);

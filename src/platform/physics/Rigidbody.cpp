@@ -37,12 +37,7 @@ void Rigidbody::OnDisable() {
 }
 
 void Rigidbody::OnDestroy() {
-  if (!_world) return;
-  // A scene being torn down says nothing to anyone.
-  if (gameObject().scene().IsTearingDown())
-    _world->PurgeSilently(this);
-  else
-    _world->Forget(*this);
+  if (_world) _world->Depart(*this, gameObject().scene().IsTearingDown());
 }
 
 }  // namespace Platform
