@@ -310,7 +310,7 @@ TEST_F(ScreensTest, EnterPressesTheShowingScreensButton) {
   EXPECT_TRUE(inGame->visible());
 }
 
-TEST_F(ScreensTest, BattleOverlayShowsThePreparationPanelThenTheBattlePanelUntilTheMatchEnds) {
+TEST_F(ScreensTest, BattleOverlayShowsThePreparationPanelThenBrieflyTheBattlePanel) {
   Tap(*lobby->_loadLevelBtn);
   EXPECT_FALSE(battle->visible());
   Hub::BattleStarted.Fire();
@@ -322,6 +322,13 @@ TEST_F(ScreensTest, BattleOverlayShowsThePreparationPanelThenTheBattlePanelUntil
   Seconds(0.2f);
   EXPECT_FALSE(battle->_prepeareToBattleUI->activeSelf());
   EXPECT_TRUE(battle->_battleUI->activeSelf());
+  // Then the banner leaves the rival in sight for the rest of the duel.
+  Seconds(battle->_fightShownSeconds - 0.2f);
+  EXPECT_TRUE(battle->_battleUI->activeSelf());
+  Seconds(0.2f);
+  EXPECT_FALSE(battle->_battleUI->activeSelf());
+  EXPECT_FALSE(battle->_prepeareToBattleUI->activeSelf());
+  EXPECT_TRUE(battle->visible());
   Hub::GameOver.Fire({});
   EXPECT_FALSE(battle->visible());
 

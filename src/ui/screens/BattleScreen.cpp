@@ -28,6 +28,8 @@ Platform::Routine BattleScreen::SwitchToBattle() {
   co_await Platform::WaitForSeconds{_fightAfterSeconds};
   if (_prepeareToBattleUI) _prepeareToBattleUI->SetActive(false);
   if (_battleUI) _battleUI->SetActive(true);
+  co_await Platform::WaitForSeconds{_fightShownSeconds};
+  if (_battleUI) _battleUI->SetActive(false);
 }
 
 void BattleScreen::Toggle(bool active) {
