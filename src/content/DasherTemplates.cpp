@@ -83,8 +83,6 @@ struct Materials {
       Platform::Material::Create(Platform::ShaderKind::Lit, Platform::Color(0.55f, 0.58f, 0.66f, 1.f));
   Materials() {
     indicator->SetTransparent(true);
-    // Blended over the ground, so drawn after it.
-    indicator->SetRenderQueue(3000);
     trail->SetTransparent(true);
   }
 };

@@ -15,20 +15,17 @@ int ColorId() {
 
 Material::Material(ShaderKind shader, const Color& c) : _shader(shader), _id(g_nextMaterialId.fetch_add(1)) {
   _values.SetVector(ColorId(), c);
-  switch (shader) {
-    case ShaderKind::Trail:
-      _transparent = true;
-      _renderQueue = 3000;
-      break;
-    case ShaderKind::Shadow:
-      _transparent = true;
-      _renderQueue = 2500;
-      break;
-    case ShaderKind::Sky: _renderQueue = 1000; break;
+  _transparent = shader == ShaderKind::Trail || shader == ShaderKind::Shadow;
+}
+
+int Material::ShaderQueue() const {
+  switch (_shader) {
+    case ShaderKind::Sky: return 1000;
     // The ground covers the picture: drawn after the other opaque things, its
     // hidden pixels fail the depth test before shading.
-    case ShaderKind::Ground: _renderQueue = 2400; break;
-    default: break;
+    case ShaderKind::Ground: return 2400;
+    case ShaderKind::Shadow: return 2500;
+    default: return _transparent ? 3000 : 2000;
   }
 }
 

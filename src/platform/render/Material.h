@@ -58,9 +58,9 @@ class Material {
   // Drawn after opaque geometry, blended, without writing depth.
   bool transparent() const { return _transparent; }
   void SetTransparent(bool t) { _transparent = t; }
-  // Lower draws first; defaults follow the shader (opaque 2000, ground 2400,
-  // shadows 2500, blended 3000).
-  int renderQueue() const { return _renderQueue; }
+  // Lower draws first. Until set, it follows the shader and the blending: sky
+  // 1000, opaque 2000, ground 2400, shadows 2500, blended 3000.
+  int renderQueue() const { return _renderQueue != kFollowShader ? _renderQueue : ShaderQueue(); }
   void SetRenderQueue(int q) { _renderQueue = q; }
 
  private:
@@ -68,8 +68,11 @@ class Material {
   int _id;
   std::string _name;
   MaterialPropertyBlock _values;
+  int ShaderQueue() const;
+
+  static constexpr int kFollowShader = -1;
   bool _transparent = false;
-  int _renderQueue = 2000;
+  int _renderQueue = kFollowShader;
 };
 
 }  // namespace Platform

@@ -84,6 +84,31 @@ TEST_F(MeshRendererTest, SortGroupsByMaterialAndMeshKeepingInsertionOrder) {
   EXPECT_EQ(order, expected);
 }
 
+TEST(MaterialTest, TheDrawQueueFollowsTheShaderAndTheBlendingUntilSet) {
+  struct Case {
+    ShaderKind shader;
+    int opaque, blended;
+  } cases[] = {
+      {ShaderKind::Lit, 2000, 3000},    {ShaderKind::Unlit, 2000, 3000},  {ShaderKind::Sky, 1000, 1000},
+      {ShaderKind::Ground, 2400, 2400}, {ShaderKind::Shadow, 2500, 2500}, {ShaderKind::Trail, 2000, 3000},
+  };
+  for (const Case& c : cases) {
+    auto m = Material::Create(c.shader);
+    const int initial = m->transparent() ? c.blended : c.opaque;
+    EXPECT_EQ(m->renderQueue(), initial) << static_cast<int>(c.shader);
+    m->SetTransparent(true);
+    EXPECT_EQ(m->renderQueue(), c.blended) << static_cast<int>(c.shader);
+    m->SetTransparent(false);
+    EXPECT_EQ(m->renderQueue(), c.opaque) << static_cast<int>(c.shader);
+    m->SetRenderQueue(2600);
+    m->SetTransparent(true);
+    EXPECT_EQ(m->renderQueue(), 2600) << "a queue once set stays";
+  }
+  EXPECT_TRUE(Material::Create(ShaderKind::Trail)->transparent());
+  EXPECT_TRUE(Material::Create(ShaderKind::Shadow)->transparent());
+  EXPECT_FALSE(Material::Create(ShaderKind::Lit)->transparent());
+}
+
 TEST_F(MeshRendererTest, BlobShadowLiesOnTheGroundAndFadesWithHeight) {
   MeshRenderer& r = MakeBox("a", {2.f, 0.5f, 3.f});
   r.SetBlobShadow(0.6f);
