@@ -371,7 +371,6 @@ TEST_F(TaskTest, WanderKeepsItsPointForFiveSecondsUnlessTheBotArrives) {
   EXPECT_EQ(first.y, 0.f);
   // Ticked five times a second, it keeps the point until 5 s have passed.
   const float start = Platform::Time::time();
-  Vector3 changedAt(0.f);
   float changedAfter = -1.f;
   while (Platform::Time::time() - start < 6.f && changedAfter < 0.f) {
     Seconds(0.2f);

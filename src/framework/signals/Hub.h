@@ -29,7 +29,7 @@ class LevelElement;
 class LevelObject;
 }  // namespace Levels
 namespace Data::Matchmaking {
-class MatchPlayerData;
+struct MatchPlayerData;
 }
 
 namespace Data {
