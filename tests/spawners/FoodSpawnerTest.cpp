@@ -92,6 +92,11 @@ class FoodSpawnerTest : public TestSupport::EngineFixture {
     Hub::PostLevelGen.Fire();
   }
 
+  // What the pool of the named template holds, handed out or not.
+  static int PoolTotal(const std::string& name) {
+    return Pooling::PoolingExt::GenericPooler()->GetTotalObjectCount(Platform::TemplateLibrary::Find(name));
+  }
+
   std::vector<Food*> Spawned() const {
     std::vector<Food*> out;
     spawner->SpawnedEntities.ForEach([&](Food* f) { out.push_back(f); });
@@ -230,10 +235,6 @@ TEST_F(FoodSpawnerTest, TheSettingsAreReadAgainForEveryLevel) {
 // copies' pool) must hold as much as the level can ever carry before the first
 // fill: then no eating and refilling in a match makes a pool grow.
 TEST_F(FoodSpawnerTest, PoolsHoldTheMostFoodOfEachKindTheLevelCanCarryBeforeItIsFilled) {
-  auto* pooler = Pooling::PoolingExt::GenericPooler();
-  auto total = [&](const std::string& name) {
-    return pooler->GetTotalObjectCount(Platform::TemplateLibrary::Find(name));
-  };
   const std::string cube = Content::FoodNames::Cube, gem = Content::FoodNames::Gem;
   struct Case {
     int initial, max, most;
@@ -247,25 +248,21 @@ TEST_F(FoodSpawnerTest, PoolsHoldTheMostFoodOfEachKindTheLevelCanCarryBeforeItIs
     SetCounts(c.initial, c.max);
     Generate(level);
     Frames(2);
-    EXPECT_EQ(total(cube), c.most) << c.initial << "/" << c.max;
-    EXPECT_EQ(total(gem), c.most) << c.initial << "/" << c.max;
-    EXPECT_EQ(total(cube + "/Fake"), 3 * c.most) << c.initial << "/" << c.max;
-    EXPECT_EQ(total(gem + "/Fake"), 3 * c.most) << c.initial << "/" << c.max;
+    EXPECT_EQ(PoolTotal(cube), c.most) << c.initial << "/" << c.max;
+    EXPECT_EQ(PoolTotal(gem), c.most) << c.initial << "/" << c.max;
+    EXPECT_EQ(PoolTotal(cube + "/Fake"), 3 * c.most) << c.initial << "/" << c.max;
+    EXPECT_EQ(PoolTotal(gem + "/Fake"), 3 * c.most) << c.initial << "/" << c.max;
     Hub::Cleanup.Fire();
     // Pools are never trimmed back for a level that needs less.
     SetCounts(1, 2);
     Generate(level);
     Frames(2);
-    EXPECT_EQ(total(cube), c.most) << c.initial << "/" << c.max;
+    EXPECT_EQ(PoolTotal(cube), c.most) << c.initial << "/" << c.max;
     Hub::Cleanup.Fire();
   }
 }
 
 TEST_F(FoodSpawnerTest, AMatchOfEatingAndRefillingNeverGrowsTheStockedPools) {
-  auto* pooler = Pooling::PoolingExt::GenericPooler();
-  auto total = [&](const std::string& name) {
-    return pooler->GetTotalObjectCount(Platform::TemplateLibrary::Find(name));
-  };
   const std::string cube = Content::FoodNames::Cube, gem = Content::FoodNames::Gem;
   SetCounts(10, 20);
   Generate(level);
@@ -275,10 +272,10 @@ TEST_F(FoodSpawnerTest, AMatchOfEatingAndRefillingNeverGrowsTheStockedPools) {
     for (Food* f : Spawned()) f->Consume();
     Seconds(1.1f);
   }
-  EXPECT_EQ(total(cube), 20);
-  EXPECT_EQ(total(gem), 20);
-  EXPECT_EQ(total(cube + "/Fake"), 60);
-  EXPECT_EQ(total(gem + "/Fake"), 60);
+  EXPECT_EQ(PoolTotal(cube), 20);
+  EXPECT_EQ(PoolTotal(gem), 20);
+  EXPECT_EQ(PoolTotal(cube + "/Fake"), 60);
+  EXPECT_EQ(PoolTotal(gem + "/Fake"), 60);
 }
 
 TEST_F(FoodSpawnerTest, ARequestAtAPointSpawnsThereWithoutACell) {
