@@ -43,9 +43,9 @@ web_build_deps
 [ "$mode" = test ] && web_build_gtest
 
 jobs=$(nproc)
-# The baker runs on this machine: the native release build's navbake.
+# The baker and the font cutter run on this machine: the native release build's.
 cmake --preset release >/dev/null
-cmake --build --preset release -j "$jobs" --target navbake
+cmake --build --preset release -j "$jobs" --target navbake fontsubset
 
 tests=OFF
 [ "$mode" = test ] && tests=ON

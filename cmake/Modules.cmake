@@ -31,3 +31,22 @@ function(dashers_library name)
   add_library(${name} STATIC ${sources})
   target_link_libraries(${name} PUBLIC dashers_options ${ARG_DEPS})
 endfunction()
+
+# dashers_native_tool(name source variable): a build-time tool that runs on
+# this machine, built from the source on the platform library. The browser
+# build cannot run what it compiles: it is given the native build's binary in
+# the cache variable (web.sh builds that first). Sets <name>_command to what
+# runs the tool.
+function(dashers_native_tool name source variable)
+  if(EMSCRIPTEN)
+    set(${variable} "" CACHE FILEPATH "The native ${name} the browser build runs")
+    if(NOT EXISTS "${${variable}}")
+      message(FATAL_ERROR "${variable} (${${variable}}) is not there: build the browser version with ./web.sh")
+    endif()
+    set(${name}_command "${${variable}}" PARENT_SCOPE)
+  else()
+    add_executable(${name} ${source})
+    target_link_libraries(${name} PRIVATE platform)
+    set(${name}_command ${name} PARENT_SCOPE)
+  endif()
+endfunction()

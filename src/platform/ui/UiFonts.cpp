@@ -11,6 +11,9 @@
 namespace Platform {
 namespace {
 
+// Baked with ImGui's default ranges (U+0020 to U+00FF); the browser page
+// carries only those characters of both faces (tools/fontsubset), so wider
+// ranges here need the page's cut widened too.
 constexpr const char* kRegularFile = "DejaVuSans.ttf";
 constexpr const char* kBoldFile = "DejaVuSans-Bold.ttf";
 constexpr float kMeasureSize = 48.f;
