@@ -79,14 +79,13 @@ class Font {
     const Table& loca = Require("loca", (_glyphs + 1u) * (_longLoca ? 4u : 2u));
     _locaAt = loca.offset;
     _glyf = Require("glyf", 0);
-    Require("cmap", 4);
     Require("hhea", 36);
     Require("hmtx", 0);
+    PickCmap(Require("cmap", 4).offset);
   }
 
   const Reader& In() const { return _in; }
   std::uint16_t GlyphCount() const { return _glyphs; }
-  const std::vector<Table>& Tables() const { return _tables; }
   const Table* Find(std::uint32_t tag) const {
     for (const Table& t : _tables)
       if (t.tag == tag) return &t;
@@ -102,7 +101,6 @@ class Font {
   }
 
   std::uint16_t GlyphFor(char32_t codePoint) const {
-    if (!_cmapReady) PickCmap();
     const std::uint16_t glyph = _cmapFormat == 12 ? LookUp12(codePoint) : LookUp4(codePoint);
     if (glyph >= _glyphs) throw Damaged{"the character map names glyph " + std::to_string(glyph) + " of " +
                                         std::to_string(_glyphs)};
@@ -122,8 +120,7 @@ class Font {
   }
 
   // Unicode subtables, full repertoire (format 12) before the basic plane (format 4).
-  void PickCmap() const {
-    const std::size_t cmap = Find(Tag("cmap"))->offset;
+  void PickCmap(std::size_t cmap) {
     const std::uint16_t count = _in.U16(cmap + 2);
     std::size_t best = 0;
     int bestRank = 0;
@@ -142,7 +139,6 @@ class Font {
     if (bestRank == 0) throw Damaged{"no Unicode character map of format 4 or 12"};
     _cmapAt = best;
     _cmapFormat = bestRank == 2 ? 12 : 4;
-    _cmapReady = true;
   }
 
   std::uint16_t LookUp4(char32_t c) const {
@@ -181,9 +177,8 @@ class Font {
   std::uint16_t _glyphs = 0;
   std::size_t _locaAt = 0;
   Table _glyf;
-  mutable bool _cmapReady = false;
-  mutable std::size_t _cmapAt = 0;
-  mutable int _cmapFormat = 0;
+  std::size_t _cmapAt = 0;
+  int _cmapFormat = 0;
 };
 
 // The glyphs to keep: .notdef, the kept characters' and, through composite
