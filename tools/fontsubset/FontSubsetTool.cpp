@@ -14,7 +14,8 @@ namespace {
 bool ParseRange(const std::string& text, Platform::CodePointRange& range) {
   unsigned long first = 0, last = 0;
   char rest = 0;
-  if (std::sscanf(text.c_str(), "%lx-%lx%c", &first, &last, &rest) != 2 || first > last || last > 0x10FFFF) return false;
+  if (std::sscanf(text.c_str(), "%lx-%lx%c", &first, &last, &rest) != 2 || first > last || last > 0x10FFFF)
+    return false;
   range = {static_cast<char32_t>(first), static_cast<char32_t>(last)};
   return true;
 }

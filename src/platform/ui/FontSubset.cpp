@@ -102,8 +102,8 @@ class Font {
 
   std::uint16_t GlyphFor(char32_t codePoint) const {
     const std::uint16_t glyph = _cmapFormat == 12 ? LookUp12(codePoint) : LookUp4(codePoint);
-    if (glyph >= _glyphs) throw Damaged{"the character map names glyph " + std::to_string(glyph) + " of " +
-                                        std::to_string(_glyphs)};
+    if (glyph >= _glyphs)
+      throw Damaged{"the character map names glyph " + std::to_string(glyph) + " of " + std::to_string(_glyphs)};
     return glyph;
   }
 

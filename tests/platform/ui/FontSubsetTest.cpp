@@ -140,8 +140,8 @@ TEST(FontSubsetTest, ADamagedFontIsRefusedWithTheReason) {
            Put16(f, at, 0x7FFF);
        },
        "lies outside the glyf table"},
-      {"a part that is not there",
-       [&](Bytes& f) { Put16(f, OutlineAt(info, composite, f) + 12, 0xFFFF); }, "is built from glyph 65535"},
+      {"a part that is not there", [&](Bytes& f) { Put16(f, OutlineAt(info, composite, f) + 12, 0xFFFF); },
+       "is built from glyph 65535"},
   };
   for (const Case& c : cases) {
     Bytes font = whole;
