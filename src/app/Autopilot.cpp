@@ -31,6 +31,7 @@ constexpr int kTapFinger = 8;
 }  // namespace
 
 void Autopilot::Awake() {
+  _bots.reserve(64);  // every bot of a crowded level, without growing
   // A finger already down in the lobby steers nothing: lift it so the match
   // starts with a fresh press.
   Data::Hub::GameStarted
@@ -49,7 +50,10 @@ void Autopilot::Awake() {
   Data::Hub::RequestLobbyTransition.Subscribe(over).AddTo(gameObject());
   Data::Hub::DasherSpawned
       .Subscribe([this](Dashers::Dasher* d) {
-        if (d && d->IsControlledByPlayer()) _player = d;
+        if (d && d->IsControlledByPlayer())
+          _player = d;
+        else if (d)
+          _bots.push_back(d);
       })
       .AddTo(gameObject());
   Data::Hub::BattleStarted
@@ -59,9 +63,15 @@ void Autopilot::Awake() {
         _dodgeLeft = 0.f;
       })
       .AddTo(gameObject());
-  Data::Hub::Cleanup.Subscribe([this] { _duel = false; }).AddTo(gameObject());
+  Data::Hub::Cleanup
+      .Subscribe([this] {
+        _duel = false;
+        _bots.clear();
+      })
+      .AddTo(gameObject());
   Data::Hub::DasherRemoved
       .Subscribe([this](Dashers::Dasher* d) {
+        std::erase(_bots, d);
         if (d == _player) {
           _player = nullptr;
           Release();
@@ -238,6 +248,13 @@ Platform::Vector3 Autopilot::ChooseDirection() {
       best = d > 1e-3f ? to / d : Platform::Vec3::zero;
     }
   }
+  // Food no longer helps at the mass limit, and with nothing in sight the
+  // bots left are what ends the match: go after them, as a player follows the
+  // arrows at the screen's edges.
+  if (_player->Mass() >= _player->_massLimit || glm::length(best) < 1e-3f) {
+    const Platform::Vector3 hunt = HuntDirection();
+    if (glm::length(hunt) > 1e-3f) best = hunt;
+  }
   Platform::Vector3 dir = best * 1.f + away * 0.6f;
   if (glm::length(dir) < 1e-3f) {
     // Nothing in sight: sweep in a slow curve so new ground comes into view.
@@ -245,6 +262,23 @@ Platform::Vector3 Autopilot::ChooseDirection() {
     dir = {std::sin(a), 0.f, std::cos(a)};
   }
   return Platform::SafeNormalize(dir);
+}
+
+Platform::Vector3 Autopilot::HuntDirection() const {
+  const Platform::Vector3 me = _player->transform().position();
+  Platform::Vector3 best{0.f};
+  float nearest = 1e9f;
+  for (Dashers::Dasher* bot : _bots) {
+    if (!_player->CanConsume(bot)) continue;
+    Platform::Vector3 to = bot->GetNearestAvatarFor(me).position() - me;
+    to.y = 0.f;
+    const float d = glm::length(to);
+    if (d < nearest && d > 1e-3f) {
+      nearest = d;
+      best = to / d;
+    }
+  }
+  return best;
 }
 
 }  // namespace App

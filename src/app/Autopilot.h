@@ -1,5 +1,6 @@
 #pragma once
 #include <array>
+#include <vector>
 
 #include "framework/update/IUpdatable.h"
 #include "platform/core/Behaviour.h"
@@ -66,6 +67,9 @@ class Autopilot : public Platform::Behaviour, public UpdateSys::IUpdatable {
 
  private:
   Platform::Vector3 ChooseDirection();
+  // Towards the nearest bot it can eat, wherever it is, across the edges too;
+  // zero when there is none.
+  Platform::Vector3 HuntDirection() const;
   Platform::Vector3 ChooseDuelDirection(Dashers::Dasher& opponent);
   Dashers::Dasher* Opponent() const;
   void Press(const Platform::Vector2& at);
@@ -90,6 +94,7 @@ class Autopilot : public Platform::Behaviour, public UpdateSys::IUpdatable {
   float _matchStart = 0.f;
 
   Dashers::Dasher* _player = nullptr;
+  std::vector<Dashers::Dasher*> _bots;
   std::array<Platform::Collider*, 64> _hits{};
   Platform::Vector2 _anchor{0.f};
   Platform::Vector3 _steering{0.f, 0.f, 1.f};
