@@ -174,7 +174,10 @@ void BuildLevel(GameObject& root, const GameData& data) {
 void BuildMatch(GameObject& root, const GameData& data) {
   const MatchAssets tuning = MatchAssets::Load(Platform::AssetLocator::Resolve("match/match.json"));
   GameObject& match = Child(root, "Match");
-  Child(match, "DasherSpawner").AddComponent<Spawners::DasherSpawner>()._botsAISettings = data.botsAI.get();
+  auto& spawner = Child(match, "DasherSpawner").AddComponent<Spawners::DasherSpawner>();
+  spawner._botsAISettings = data.botsAI.get();
+  spawner._overlapPreventionDistance = tuning.spawnClearance;
+  spawner._maxSpawnAttempts = tuning.spawnAttempts;
   auto& matchmaker = Child(match, "Matchmaker").AddComponent<Matchmaking::Matchmaker>();
   matchmaker._startBiggerCount = tuning.startBiggerCount;
   matchmaker._playerNames = data.botNames.get();

@@ -14,6 +14,8 @@ MatchAssets MatchAssets::Load(const std::string& path) {
   AssetReader::Json json;
   if (!reader.ReadFile(path, json)) return a;
   reader.Int(json, "startBiggerCount", "", a.startBiggerCount, 0, 100000, "default kept", true);
+  reader.Float(json, "spawnClearance", "", a.spawnClearance, 0.f, 50.f, "default kept", true);
+  reader.Int(json, "spawnAttempts", "", a.spawnAttempts, 1, 1000, "default kept", true);
   const char* key = "softCurrencyMultiplierToPlayerSize";
   const AssetReader::Json* curve = reader.Member(json, key, "", "default kept", true);
   if (!curve) return a;

@@ -5,10 +5,15 @@
 
 namespace Content {
 
-// The match's tuning: the bigger start's extra mass and the soft-currency
-// multiplier by the player's final mass, as (mass, multiplier) keys.
+// The match's tuning: the bigger start's extra mass, the soft-currency
+// multiplier by the player's final mass, as (mass, multiplier) keys, and how
+// far apart dashers are placed at a match's start.
 struct MatchAssets {
   int startBiggerCount = 5;
+  // Beyond eating reach (about 1.5 units), so nobody is eaten as the match
+  // starts; tries enough to find such points in the levels' spawn areas.
+  float spawnClearance = 1.f;
+  int spawnAttempts = 3;
   std::vector<std::pair<float, float>> softCurrencyMultiplierToPlayerSize{{0.f, 1.f}, {1.f, 1.f}};
 
   // A missing or damaged file, or a damaged field, is logged and keeps the
