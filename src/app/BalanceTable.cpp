@@ -66,6 +66,13 @@ void DrawPanel(RasterImage& image, const std::vector<BalanceTable::Level>& level
   const int n = std::max<int>(1, static_cast<int>(levels.size()));
   const double slot = static_cast<double>(right - left) / n;
   const int barWidth = std::max(4, static_cast<int>(slot * 0.62));
+  const auto labelOf = [&](const BalanceTable::Level& level) {
+    return "L" + std::to_string(level.level) + (slot >= 70 ? " (" + std::to_string(level.matches) + ")" : "");
+  };
+  // Labels that would run into each other are kept on every stride-th bar only.
+  int widest = 0;
+  for (const auto& level : levels) widest = std::max(widest, image.TextWidth(15.f, labelOf(level)));
+  const int stride = std::max(1, static_cast<int>(std::ceil((widest + 8) / slot)));
   for (int i = 0; i < static_cast<int>(levels.size()); ++i) {
     const auto& level = levels[static_cast<std::size_t>(i)];
     const double value = (level.*p.value)();
@@ -74,9 +81,7 @@ void DrawPanel(RasterImage& image, const std::vector<BalanceTable::Level>& level
     image.FillRect(centre - barWidth / 2, y, barWidth, plotBottom - y, p.bar);
     if (slot >= 34)
       image.Text(centre, y - 8, 15.f, Number(value, p.decimals) + p.unit, kInk, RasterImage::Align::Centre);
-    const std::string label =
-        "L" + std::to_string(level.level) + (slot >= 70 ? " (" + std::to_string(level.matches) + ")" : "");
-    image.Text(centre, plotBottom + 22, 15.f, label, kMuted, RasterImage::Align::Centre);
+    if (i % stride == 0) image.Text(centre, plotBottom + 22, 15.f, labelOf(level), kMuted, RasterImage::Align::Centre);
   }
   image.Line(left, plotBottom, right, plotBottom, kInk);
 }

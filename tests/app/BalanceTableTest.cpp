@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <stb_image.h>
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <vector>
 
 #include "app/BalanceTable.h"
 #include "app/ProgressBar.h"
@@ -69,6 +71,49 @@ TEST(BalanceTableTest, TheChartDrawsEachLevelsBarsToScale) {
   EXPECT_GT(full, 200);
   EXPECT_NEAR(half, full / 2, 3);
   fs::remove(path);
+}
+
+// With many levels the labels under the bars are thinned out, never run
+// together: each inked stretch of the label row is one label.
+TEST(BalanceTableTest, ManyLevelsKeepTheirLabelsApart) {
+  BalanceTable t;
+  for (int level = 1; level <= 120; ++level) t.Add(level, level % 2 == 0, 50, 60.0);
+  const fs::path path = fs::temp_directory_path() / "dashers-balance-chart-labels-test.png";
+  ASSERT_TRUE(t.SaveChart(path.string(), "Balance"));
+  int w = 0, h = 0, channels = 0;
+  unsigned char* pixels = stbi_load(path.string().c_str(), &w, &h, &channels, 4);
+  ASSERT_NE(pixels, nullptr);
+  // The first panel's labels stand just under its plot, which ends at y 355.
+  std::vector<bool> inked(static_cast<std::size_t>(w), false);
+  for (int x = 0; x < w; ++x)
+    for (int y = 358; y < 382; ++y) {
+      const unsigned char* p = pixels + (static_cast<std::size_t>(y) * w + x) * 4;
+      if (p[0] < 200) inked[static_cast<std::size_t>(x)] = true;
+    }
+  stbi_image_free(pixels);
+  fs::remove(path);
+  int labels = 0, longest = 0;
+  for (int x = 0; x < w;) {
+    if (!inked[static_cast<std::size_t>(x)]) {
+      ++x;
+      continue;
+    }
+    // A label's letters stand a pixel or two apart; labels stand further.
+    int end = x, gap = 0;
+    for (int i = x; i < w && gap < 4; ++i) {
+      if (inked[static_cast<std::size_t>(i)]) {
+        end = i;
+        gap = 0;
+      } else {
+        ++gap;
+      }
+    }
+    ++labels;
+    longest = std::max(longest, end - x + 1);
+    x = end + 1;
+  }
+  EXPECT_GE(labels, 10);
+  EXPECT_LE(longest, 45) << "labels ran into each other";
 }
 
 TEST(ProgressBarTest, DrawsInPlaceOnATerminalAndNothingElsewhere) {

@@ -15,8 +15,8 @@ namespace {
 // thirteen.
 TEST(MatchStartTest, EveryDasherStartsOutOfEatingReachOfTheOthers) {
   for (unsigned seed = 1; seed <= 6; ++seed) {
-    TestSupport::MatchRun run(std::string(DASHERS_BINARY_DIR "/artifacts/match-start-") + std::to_string(seed), seed,
-                              8, false);
+    TestSupport::MatchRun run(std::string(DASHERS_BINARY_DIR "/artifacts/match-start-") + std::to_string(seed), seed, 8,
+                              false);
     run.Frames(1);
     std::vector<Dashers::Dasher*> all = run.Bots();
     EXPECT_EQ(all.size(), 8u) << "seed " << seed;
