@@ -11,8 +11,8 @@ namespace {
 
 // As a match starts nobody stands within eating reach of another, and every
 // dasher asked for found a place. When dashers could start a single unit
-// apart, the player was eaten in its first second in about one match of
-// thirteen.
+// apart, the player was eaten in its first second in about one match in
+// twenty.
 TEST(MatchStartTest, EveryDasherStartsOutOfEatingReachOfTheOthers) {
   for (unsigned seed = 1; seed <= 6; ++seed) {
     TestSupport::MatchRun run(std::string(DASHERS_BINARY_DIR "/artifacts/match-start-") + std::to_string(seed), seed, 8,
