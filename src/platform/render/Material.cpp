@@ -16,6 +16,12 @@ int ColorId() {
 Material::Material(ShaderKind shader, const Color& c) : _shader(shader), _id(g_nextMaterialId.fetch_add(1)) {
   _values.SetVector(ColorId(), c);
   _transparent = shader == ShaderKind::Trail || shader == ShaderKind::Shadow;
+  _renderQueue = ShaderQueue();
+}
+
+void Material::SetTransparent(bool t) {
+  _transparent = t;
+  if (!_queueSet) _renderQueue = ShaderQueue();
 }
 
 int Material::ShaderQueue() const {

@@ -57,11 +57,14 @@ class Material {
 
   // Drawn after opaque geometry, blended, without writing depth.
   bool transparent() const { return _transparent; }
-  void SetTransparent(bool t) { _transparent = t; }
+  void SetTransparent(bool t);
   // Lower draws first. Until set, it follows the shader and the blending: sky
   // 1000, opaque 2000, ground 2400, shadows 2500, blended 3000.
-  int renderQueue() const { return _renderQueue != kFollowShader ? _renderQueue : ShaderQueue(); }
-  void SetRenderQueue(int q) { _renderQueue = q; }
+  int renderQueue() const { return _renderQueue; }
+  void SetRenderQueue(int q) {
+    _renderQueue = q;
+    _queueSet = true;
+  }
 
  private:
   ShaderKind _shader;
@@ -70,9 +73,9 @@ class Material {
   MaterialPropertyBlock _values;
   int ShaderQueue() const;
 
-  static constexpr int kFollowShader = -1;
   bool _transparent = false;
-  int _renderQueue = kFollowShader;
+  bool _queueSet = false;
+  int _renderQueue = 2000;
 };
 
 }  // namespace Platform

@@ -19,8 +19,8 @@ class StateButton;
 namespace UI::Screens {
 
 // The lobby: the player's name, the sound and vibration switches, the
-// bigger-start purchase and the play button. Visible when the scene starts and again on
-// every return to the lobby.
+// bigger-start purchase and the play button. Visible when the scene starts
+// and again on every return to the lobby.
 class LobbyScreen : public Platform::Behaviour {
  public:
   Platform::GameObject* _root = nullptr;            // editor
