@@ -5,7 +5,9 @@
 
 #include "content/GameScene.h"
 #include "platform/app/Application.h"
+#include "platform/bend/WorldBendController.h"
 #include "platform/core/Random.h"
+#include "platform/core/Scene.h"
 #include "platform/render/Camera.h"
 
 namespace TestSupport {
@@ -58,6 +60,23 @@ void WindowFixture::SetUp() {
 void WindowFixture::TearDown() {
   host.reset();
   engine.reset();
+}
+
+void WindowFixture::CaptureArtifact(const std::string& file) {
+  const std::string path = std::string(DASHERS_BINARY_DIR) + "/artifacts/" + file;
+  std::filesystem::remove(path);  // the last run's picture proves nothing
+  host->CaptureNextFrame(path);
+  host->RunFrame(1.f / 60.f);
+  ASSERT_TRUE(std::filesystem::exists(path)) << path;
+}
+
+Rgb WindowFixture::BentWorldPixelAt(const Platform::Vector3& world) const {
+  const auto* bend = engine->scene().FindObjectOfType<Platform::WorldBendController>();
+  if (!bend) {
+    ADD_FAILURE() << "the scene has no world bend";
+    return {0, 0, 0};
+  }
+  return PixelAt(bend->TransformPosition(world));
 }
 
 Rgb WindowFixture::PixelAt(const Platform::Vector3& world) const {

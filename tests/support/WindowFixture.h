@@ -45,9 +45,15 @@ class WindowFixture : public ::testing::Test {
   // build's artifacts, the seed, and the game's templates; call before SetUp.
   static void PrepareGame(const char* dataFolder, unsigned seed);
 
+  // Draws the next frame into the build's artifacts/<file> and reads it back;
+  // a fatal failure when the picture was not written.
+  void CaptureArtifact(const std::string& file);
   Rgb Pixel(int x, int y) const { return CapturedPixel(*host, x, y); }
   // Through the fixture's camera, which the test sets.
   Rgb PixelAt(const Platform::Vector3& world) const;
+  // The same for a point of the game scene's bent world, where the camera
+  // shows it once the bend has moved it.
+  Rgb BentWorldPixelAt(const Platform::Vector3& world) const;
 
   std::unique_ptr<Platform::Engine> engine;
   std::unique_ptr<Platform::SdlHost> host;

@@ -48,17 +48,9 @@ TEST_F(GameWindow, PlayersTowerAndGroundAreWhereTheCameraPutsThem) {
   const Skins::Data::Skin red("red", Platform::Color(0.86f, 0.12f, 0.16f, 1.f));
   player->SetSkin(&red);
   host->RunFrame(1.f / 60.f);
-  const std::string path = std::string(DASHERS_BINARY_DIR) + "/artifacts/game_autoplay_5s.png";
-  host->CaptureNextFrame(path);
-  host->RunFrame(1.f / 60.f);
-  ASSERT_TRUE(std::filesystem::exists(path));
-
+  ASSERT_NO_FATAL_FAILURE(CaptureArtifact("game_autoplay_5s.png"));
   camera = Platform::Camera::main();
   ASSERT_NE(camera, nullptr);
-  auto* bend = engine->scene().FindObjectOfType<Platform::WorldBendController>();
-  ASSERT_NE(bend, nullptr);
-  // Where the camera shows a point of the bent world.
-  auto pixelAt = [&](const Platform::Vector3& world) { return PixelAt(bend->TransformPosition(world)); };
 
   // The tower is the player's red: its middle tile, seen from the camera.
   const float towerHeight = static_cast<float>(player->TowerSize()) * Content::DasherTemplates::Assets().tileHeight;
@@ -68,7 +60,7 @@ TEST_F(GameWindow, PlayersTowerAndGroundAreWhereTheCameraPutsThem) {
   int redPoints = 0;
   std::string seen;
   for (float share : {0.3f, 0.55f, 0.85f}) {
-    const Rgb tower = pixelAt(base + Platform::Vector3(0.f, towerHeight * share, 0.f));
+    const Rgb tower = BentWorldPixelAt(base + Platform::Vector3(0.f, towerHeight * share, 0.f));
     redPoints += tower.r > tower.g + 60 && tower.r > tower.b + 60;
     seen += " (" + std::to_string(tower.r) + "," + std::to_string(tower.g) + "," + std::to_string(tower.b) + ")";
   }
@@ -78,7 +70,7 @@ TEST_F(GameWindow, PlayersTowerAndGroundAreWhereTheCameraPutsThem) {
   int green = 0;
   for (float dx : {-4.f, 4.f, -7.f, 7.f})
     for (float dz : {6.f, 9.f}) {
-      const Rgb g = pixelAt(base + Platform::Vector3(dx, 0.f, dz));
+      const Rgb g = BentWorldPixelAt(base + Platform::Vector3(dx, 0.f, dz));
       green += (g.g > g.r + 15 && g.g > g.b + 15) ? 1 : 0;
     }
   EXPECT_GE(green, 4) << "the ground should show around the player";

@@ -93,11 +93,8 @@ class TowerRender : public TestSupport::WindowFixture {
 TEST_F(TowerRender, ThirtyTileTowerByTheEdgeAndItsCopyAcrossIt) {
   Dashers::Dasher* dasher = BuildEdgeScene();
   ASSERT_EQ(dasher->TowerSize(), 30);
-  const std::string path = std::string(DASHERS_BINARY_DIR) + "/artifacts/dasher_tower_edge.png";
-  host->CaptureNextFrame(path);
-  host->RunFrame(1.f / 60.f);
+  CaptureArtifact("dasher_tower_edge.png");
   ASSERT_EQ(host->capturedWidth(), Platform::Screen::width());
-  EXPECT_TRUE(std::filesystem::exists(path)) << path;
 
   // Low, middle and high on the tower, and the same on its copy across the
   // west edge, where a dasher there would see it.

@@ -107,10 +107,7 @@ TEST_F(LevelRender, TwoLevelsInTwoThemesShowTheirSkyGroundAndObstacles) {
     camera->transform().SetPosition({0.f, 55.f, -62.f});
     camera->transform().LookAt({0.f, 0.f, 2.f});
     host->RunFrames(3);
-    const std::string path = std::string(DASHERS_BINARY_DIR) + "/artifacts/level_" + shot.theme + ".png";
-    host->CaptureNextFrame(path);
-    host->RunFrame(1.f / 60.f);
-    EXPECT_TRUE(std::filesystem::exists(path)) << path;
+    CaptureArtifact(std::string("level_") + shot.theme + ".png");
 
     // The top corner of the picture (rows count from the bottom) is sky near
     // the horizon, as this view looks down.

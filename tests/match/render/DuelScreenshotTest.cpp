@@ -84,23 +84,16 @@ TEST_F(DuelWindow, BulletsInTheAirAndTheFieldsOfViewOnTheGround) {
   EXPECT_TRUE(player->_gunFOVIndicator->activeInHierarchy());
   EXPECT_TRUE(bot->_gunFOVIndicator->activeInHierarchy());
 
-  const std::string path = std::string(DASHERS_BINARY_DIR) + "/artifacts/duel.png";
-  host->CaptureNextFrame(path);
-  host->RunFrame(1.f / 60.f);
-  ASSERT_TRUE(std::filesystem::exists(path));
-
+  ASSERT_NO_FATAL_FAILURE(CaptureArtifact("duel.png"));
   camera = Platform::Camera::main();
   ASSERT_NE(camera, nullptr);
-  auto* bend = engine->scene().FindObjectOfType<Platform::WorldBendController>();
-  ASSERT_NE(bend, nullptr);
-  auto pixelAt = [&](const Vector3& world) { return PixelAt(bend->TransformPosition(world)); };
   // The bullets are orange balls (one may be partly behind a figure).
   for (auto* b : flying) {
     const Vector3 w = b->transform().position();
     int orange = 0;
     for (float dx : {-0.12f, 0.f, 0.12f})
       for (float dy : {-0.12f, 0.f, 0.12f}) {
-        const Rgb c = pixelAt(w + Vector3(dx, dy, 0.f));
+        const Rgb c = BentWorldPixelAt(w + Vector3(dx, dy, 0.f));
         orange += c.r > c.b + 80 && c.r > c.g + 40;
       }
     EXPECT_GE(orange, 2) << "bullet at " << w.x << " " << w.y << " " << w.z;
@@ -108,8 +101,8 @@ TEST_F(DuelWindow, BulletsInTheAirAndTheFieldsOfViewOnTheGround) {
   // The fans lighten the ground in front of each duellist, not behind.
   const Vector3 p = player->Position();
   auto brightness = [](const Rgb& c) { return c.r + c.g + c.b; };
-  const Rgb inFront = pixelAt(p + Vector3(-2.5f, 0.f, 2.f));
-  const Rgb behind = pixelAt(p + Vector3(-2.5f, 0.f, -4.f));
+  const Rgb inFront = BentWorldPixelAt(p + Vector3(-2.5f, 0.f, 2.f));
+  const Rgb behind = BentWorldPixelAt(p + Vector3(-2.5f, 0.f, -4.f));
   EXPECT_GT(brightness(inFront), brightness(behind) + 30)
       << "(" << inFront.r << "," << inFront.g << "," << inFront.b << ") vs (" << behind.r << "," << behind.g << ","
       << behind.b << ")";

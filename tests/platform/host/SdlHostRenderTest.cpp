@@ -76,12 +76,9 @@ class SdlHostRender : public TestSupport::WindowFixture {
   }
 
   void Draw(const std::string& artifact) {
-    const std::string path = std::string(DASHERS_BINARY_DIR) + "/artifacts/" + artifact;
-    host->CaptureNextFrame(path);
-    host->RunFrame(1.f / 60.f);
+    CaptureArtifact(artifact);
     ASSERT_EQ(host->capturedWidth(), Screen::width());
     ASSERT_EQ(host->capturedHeight(), Screen::height());
-    EXPECT_TRUE(std::filesystem::exists(path)) << path;
   }
 };
 

@@ -67,11 +67,7 @@ class ScreensWindow : public TestSupport::WindowFixture, public ::testing::WithP
   }
   // Saves the next frame as screens_<what>_<size>.png and checks it was written.
   void Shot(const char* what) {
-    const std::string path =
-        std::string(DASHERS_BINARY_DIR) + "/artifacts/screens_" + what + "_" + GetParam().name + ".png";
-    host->CaptureNextFrame(path);
-    host->RunFrame(1.f / 60.f);
-    ASSERT_TRUE(std::filesystem::exists(path)) << path;
+    ASSERT_NO_FATAL_FAILURE(CaptureArtifact(std::string("screens_") + what + "_" + GetParam().name + ".png"));
   }
   // The captured pixel of a widget's face: near its left end, below its
   // shine, clear of its label.
