@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "ai/AISettingsBlock.h"
-#include "dashers/contracts/ITargetable.h"
+#include "contracts/ITargetable.h"
 #include "framework/signals/Hub.h"
 #include "platform/bt/BehaviorTree.h"
 #include "platform/core/GameObject.h"

@@ -3,8 +3,8 @@
 #include <vector>
 
 #include "ai/PursuitTimeoutData.h"
-#include "dashers/contracts/IPursuer.h"
-#include "dashers/contracts/ISelfCollisionPreventer.h"
+#include "contracts/IPursuer.h"
+#include "contracts/ISelfCollisionPreventer.h"
 #include "platform/core/Behaviour.h"
 #include "platform/core/Math.h"
 #include "utility/RangedFloat.h"

@@ -2,7 +2,7 @@
 
 #include <filesystem>
 
-#include "levels/AssetReader.h"
+#include "assets/AssetReader.h"
 
 namespace AI {
 

@@ -1,8 +1,8 @@
 #include "app/Autopilot.h"
 
 #include "closed_space/Layers.h"
+#include "contracts/IFood.h"
 #include "dashers/Dasher.h"
-#include "dashers/contracts/IFood.h"
 #include "framework/signals/Hub.h"
 #include "framework/update/UpdateSystemExt.h"
 #include "match/BattleController.h"

@@ -1,7 +1,7 @@
 #pragma once
 #include "closed_space/FakeObject.h"
-#include "dashers/contracts/IFood.h"
-#include "dashers/contracts/ITrail.h"
+#include "contracts/IFood.h"
+#include "contracts/ITrail.h"
 
 namespace Platform {
 class Template;

@@ -1,6 +1,6 @@
 #pragma once
 #include "closed_space/FakeObject.h"
-#include "dashers/contracts/IVisible.h"
+#include "contracts/IVisible.h"
 
 namespace Platform {
 class MaterialPropertyBlock;

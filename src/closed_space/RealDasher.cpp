@@ -1,7 +1,7 @@
 #include "closed_space/RealDasher.h"
 
 #include "closed_space/FakeDasher.h"
-#include "dashers/contracts/IFood.h"
+#include "contracts/IFood.h"
 #include "platform/core/Transform.h"
 
 namespace ClosedSpace {

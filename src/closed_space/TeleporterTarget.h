@@ -1,5 +1,5 @@
 #pragma once
-#include "dashers/contracts/ITransformable.h"
+#include "contracts/ITransformable.h"
 #include "framework/signals/Signal.h"
 #include "platform/core/Component.h"
 

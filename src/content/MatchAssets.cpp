@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "levels/AssetReader.h"
+#include "assets/AssetReader.h"
 
 namespace Content {
 

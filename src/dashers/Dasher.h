@@ -2,8 +2,8 @@
 #include <string>
 #include <vector>
 
-#include "dashers/contracts/IFood.h"
-#include "dashers/contracts/IPursuer.h"
+#include "contracts/IFood.h"
+#include "contracts/IPursuer.h"
 #include "framework/pooling/PooledBehaviour.h"
 #include "framework/signals/Signal.h"
 #include "framework/update/IFixedUpdatable.h"

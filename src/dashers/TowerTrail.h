@@ -1,5 +1,5 @@
 #pragma once
-#include "dashers/contracts/ITrail.h"
+#include "contracts/ITrail.h"
 #include "framework/pooling/PooledBehaviour.h"
 #include "framework/update/IUpdatable.h"
 

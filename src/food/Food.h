@@ -1,5 +1,5 @@
 #pragma once
-#include "dashers/contracts/IFood.h"
+#include "contracts/IFood.h"
 #include "framework/pooling/PooledBehaviour.h"
 #include "framework/signals/Signal.h"
 #include "platform/core/OrderedPtrSet.h"

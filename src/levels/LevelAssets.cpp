@@ -5,7 +5,7 @@
 #include <iterator>
 #include <set>
 
-#include "levels/AssetReader.h"
+#include "assets/AssetReader.h"
 #include "levels/IntRandomizationPreset.h"
 #include "levels/LevelData.h"
 #include "levels/LevelList.h"

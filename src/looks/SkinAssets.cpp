@@ -3,8 +3,8 @@
 #include <filesystem>
 #include <set>
 
-#include "levels/AssetReader.h"
-#include "looks/Skin.h"
+#include "assets/AssetReader.h"
+#include "contracts/Skin.h"
 #include "looks/SkinsList.h"
 #include "platform/core/TemplateLibrary.h"
 

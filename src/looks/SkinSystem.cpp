@@ -1,8 +1,8 @@
 #include "looks/SkinSystem.h"
 
+#include "contracts/Skin.h"
 #include "dashers/Dasher.h"
 #include "framework/signals/Hub.h"
-#include "looks/Skin.h"
 #include "looks/SkinsList.h"
 #include "platform/core/Random.h"
 #include "platform/host/Engine.h"

@@ -1,6 +1,6 @@
 #include "looks/SkinsList.h"
 
-#include "looks/Skin.h"
+#include "contracts/Skin.h"
 #include "platform/core/Random.h"
 
 namespace Skins::Data {

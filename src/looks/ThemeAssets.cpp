@@ -3,7 +3,7 @@
 #include <filesystem>
 #include <set>
 
-#include "levels/AssetReader.h"
+#include "assets/AssetReader.h"
 #include "looks/ThemeData.h"
 #include "looks/ThemeList.h"
 #include "platform/core/TemplateLibrary.h"

@@ -1,11 +1,11 @@
 #include "match/Matchmaker.h"
 
 #include "ai/BotsCountSettings.h"
+#include "contracts/Skin.h"
 #include "dashers/Dasher.h"
 #include "framework/signals/Hub.h"
 #include "levels/LevelData.h"
 #include "levels/MassRndToQuantityData.h"
-#include "looks/Skin.h"
 #include "looks/SkinSystem.h"
 #include "match/MatchPlayerData.h"
 #include "match/PlayerNames.h"

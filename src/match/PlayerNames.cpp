@@ -1,6 +1,6 @@
 #include "match/PlayerNames.h"
 
-#include "levels/AssetReader.h"
+#include "assets/AssetReader.h"
 #include "platform/core/Random.h"
 #include "platform/log/Log.h"
 #include "utility/SceneExt.h"

@@ -6,7 +6,7 @@
 #include "closed_space/FakeObject.h"
 #include "closed_space/RealObject.h"
 #include "content/FoodTemplates.h"
-#include "dashers/contracts/IPursuer.h"
+#include "contracts/IPursuer.h"
 #include "food/Food.h"
 #include "framework/pooling/GenericPool.h"
 #include "framework/pooling/GenericPooler.h"

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <string>
 
-#include "looks/Skin.h"
+#include "contracts/Skin.h"
 #include "looks/SkinAssets.h"
 #include "looks/SkinsList.h"
 #include "platform/log/LogCapture.h"

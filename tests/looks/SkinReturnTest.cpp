@@ -2,9 +2,9 @@
 
 #include <memory>
 
+#include "contracts/Skin.h"
 #include "dashers/Dasher.h"
 #include "framework/signals/Hub.h"
-#include "looks/Skin.h"
 #include "looks/SkinSystem.h"
 #include "looks/SkinsList.h"
 #include "support/DasherWorld.h"

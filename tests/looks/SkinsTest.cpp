@@ -4,8 +4,8 @@
 #include <set>
 #include <string>
 
+#include "contracts/Skin.h"
 #include "framework/signals/Hub.h"
-#include "looks/Skin.h"
 #include "looks/SkinSystem.h"
 #include "looks/SkinsList.h"
 #include "platform/core/Random.h"

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "content/FoodTemplates.h"
-#include "dashers/contracts/IFood.h"
+#include "contracts/IFood.h"
 #include "food/Food.h"
 #include "framework/pooling/GenericPool.h"
 #include "framework/pooling/GenericPooler.h"

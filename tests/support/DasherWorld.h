@@ -1,7 +1,7 @@
 #pragma once
 #include <string>
 
-#include "looks/Skin.h"
+#include "contracts/Skin.h"
 #include "platform/core/Math.h"
 #include "support/EngineFixture.h"
 

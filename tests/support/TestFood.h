@@ -1,5 +1,5 @@
 #pragma once
-#include "dashers/contracts/IFood.h"
+#include "contracts/IFood.h"
 #include "platform/core/Component.h"
 #include "platform/core/Transform.h"
 

@@ -1,5 +1,5 @@
 #pragma once
-#include "dashers/contracts/IVisible.h"
+#include "contracts/IVisible.h"
 #include "framework/update/ILateUpdatable.h"
 #include "platform/core/Component.h"
 

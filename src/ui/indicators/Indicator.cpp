@@ -1,10 +1,10 @@
 #include "ui/indicators/Indicator.h"
 
+#include "contracts/Skin.h"
 #include "dashers/Dasher.h"
 #include "dashers/tower/Leader.h"
 #include "framework/signals/Hub.h"
 #include "framework/update/UpdateSystemExt.h"
-#include "looks/Skin.h"
 #include "platform/app/Screen.h"
 #include "platform/bend/WorldBendController.h"
 #include "platform/core/GameObject.h"

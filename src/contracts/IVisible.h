@@ -1,5 +1,5 @@
 #pragma once
-#include "dashers/contracts/ITransformable.h"
+#include "contracts/ITransformable.h"
 
 namespace Data::Contracts {
 

@@ -1,4 +1,4 @@
-#include "presentation/camera/PlayerCameraFollow.h"
+#include "camera/PlayerCameraFollow.h"
 
 #include "dashers/Dasher.h"
 #include "framework/signals/Hub.h"

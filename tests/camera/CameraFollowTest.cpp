@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "camera/CurvedWorldSetup.h"
+#include "camera/PlayerCameraFollow.h"
 #include "dashers/Dasher.h"
 #include "framework/signals/Hub.h"
 #include "platform/bend/WorldBendController.h"
@@ -9,8 +11,6 @@
 #include "platform/core/TemplateLibrary.h"
 #include "platform/render/WorldBend.h"
 #include "presentation/TransformDynamicPosition.h"
-#include "presentation/camera/CurvedWorldSetup.h"
-#include "presentation/camera/PlayerCameraFollow.h"
 #include "support/DasherWorld.h"
 
 using Platform::Vector3;

@@ -1,4 +1,4 @@
-#include "presentation/camera/CurvedWorldSetup.h"
+#include "camera/CurvedWorldSetup.h"
 
 #include "dashers/Dasher.h"
 #include "framework/signals/Hub.h"

@@ -1,6 +1,6 @@
 #pragma once
-#include "dashers/contracts/ISelfCollisionPreventer.h"
-#include "dashers/contracts/ITargetable.h"
+#include "contracts/ISelfCollisionPreventer.h"
+#include "contracts/ITargetable.h"
 
 namespace Data::Contracts {
 

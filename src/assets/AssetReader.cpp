@@ -1,4 +1,4 @@
-#include "levels/AssetReader.h"
+#include "assets/AssetReader.h"
 
 #include <cmath>
 #include <fstream>
