@@ -148,7 +148,7 @@ void FoodAtMaximum() {
 // the pools are sized when it returns. Without `botsEatDashers` no dasher
 // eats another; the player never does.
 Matchmaking::Matchmaker& StartMatch(Headless& h, App::AppScene& app, int bots, bool botsEatDashers) {
-  if (app.autopilot) app.autopilot->pressResultButtons = false;
+  if (app.autopilot) app.autopilot->screens.pressResultButtons = false;
   auto& matchmaker = *h.engine.scene().FindObjectOfType<Matchmaking::Matchmaker>();
   static AI::BotsCountSettings count;
   count._startCycle = count._infiniteCycle = {bots};

@@ -150,7 +150,7 @@ int GameSession::Run(const CommandLine& options) {
   AppScene& app = game->app;
   engine.Boot([&](Platform::Scene& scene) {
     app = BuildAppScene(scene, autopilot);
-    if (app.autopilot) app.autopilot->matchTimeLimit = matchLimit;
+    if (app.autopilot) app.autopilot->screens.matchTimeLimit = matchLimit;
   });
 
   auto& headlessRender = game->headlessRender;

@@ -41,11 +41,11 @@ TEST(AutopilotTest, AtTheMassLimitItHuntsTheNearestBotItCanEat) {
   const std::vector<Dashers::Dasher*> bots = run.Bots();
   ASSERT_EQ(bots.size(), 3u);
   App::Autopilot& pilot = *run.app().autopilot;
-  ASSERT_GT(pilot.searchRadius, 0.f);
+  ASSERT_GT(pilot.sight.searchRadius, 0.f);
 
   // Near the middle of the level, so that no bot is nearer across an edge.
   const Vector3 me = Levels::LevelCenter::Pos();
-  ASSERT_GT(Levels::LevelCenter::LevelSize(), 4.f * pilot.searchRadius);
+  ASSERT_GT(Levels::LevelCenter::LevelSize(), 4.f * pilot.sight.searchRadius);
   struct Case {
     int playerMass;
     bool hunts;
@@ -54,7 +54,7 @@ TEST(AutopilotTest, AtTheMassLimitItHuntsTheNearestBotItCanEat) {
     player->SetScoreValue(c.playerMass);
     player->Transform().SetPosition(me);
     // Two small bots beyond its search radius, and one it cannot eat.
-    const float far = pilot.searchRadius + 4.f;
+    const float far = pilot.sight.searchRadius + 4.f;
     bots[0]->SetScoreValue(8);
     bots[0]->Transform().SetPosition(me + Vector3(0.f, 0.f, far + 5.f));
     bots[1]->SetScoreValue(8);

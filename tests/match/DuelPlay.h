@@ -49,7 +49,7 @@ class DuelPlay {
     Content::GameScene::RegisterTemplates();
     engine->Boot([&](Platform::Scene& scene) { app = App::BuildAppScene(scene, autopilot); });
     // Stay on this level once the match is decided.
-    if (app.autopilot) app.autopilot->pressResultButtons = false;
+    if (app.autopilot) app.autopilot->screens.pressResultButtons = false;
     lobby = engine->scene().FindObjectOfType<UI::Screens::LobbyScreen>();
     render = std::make_unique<Platform::RenderService>(std::make_unique<Platform::NullRenderBackend>());
     engine->AddService(render.get());

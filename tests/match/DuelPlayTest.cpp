@@ -67,14 +67,14 @@ TEST(DuelDodgeTest, TheAutopilotTurnsOnANearBot) {
   ASSERT_EQ(play.Duel(0.8f), Outcome::Running);
   ASSERT_EQ(play.battles, 1);
   App::Autopilot& pilot = *play.app.autopilot;
-  for (const float distance : {7.f, 2.f * pilot.duelAimRange}) {
+  for (const float distance : {7.f, 2.f * pilot.duel.aimRange}) {
     play.opponent->Transform().SetPosition(play.player->Position() + Platform::Vector3(0.f, 0.f, -distance));
     play.Frames(1);
     Platform::Vector3 to =
         play.opponent->GetNearestAvatarFor(play.player->Position()).position() - play.player->Position();
     to.y = 0.f;
     const float off = glm::length(pilot.steering() - glm::normalize(to));
-    if (distance < pilot.duelAimRange) {
+    if (distance < pilot.duel.aimRange) {
       EXPECT_LT(off, 1e-3f) << distance;
     } else {
       EXPECT_GT(off, 1e-3f) << distance;
@@ -94,12 +94,12 @@ TEST(DuelDodgeTest, TheAutopilotBreaksSidewaysAReactionTimeAfterTheBotThrows) {
   App::Autopilot& pilot = *play.app.autopilot;
   Battle::Gun& gun = *Battle::BattleController::GunOf(*play.opponent);
   ASSERT_TRUE(gun.FireEnabled());
-  ASSERT_GT(pilot.duelReactionSeconds, 0.1f);
-  const int reactionFrames = static_cast<int>(std::lround(pilot.duelReactionSeconds * 60.f));
+  ASSERT_GT(pilot.duel.reactionSeconds, 0.1f);
+  const int reactionFrames = static_cast<int>(std::lround(pilot.duel.reactionSeconds * 60.f));
   int throws = 0;
   for (int frame = 0; frame < 60 * 30 && throws < 3 && play.outcome == Outcome::Running; ++frame) {
     const bool held = gun.PreparedBullet() != nullptr;
-    EXPECT_LE(pilot.DodgeLeft(), 0.f) << "no dodge before a throw";
+    EXPECT_LE(pilot.duel.DodgeLeft(), 0.f) << "no dodge before a throw";
     play.Frames(1);
     if (!held || gun.PreparedBullet()) continue;
     ++throws;
@@ -107,17 +107,17 @@ TEST(DuelDodgeTest, TheAutopilotBreaksSidewaysAReactionTimeAfterTheBotThrows) {
     // reaction time later, turning off the run it has then.
     int waited = 0;
     Platform::Vector3 heading = play.player->CurrentDirection();
-    for (; waited < 2 * reactionFrames && pilot.DodgeLeft() <= 0.f; ++waited) {
+    for (; waited < 2 * reactionFrames && pilot.duel.DodgeLeft() <= 0.f; ++waited) {
       heading = play.player->CurrentDirection();
       play.Frames(1);
     }
     EXPECT_GE(waited, reactionFrames) << "throw " << throws;
     EXPECT_LE(waited, reactionFrames + 2) << "throw " << throws;
-    EXPECT_GT(pilot.DodgeLeft(), pilot.duelDodgeSeconds - 2.f / 60.f) << "throw " << throws;
-    EXPECT_NEAR(Platform::Angle(heading, pilot.DodgeDirection()), 80.f, 20.f) << "throw " << throws;
-    EXPECT_LT(glm::length(pilot.steering() - pilot.DodgeDirection()), 1e-4f) << "throw " << throws;
+    EXPECT_GT(pilot.duel.DodgeLeft(), pilot.duel.dodgeSeconds - 2.f / 60.f) << "throw " << throws;
+    EXPECT_NEAR(Platform::Angle(heading, pilot.duel.DodgeDirection()), 80.f, 20.f) << "throw " << throws;
+    EXPECT_LT(glm::length(pilot.steering() - pilot.duel.DodgeDirection()), 1e-4f) << "throw " << throws;
     // Let the dodge run out before looking for the next throw.
-    play.Frames(static_cast<int>(pilot.duelDodgeSeconds * 60.f) + 2);
+    play.Frames(static_cast<int>(pilot.duel.dodgeSeconds * 60.f) + 2);
   }
   EXPECT_EQ(throws, 3);
 }

@@ -37,7 +37,7 @@ MatchRun::MatchRun(const std::string& dataDirectory, unsigned seed, int bots, bo
   _botsCount._startCycle = {bots};
   _botsCount._infiniteCycle = {bots};
   _engine.Boot([&](Platform::Scene& scene) { _app = App::BuildAppScene(scene, autopilot); });
-  if (_app.autopilot) _app.autopilot->pressResultButtons = false;
+  if (_app.autopilot) _app.autopilot->screens.pressResultButtons = false;
   _lobby = _engine.scene().FindObjectOfType<UI::Screens::LobbyScreen>();
   _matchmaker = _engine.scene().FindObjectOfType<Matchmaking::Matchmaker>();
   _matchmaker->_botsCountSettings = &_botsCount;

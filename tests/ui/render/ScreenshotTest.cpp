@@ -49,7 +49,7 @@ class ScreensWindow : public TestSupport::WindowFixture, public ::testing::WithP
   void BuildFirstScene(Platform::Scene& scene) override {
     app = App::BuildAppScene(scene, true);
     // It steers; the test presses the buttons.
-    app.autopilot->screenDwell = 1e9f;
+    app.autopilot->screens.screenDwell = 1e9f;
   }
   template <class T>
   T& Find() {
