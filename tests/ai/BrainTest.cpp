@@ -1,8 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
-
 #include "../platform/nav/NavTestSupport.h"
 #include "ai/AIControlledDasher.h"
 #include "ai/AISettingsBlock.h"
@@ -13,6 +10,7 @@
 #include "platform/core/Transform.h"
 #include "platform/nav/PathFinder.h"
 #include "support/DasherWorld.h"
+#include "support/PrivateFolder.h"
 
 using AI::AIControlledDasher;
 using Dashers::Dasher;
@@ -25,13 +23,12 @@ class BrainTest : public TestSupport::DasherWorld {
   // Bots whose tree has what the brain needs and never acts, so only the
   // brain moves them.
   BrainTest() {
-    const auto path = std::filesystem::temp_directory_path() / "brain_test_tree.json";
-    std::ofstream(path) << R"({"variables": [
+    const std::string path = TestSupport::WritePrivateFile("brain_test_tree.json", R"({"variables": [
       {"name": "PursuitDuration", "kind": "SharedFloat"}, {"name": "WanderDuration", "kind": "SharedFloat"},
       {"name": "BattleAttackDuration", "kind": "SharedFloat"}, {"name": "FoodInProximity", "kind": "SharedTransformList"},
       {"name": "SelfMass", "kind": "SharedInt"}],
-      "root": {"type": "CompareSharedFloat", "variable": {"var": "WanderDuration"}, "operation": "LessThan", "compareTo": -1000}})";
-    Content::BotTrees::Use(path.string());
+      "root": {"type": "CompareSharedFloat", "variable": {"var": "WanderDuration"}, "operation": "LessThan", "compareTo": -1000}})");
+    Content::BotTrees::Use(path);
   }
   static AIControlledDasher& BrainOf(Dasher& d) { return *dynamic_cast<AIControlledDasher*>(d._ai); }
   // A bot with its brain switched on, as the match start does.

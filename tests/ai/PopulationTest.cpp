@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
+#include <string>
 
 #include "ai/AIControlledDasher.h"
 #include "ai/AISuicideSystem.h"
@@ -12,6 +11,7 @@
 #include "platform/core/Time.h"
 #include "platform/log/LogCapture.h"
 #include "support/DasherWorld.h"
+#include "support/PrivateFolder.h"
 
 using AI::AIControlledDasher;
 using Dashers::Dasher;
@@ -19,11 +19,7 @@ using Platform::Vector3;
 
 namespace {
 
-std::string WriteTemp(const char* name, const std::string& text) {
-  const auto path = std::filesystem::temp_directory_path() / name;
-  std::ofstream(path) << text;
-  return path.string();
-}
+std::string WriteTemp(const char* name, const std::string& text) { return TestSupport::WritePrivateFile(name, text); }
 
 TEST(BotsCountSettingsTest, TheStartCycleThenTheInfiniteCycleOverAndOver) {
   AI::BotsCountSettings s;
@@ -99,6 +95,16 @@ class SuicideTest : public TestSupport::DasherWorld {
     return d;
   }
   static AIControlledDasher& BrainOf(Dasher& d) { return *dynamic_cast<AIControlledDasher*>(d._ai); }
+  // Starts the match; the seconds until `light` is sent off (-1: not within 10 s).
+  float StartAndWaitForASendOff(Dasher& light) {
+    Data::Hub::GameStarted.Fire();
+    const float start = Platform::Time::time();
+    while (Platform::Time::time() - start < 10.f) {
+      Frames(1);
+      if (BrainOf(light).HasTarget()) return Platform::Time::time() - start;
+    }
+    return -1.f;
+  }
   AI::AISuicideSystem& system;
 };
 
@@ -110,13 +116,7 @@ TEST_F(SuicideTest, TheLightestBotIsSentIntoTheHeaviestFiveToEightSecondsIn) {
   Data::Hub::DasherSpawned.Fire(&player);
   EXPECT_EQ(system.Bots().size(), 3u) << "the player is not a bot";
 
-  Data::Hub::GameStarted.Fire();
-  const float start = Platform::Time::time();
-  float sentAt = -1.f;
-  while (sentAt < 0.f && Platform::Time::time() - start < 10.f) {
-    Frames(1);
-    if (BrainOf(light).HasTarget()) sentAt = Platform::Time::time() - start;
-  }
+  const float sentAt = StartAndWaitForASendOff(light);
   EXPECT_GE(sentAt, 5.f);
   EXPECT_LE(sentAt, 8.05f);
   EXPECT_EQ(BrainOf(light).Target, &heavy);
@@ -124,6 +124,25 @@ TEST_F(SuicideTest, TheLightestBotIsSentIntoTheHeaviestFiveToEightSecondsIn) {
   EXPECT_EQ(BrainOf(heavy).Target, &light);
   EXPECT_FALSE(BrainOf(heavy).IsForcePursuit);
   EXPECT_FALSE(BrainOf(middle).HasTarget());
+}
+
+// What starts anew with each match is seen in the second one: a send-off
+// time kept from the first match would send the lightest bot at once.
+TEST_F(SuicideTest, EachMatchWaitsItsOwnStartDelayAfterACleanup) {
+  for (int match = 1; match <= 2; ++match) {
+    SCOPED_TRACE("match " + std::to_string(match));
+    Dasher& light = Bot(4, -10.f);
+    Dasher& middle = Bot(9, 0.f);
+    Dasher& heavy = Bot(20, 10.f);
+    const float sentAt = StartAndWaitForASendOff(light);
+    EXPECT_GE(sentAt, 5.f);
+    EXPECT_LE(sentAt, 8.05f);
+    EXPECT_EQ(BrainOf(light).Target, &heavy);
+    // The level is torn down and the lobby stands a while before the next start.
+    Data::Hub::Cleanup.Fire();
+    for (Dasher* d : {&light, &middle, &heavy}) d->Decommission();
+    Seconds(30.f);
+  }
 }
 
 TEST_F(SuicideTest, EqualMassesOrTooFewBotsSendNobody) {

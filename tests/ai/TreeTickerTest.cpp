@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
 #include <memory>
 
 #include "ai/AIControlledDasher.h"
@@ -13,6 +11,7 @@
 #include "platform/core/Time.h"
 #include "platform/log/LogCapture.h"
 #include "support/DasherWorld.h"
+#include "support/PrivateFolder.h"
 
 using Platform::Vector3;
 
@@ -47,9 +46,7 @@ class TreeTickerTest : public TestSupport::DasherWorld {
     return ticker;
   }
   static std::string WriteTemp(const char* name, const std::string& text) {
-    const auto path = std::filesystem::temp_directory_path() / name;
-    std::ofstream(path) << text;
-    return path.string();
+    return TestSupport::WritePrivateFile(name, text);
   }
 
   Platform::BT::TaskRegistry registry;

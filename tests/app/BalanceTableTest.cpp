@@ -8,6 +8,7 @@
 
 #include "app/BalanceTable.h"
 #include "app/ProgressBar.h"
+#include "support/PrivateFolder.h"
 
 namespace {
 
@@ -48,7 +49,7 @@ TEST(BalanceTableTest, TheChartDrawsEachLevelsBarsToScale) {
   t.Add(1, true, 100, 60.0);
   t.Add(2, true, 100, 60.0);
   t.Add(2, false, 10, 30.0);
-  const fs::path path = fs::temp_directory_path() / "dashers-balance-chart-test.png";
+  const fs::path path = TestSupport::PrivateFolder() / "balance-chart.png";
   ASSERT_TRUE(t.SaveChart(path.string(), "Balance"));
   int w = 0, h = 0, channels = 0;
   unsigned char* pixels = stbi_load(path.string().c_str(), &w, &h, &channels, 4);
@@ -78,7 +79,7 @@ TEST(BalanceTableTest, TheChartDrawsEachLevelsBarsToScale) {
 TEST(BalanceTableTest, ManyLevelsKeepTheirLabelsApart) {
   BalanceTable t;
   for (int level = 1; level <= 120; ++level) t.Add(level, level % 2 == 0, 50, 60.0);
-  const fs::path path = fs::temp_directory_path() / "dashers-balance-chart-labels-test.png";
+  const fs::path path = TestSupport::PrivateFolder() / "balance-chart-labels.png";
   ASSERT_TRUE(t.SaveChart(path.string(), "Balance"));
   int w = 0, h = 0, channels = 0;
   unsigned char* pixels = stbi_load(path.string().c_str(), &w, &h, &channels, 4);

@@ -13,6 +13,7 @@
 #include "platform/core/TemplateLibrary.h"
 #include "platform/log/LogCapture.h"
 #include "support/EngineFixture.h"
+#include "support/PrivateFolder.h"
 
 namespace {
 
@@ -150,7 +151,7 @@ using LevelListFileTest = TestSupport::EngineFixture;
 
 TEST_F(LevelListFileTest, AListKeepsItsGoodLevelsAndNamesTheBadEntries) {
   RegisterTestTemplates();
-  const auto dir = std::filesystem::temp_directory_path() / "dashers_level_list_test";
+  const auto dir = TestSupport::PrivateFolder() / "level_list";
   std::filesystem::create_directories(dir / "levels");
   std::filesystem::create_directories(dir / "graphs");
   auto write = [&](const std::filesystem::path& p, const std::string& text) { std::ofstream(p) << text; };

@@ -111,6 +111,32 @@ TEST_F(GunTest, AimsThreeUnitsAheadOfATargetRunningAtSixForAHalfSecondFlight) {
   }
 }
 
+// Near an edge the rival's copy across it is the one in front of the gun: a
+// gun that looked at the real dasher, far behind on the other side, would
+// hold its fire while the player sees the rival right there.
+TEST_F(GunTest, ShootsAtTheNearerCopyAcrossTheEdge) {
+  Arena(40.f);
+  Dasher& shooter = Spawn(false, Vector3(-17.f, 0.f, 0.f), 20);
+  shooter.Transform().SetForward(Vector3(-1.f, 0.f, 0.f));
+  Dasher& target = Spawn(false, Vector3(19.f, 0.f, 1.f), 20);
+  SetSpeed(target, 0.f);
+  Frames(2);
+  ASSERT_NE(target.GetNearestFakeFor(shooter.Position()), nullptr) << "the copy stands at x = -21";
+  Gun& gun = GunOf(shooter);
+  gun.SetTarget(&target);
+  gun.EnableFire();
+  Seconds(1.1f);
+  ASSERT_EQ(shooter.Mass(), 19) << "one throw at the copy four units ahead";
+  const std::vector<Bullet*> thrown = Live<Bullet>();
+  ASSERT_EQ(thrown.size(), 1u);
+  const auto& f = thrown[0]->Flight();
+  const Vector3 aim = thrown[0]->transform().position() + f.dir * (f.distanceXZ - f.passedDistance);
+  EXPECT_LT(aim.x, -20.f) << "aimed through the edge, not back across the arena";
+  EXPECT_LT(f.distanceXZ, 6.f);
+  Seconds(1.f);
+  EXPECT_EQ(target.Mass(), 20 - Damage()) << "the hit on the copy is the real dasher's";
+}
+
 TEST_F(GunTest, TheHeldBulletRidesTheFigureAndTheNextOneComesHalfADelayAfterAShot) {
   Dasher& shooter = Spawn(false, Vector3(0.f), 10);
   Dasher& target = Spawn(false, Vector3(0.f, 0.f, 6.f), 10);

@@ -1,12 +1,20 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <fstream>
+#include <nlohmann/json.hpp>
 #include <string>
+#include <utility>
 #include <vector>
+
+#include "content/CurveKeys.h"
+#include "content/MatchAssets.h"
 
 #include "dashers/Dasher.h"
 #include "framework/signals/Hub.h"
 #include "match/LevelProgressHandler.h"
 #include "match/Matchmaker.h"
+#include "platform/core/Time.h"
 #include "profile/PlayerProfile.h"
 #include "support/MatchWorld.h"
 
@@ -15,6 +23,32 @@ namespace {
 using Data::Hub;
 using Matchmaking::LevelProgressHandler;
 using Profile::PlayerProfile;
+
+using Keys = std::vector<std::pair<double, double>>;
+
+// The keys of the shipped reward curve, read straight from the file.
+Keys ShippedRewardKeys() {
+  std::ifstream in(DASHERS_SOURCE_DIR "/assets/match/match.json");
+  const auto json = nlohmann::json::parse(in, nullptr, false);
+  Keys keys;
+  if (json.is_discarded()) return keys;
+  for (const auto& k : json.value("softCurrencyMultiplierToPlayerSize", nlohmann::json::array()))
+    keys.emplace_back(k.at(0).get<double>(), k.at(1).get<double>());
+  return keys;
+}
+
+// The multiplier at `mass` on straight lines between the keys, held flat
+// beyond the ends: worked out here, not by the game's curve.
+double MultiplierAt(const Keys& keys, double mass) {
+  if (mass <= keys.front().first) return keys.front().second;
+  for (std::size_t i = 1; i < keys.size(); ++i)
+    if (mass <= keys[i].first) {
+      const auto& [x0, y0] = keys[i - 1];
+      const auto& [x1, y1] = keys[i];
+      return y0 + (y1 - y0) * (mass - x0) / (x1 - x0);
+    }
+  return keys.back().second;
+}
 
 // Every result signal in the order fired, with its numbers.
 class LevelProgressHandlerTest : public TestSupport::MatchWorld {
@@ -86,10 +120,18 @@ TEST_F(LevelProgressHandlerTest, TheFailComesOneSecondAfterThePlayerIsConsumed) 
   Bots().front()->Consume();   // progress 25
   Player()->IncreaseMass(26);  // 27: 13.5 rounds to 14
   events.clear();
+  const float eatenAt = Platform::Time::time();
   Player()->Consume();
   Seconds(0.9f);
   EXPECT_TRUE(events.empty());
-  Seconds(0.2f);
+  // On the limit: not a frame before the second is up, and within two frames after it.
+  float failedAfter = -1.f;
+  while (failedAfter < 0.f && Platform::Time::time() - eatenAt < 1.2f) {
+    Frames(1);
+    if (!events.empty()) failedAfter = Platform::Time::time() - eatenAt;
+  }
+  EXPECT_GE(failedAfter, 1.f - 1e-4f);
+  EXPECT_LE(failedAfter, 1.f + 2.f / 60.f);
   EXPECT_EQ(events, (std::vector<std::string>{"track-fail 0 25", "fail 0 25", "reward 14"}));
   EXPECT_EQ(PlayerProfile::VisualLevelIndex(), 0);
 }
@@ -139,6 +181,37 @@ TEST_F(LevelProgressHandlerTest, RewardsForAWinAFailAndALeave) {
   Hub::RequestLobbyTransition.Fire();
   EXPECT_EQ(events, (std::vector<std::string>{"leave 1 50", "load"}));
   EXPECT_EQ(PlayerProfile::SoftCurrency(), 80);
+}
+
+// The mass part grows with the player's mass along the shipped curve, which
+// falls as the mass grows: read at another mass, some of these would be
+// off by one or more.
+TEST_F(LevelProgressHandlerTest, TheShippedCurveIsReadAtThePlayersMass) {
+  const Keys keys = ShippedRewardKeys();
+  ASSERT_GE(keys.size(), 2u);
+  bool varies = false;
+  for (const auto& k : keys) varies = varies || k.second != keys.front().second;
+  ASSERT_TRUE(varies) << "a flat curve cannot tell one mass from another";
+  const auto curve = Content::StraightSegments(
+      Content::MatchAssets::Load(DASHERS_SOURCE_DIR "/assets/match/match.json").softCurrencyMultiplierToPlayerSize);
+  auto part = [&](int mass) { return static_cast<int>(std::nearbyint(MultiplierAt(keys, mass) * mass)); };
+  for (int mass : {1, 7, 20, 30, 45, 75, 100, 160, 400}) {
+    EXPECT_EQ(LevelProgressHandler::Reward(curve, mass, 50, false), part(mass)) << "fail at mass " << mass;
+    EXPECT_EQ(LevelProgressHandler::Reward(curve, mass, 50, true), 50 + part(mass)) << "win at mass " << mass;
+  }
+
+  // In play, at the mass the player ends the match with.
+  progress->_scMultiplierToPlayerSize = curve;
+  StartMatch(1);
+  Player()->IncreaseMass(29);  // 30
+  Bots().front()->Consume();
+  EXPECT_EQ(events.back(), "reward " + std::to_string(50 + part(30)));
+  Teardown();
+  StartMatch(1);
+  Player()->IncreaseMass(44);  // 45
+  Player()->Consume();
+  Seconds(1.1f);
+  EXPECT_EQ(events.back(), "reward " + std::to_string(part(45)));
 }
 
 TEST_F(LevelProgressHandlerTest, ALobbyRequestOutsideAMatchOnlyReloads) {

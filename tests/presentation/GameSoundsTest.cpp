@@ -15,6 +15,7 @@
 #include "presentation/GameSounds.h"
 #include "presentation/SoundBank.h"
 #include "support/EngineFixture.h"
+#include "support/PrivateFolder.h"
 
 namespace {
 
@@ -112,7 +113,7 @@ TEST(SoundBankTest, EverySoundIsShortInRangeAndEndsSilently) {
 
 TEST(AudioAssetsTest, DamagedValuesAreLoggedAndLeaveTheDefaults) {
   namespace fs = std::filesystem;
-  const fs::path path = fs::temp_directory_path() / "dashers-audio-test.json";
+  const fs::path path = TestSupport::PrivateFolder() / "audio.json";
   std::ofstream(path) << R"({"effectsVolume": 3, "musicVolume": 0.4, "TrackFadeoutTime": "long",
       "MusicSceneList": [{"SceneId": "Game"}, {"SceneId": "Lobby", "MusicTrack": "music_main"}]})";
   Platform::LogCapture log;

@@ -111,6 +111,38 @@ TEST_F(LeaderboardTest, AllFitAliveFirstThenConsumedInGreyAndSpareRowsHidden) {
   EXPECT_EQ(items[5]->_totalMassText->text(), "15");
 }
 
+// On the limit: as many players as rows is no overflow (the shipped board
+// has six rows and levels with five bots bring six players); one more is.
+TEST_F(LeaderboardTest, ExactlyAsManyPlayersAsRowsFitWithoutThePlaceholder) {
+  struct Case {
+    const char* what;
+    int players;
+    Table rows;
+    bool placeholder;
+  };
+  const Case cases[] = {
+      {"six players on six rows: all of them, the player last in its own place",
+       6,
+       {"1. P0", "2. P1", "3. P2", "4. P3", "5. P4", "6. P5*"},
+       false},
+      {"seven players: the placeholder and the player's row",
+       7,
+       {"-", "1. P0", "2. P1", "3. P2", "4. P3", "7. P6*"},
+       true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Build(6);
+    std::vector<int> scores;
+    for (int i = 0; i < c.players; ++i) scores.push_back(60 - 5 * i);
+    Players(scores, {}, c.players - 1);
+    EXPECT_EQ(placeholder->activeSelf(), c.placeholder);
+    EXPECT_EQ(Shown(), c.rows);
+    items.clear();
+    list.clear();
+  }
+}
+
 TEST_F(LeaderboardTest, OverflowShowsTheTopUnderThePlaceholderAndKeepsTheLastRowForThePlayer) {
   struct Case {
     const char* what;

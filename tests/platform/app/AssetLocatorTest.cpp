@@ -4,12 +4,13 @@
 #include <fstream>
 
 #include "platform/app/AssetLocator.h"
+#include "support/PrivateFolder.h"
 
 namespace {
 
 TEST(AssetLocatorTest, ExplicitRootFirstThenTheTrees) {
   namespace fs = std::filesystem;
-  fs::path root = fs::temp_directory_path() / "dashers-asset-root";
+  fs::path root = TestSupport::PrivateFolder() / "asset-root";
   fs::create_directories(root / "effects");
   std::ofstream(root / "effects" / "mine.json") << "{}";
   Platform::AssetLocator::SetRoot(root.string());
