@@ -3,6 +3,8 @@
 #include <string>
 
 #include "../platform/nav/NavTestSupport.h"
+#include "ai/AISettingsBlock.h"
+#include "ai/AbstractAI.h"
 #include "closed_space/Layers.h"
 #include "dashers/Dasher.h"
 #include "levels/Masks.h"
@@ -32,8 +34,13 @@ class BotPlayTest : public TestSupport::DasherWorld {
     Platform::PathFinder::AddGraphs(NavTest::TestArenaBytes());
     Arena(40.f);
   }
+  // Wandering off: a bot left to itself stands, so whatever it does comes
+  // from what it sees.
   Dasher& Bot(const Vector3& pos, int mass) {
     Dasher& d = Spawn(false, pos, mass);
+    AI::AISettingsBlock still;
+    still.WanderingEnabled = false;
+    dynamic_cast<AI::AbstractAI*>(d._ai)->ApplySettings(still);
     d.EnableControl();
     return d;
   }
@@ -73,15 +80,16 @@ TEST_F(BotPlayTest, ABotChasesAndEatsASmallerDasherAndFleesABiggerOneEdgesInclud
   };
   const Case cases[] = {
       {"a smaller one five units east", {-10.f, 0.f, -16.f}, {-5.f, 0.f, -16.f}, 2},
-      {"a smaller one across the east edge", {16.f, 0.f, -16.f}, {-18.5f, 0.f, -16.f}, 2},
+      {"a smaller one across the east edge", {16.5f, 0.f, -16.f}, {-18.f, 0.f, -16.f}, 2},
       {"a bigger one four units east", {-10.f, 0.f, -16.f}, {-6.f, 0.f, -16.f}, 30},
-      {"a bigger one across the east edge", {16.f, 0.f, -16.f}, {-20.f + 0.5f, 0.f, -16.f}, 30},
+      {"a bigger one across the east edge", {16.5f, 0.f, -16.f}, {-18.f, 0.f, -16.f}, 30},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     Dasher& other = Spawn(false, c.other, c.otherMass);
     Dasher& bot = Bot(c.bot, 10);
     Frames(2);
+    ASSERT_NEAR(other.Position().x, c.other.x, 1e-3f) << "stays where it was put";
     const float before = Apart(bot, other);
     ASSERT_LT(before, 7.f) << "within sight";
     Seconds(4.f);

@@ -337,6 +337,20 @@ TEST_F(FleeTest, OneThreatDueEastSendsTheBotWestAtMostOncePerSecond) {
   }
 }
 
+// The threat's copy across the east edge is the one beside the bot: the bot
+// runs west from it, not east through the edge onto the real dasher.
+TEST_F(FleeTest, AThreatAcrossTheEdgeIsFledFromItsCopy) {
+  Arena(40.f);
+  Dasher& bot = Spawn(false, Vector3(16.5f, 0.f, -16.f), 5);
+  Dasher& threat = Spawn(false, Vector3(-18.f, 0.f, -16.f), 20);
+  Frames(2);
+  ASSERT_LT(glm::distance(threat.GetNearestAvatarFor(bot.Position()).position(), Vector3(22.f, 0.f, -16.f)), 1e-3f);
+  auto tree = Tree(bot, R"({"type": "FleeFromDashers", "FleeFrom": {"var": "Dashers"}})");
+  tree->Find<AI::Nodes::DasherList>("Dashers")->Value() = {&threat};
+  EXPECT_EQ(tree->Tick(), TaskStatus::Running);
+  EXPECT_LT(BrainOf(bot).MoveDestination().x, 16.5f - 3.f);
+}
+
 TEST(FleePointTest, PointsAtAThreatOrNearTheBotAreDiscarded) {
   const Vector3 self(0.f);
   const Vector3 threats[] = {Vector3(4.f, 0.f, 0.f), Vector3(-10.f, 0.f, 0.f)};

@@ -57,7 +57,12 @@ TaskStatus CheckForDashersInRadius::OnUpdate() {
   _list->clear();
   const int mass = Mass.Value();
   for (int i = 0; i < n; ++i) {
-    auto* d = Referencing::ComponentLookup::GetPhysRef<Dashers::Dasher>(_hits[static_cast<std::size_t>(i)]);
+    const Platform::Collider* hit = _hits[static_cast<std::size_t>(i)];
+    auto* d = Referencing::ComponentLookup::GetPhysRef<Dashers::Dasher>(hit);
+    // A copy across the edge is seen as the dasher it mirrors.
+    if (auto* copy = d ? nullptr : Referencing::ComponentLookup::GetPhysRef<Data::Contracts::IFood>(hit);
+        copy && copy->IsDasher())
+      d = dynamic_cast<Dashers::Dasher*>(copy->GetRealTarget());
     if (!d || !Accepts(*d) || !Compare(Equality, d->Mass(), mass)) continue;
     if (std::find(_list->begin(), _list->end(), d) != _list->end()) continue;
     _list->push_back(d);

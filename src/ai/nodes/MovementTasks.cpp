@@ -78,8 +78,9 @@ TaskStatus FleeFromDashers::OnUpdate() {
   const Vector3 s = _ai->Position();
   Vector3 t(0.f), d(0.f);
   _threats.clear();
-  for (const Dashers::Dasher* threat : *_fleeFrom) {
-    const Vector3 p = threat->Position();
+  for (Dashers::Dasher* threat : *_fleeFrom) {
+    // Near an edge the threat may be the copy across it: run from that one.
+    const Vector3 p = threat->GetNearestAvatarFor(s).position();
     _threats.push_back(p);
     t += p;
     const Vector3 away = s - p;
