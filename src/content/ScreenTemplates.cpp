@@ -421,8 +421,12 @@ void BuildScreens(GameObject& root, const Data::ThemeList* themes) {
   for (int i = 1; i <= 64; ++i) Utility::StringCache::CachedDotString(i);
   GameObject& ui = Child(root, "UI");
   ui.AddComponent<StatsTracking::StatsTracker>();
-  auto& keys = ui.AddComponent<UI::KeyboardSubmit>();
-  ui.AddComponent<UI::KeyboardSteering>();
+  // Objects wake in creation order: the splash before every reader of keys,
+  // so its input reset runs first in each frame.
+  BuildSplash(ui);
+  GameObject& keyboard = Child(ui, "Keyboard");
+  auto& keys = keyboard.AddComponent<UI::KeyboardSubmit>();
+  keyboard.AddComponent<UI::KeyboardSteering>();
 
   // Under the joystick (order 10), over the tap panel (order 0).
   GameObject& hudCanvas = Child(ui, "HUD");
@@ -441,7 +445,6 @@ void BuildScreens(GameObject& root, const Data::ThemeList* themes) {
   BuildWin(screens, keys);
   BuildFail(screens, keys);
   inGame._pauseWindow = &BuildPause(screens, keys);
-  BuildSplash(ui);
 }
 
 }  // namespace Content
