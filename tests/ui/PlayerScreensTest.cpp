@@ -3,6 +3,7 @@
 // that a lost focus opens over a running match but never over an ended one.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -15,8 +16,10 @@
 #include "platform/core/Time.h"
 #include "platform/ui/FontMaterial.h"
 #include "platform/ui/InputField.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "profile/PlayerProfile.h"
+#include "ui/FirstMatchHint.h"
 #include "ui/SplashScreenBlocker.h"
 #include "ui/screens/InGameScreen.h"
 #include "ui/screens/LobbyScreen.h"
@@ -197,6 +200,88 @@ TEST_F(PauseOnFocusTest, ThePauseWindowNeverOpensOverALostOrWonMatch) {
   Tap(*lobby->_loadLevelBtn);
   engine->NotifyFocus(false);
   EXPECT_TRUE(pause->visible());
+}
+
+}  // namespace
+
+namespace {
+
+class FirstMatchHintTest : public TestSupport::ScreensFixture {
+ protected:
+  UI::FirstMatchHint& Hint() { return *scene().FindObjectOfType<UI::FirstMatchHint>(); }
+  // What the level logic does with every start.
+  void Play() {
+    Tap(*lobby->_loadLevelBtn);
+    PlayerProfile::SetTotalSessionsPlayed(PlayerProfile::TotalSessionsPlayed() + 1);
+  }
+};
+
+TEST_F(FirstMatchHintTest, ANewProfilesFirstMatchShowsAMovingFingerUntilTheFirstDrag) {
+  ASSERT_EQ(PlayerProfile::TotalSessionsPlayed(), 0);
+  EXPECT_FALSE(Hint().showing()) << "not over the lobby";
+  Play();
+  ASSERT_TRUE(Hint().showing());
+  const Platform::Text* text = Hint()._root->GetComponentInChildren<Platform::Text>();
+  ASSERT_NE(text, nullptr);
+  EXPECT_EQ(text->text(), "Drag to move");
+  Platform::RectTransform& finger = *Hint()._finger;
+  float left = 1e9f, right = -1e9f;
+  for (int i = 0; i < 12; ++i) {
+    Seconds(Hint()._period / 12.f);
+    left = std::min(left, finger.anchoredPosition().x);
+    right = std::max(right, finger.anchoredPosition().x);
+  }
+  EXPECT_GT(right - left, Hint()._sweep) << "the finger slides to and fro";
+
+  // A tap that does not move, and a move short of a drag, leave it.
+  const Platform::Vector2 at(200.f, 300.f);
+  Hub::TapDown.Fire(at);
+  Hub::TapHeld.Fire(at + Platform::Vector2(Hint()._dragDistance - 1.f, 0.f));
+  Hub::TapUp.Fire(at);
+  EXPECT_TRUE(Hint().showing());
+  Hub::TapHeld.Fire(at + Platform::Vector2(0.f, 100.f));  // no finger down: no drag
+  EXPECT_TRUE(Hint().showing());
+  Hub::TapDown.Fire(at);
+  Hub::TapHeld.Fire(at + Platform::Vector2(0.f, Hint()._dragDistance));
+  EXPECT_FALSE(Hint().showing()) << "the first drag puts it away";
+
+  // Never again, after a lost match or a return to the lobby.
+  Hub::RequestLobbyTransition.Fire();
+  Play();
+  EXPECT_FALSE(Hint().showing());
+}
+
+TEST_F(FirstMatchHintTest, AMatchEndedWithoutADragTakesTheHintAlongForGood) {
+  struct Case {
+    const char* what;
+    void (*end)();
+  };
+  const Case cases[] = {
+      {"eaten", [] { Hub::CurrentPlayerConsumed.Fire(); }},
+      {"won",
+       [] {
+         Hub::LevelWin.Fire({0, 100});
+       }},
+      {"left", [] { Hub::RequestLobbyTransition.Fire(); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    PlayerProfile::SetTotalSessionsPlayed(0);  // as new
+    Hub::RequestLobbyTransition.Fire();
+    Play();
+    ASSERT_TRUE(Hint().showing());
+    c.end();
+    EXPECT_FALSE(Hint().showing());
+    Hub::GameStarted.Fire();  // a retry starts at once, without the lobby
+    EXPECT_FALSE(Hint().showing()) << "the profile has started a match";
+    Hub::RequestLobbyTransition.Fire();
+    Play();
+    EXPECT_FALSE(Hint().showing());
+  }
+  PlayerProfile::SetTotalSessionsPlayed(3);  // a profile from before the hint existed
+  Hub::RequestLobbyTransition.Fire();
+  Play();
+  EXPECT_FALSE(Hint().showing());
 }
 
 }  // namespace
