@@ -13,6 +13,7 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "profile/PlayerProfile.h"
+#include "ui/FirstMatchHint.h"
 #include "ui/KeyboardSteering.h"
 #include "ui/KeyboardSubmit.h"
 #include "ui/MatchOverlay.h"
@@ -199,6 +200,27 @@ UI::PopupObject& Popup(GameObject& parent, const char* name, float y, const char
   popup._rectTransform = &rect;
   rect.transform().SetLocalScale(Platform::Vector3(0.f));
   return popup;
+}
+
+// The first match's steering hint, low on the screen where a thumb rests: a
+// fingertip sliding along a track under "Drag to move".
+void BuildHint(GameObject& frame) {
+  GameObject& holder = Fill(frame, "FirstMatchHint").gameObject();
+  auto& hint = holder.AddComponent<UI::FirstMatchHint>();
+  GameObject& root = Fill(holder, "Root").gameObject();
+  hint._root = &root;
+  RectTransform& text = Box(root, "Text", kBottom, {0.f, 470.f}, {900.f, 110.f});
+  Label(text, "Drag to move", 84.f, Platform::Colors::white, TextAnchor::MiddleCenter, true, Outlined());
+  RectTransform& track = Box(root, "Track", kBottom, {0.f, 345.f}, {440.f, 16.f});
+  Panel(track, Color(1.f, 1.f, 1.f, 0.35f), 8.f);
+  RectTransform& finger = Box(root, "Finger", kBottom, {0.f, 290.f}, {120.f, 120.f});
+  Panel(Box(finger.gameObject(), "Ripple", kCentre, {0.f, 0.f}, {120.f, 120.f}), Color(1.f, 1.f, 1.f, 0.3f), 0.f)
+      .SetShape(Platform::Image::Shape::Circle);
+  // The finger, its tip on the ripple's centre, with a nail.
+  RectTransform& body = Box(finger.gameObject(), "Body", kCentre, {0.f, -60.f}, {74.f, 160.f});
+  Panel(body, Color(1.f, 0.86f, 0.74f, 1.f), 37.f);
+  Panel(Box(body.gameObject(), "Nail", kTop, {0.f, -14.f}, {40.f, 44.f}), Color(1.f, 0.95f, 0.92f, 1.f), 18.f);
+  hint._finger = &finger;
 }
 
 UI::Screens::InGameScreen& BuildInGame(GameObject& frame) {
@@ -421,8 +443,12 @@ void BuildScreens(GameObject& root, const Data::ThemeList* themes) {
   for (int i = 1; i <= 64; ++i) Utility::StringCache::CachedDotString(i);
   GameObject& ui = Child(root, "UI");
   ui.AddComponent<StatsTracking::StatsTracker>();
-  auto& keys = ui.AddComponent<UI::KeyboardSubmit>();
-  ui.AddComponent<UI::KeyboardSteering>();
+  // Objects wake in creation order: the splash before every reader of keys,
+  // so its input reset runs first in each frame.
+  BuildSplash(ui);
+  GameObject& keyboard = Child(ui, "Keyboard");
+  auto& keys = keyboard.AddComponent<UI::KeyboardSubmit>();
+  keyboard.AddComponent<UI::KeyboardSteering>();
 
   // Under the joystick (order 10), over the tap panel (order 0).
   GameObject& hudCanvas = Child(ui, "HUD");
@@ -435,13 +461,13 @@ void BuildScreens(GameObject& root, const Data::ThemeList* themes) {
   BuildBattle(hudSafe.gameObject());
   BuildLeaderboard(hudSafe.gameObject());
   UI::Screens::InGameScreen& inGame = BuildInGame(hudSafe.gameObject());
+  BuildHint(hudSafe.gameObject());
 
   GameObject& screens = MakeCanvas(ui, "Screens", 20);
   BuildLobby(screens, themes, keys);
   BuildWin(screens, keys);
   BuildFail(screens, keys);
   inGame._pauseWindow = &BuildPause(screens, keys);
-  BuildSplash(ui);
 }
 
 }  // namespace Content

@@ -67,6 +67,7 @@ std::unique_ptr<ThemeData> ReadTheme(AssetReader& reader, const Json& value, con
   auto textMaterial = Material::Create(Platform::ShaderKind::Unlit, outline);
   textMaterial->SetName(id + "/levelText");
   theme->SetLevelTextMaterial(std::move(textMaterial));
+  theme->SetLevelTextOutline(outline);
   return theme;
 }
 

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "platform/core/Math.h"
+#include "platform/ui/FontMaterial.h"
 
 namespace Platform {
 class Material;
@@ -26,12 +27,15 @@ class ThemeData {
   const std::shared_ptr<Platform::Material>& GroundMaterial() const { return _groundMaterial; }
   const Platform::Color& LevelTextColor() const { return _levelTextColor; }
   const std::shared_ptr<Platform::Material>& LevelTextMaterial() const { return _levelTextMaterial; }
+  // The label's outline as text draws it (its colour is the material's).
+  const Platform::FontMaterial& LevelTextFont() const { return _levelTextFont; }
 
   void SetSkybox(std::shared_ptr<Platform::Material> m) { _skybox = std::move(m); }
   void SetBackgroundTemplate(const Platform::Template* t) { _backgroundTemplate = t; }
   void SetGroundMaterial(std::shared_ptr<Platform::Material> m) { _groundMaterial = std::move(m); }
   void SetLevelTextColor(const Platform::Color& c) { _levelTextColor = c; }
   void SetLevelTextMaterial(std::shared_ptr<Platform::Material> m) { _levelTextMaterial = std::move(m); }
+  void SetLevelTextOutline(const Platform::Color& c) { _levelTextFont.outlineColor = c; }
 
  private:
   std::string _id;
@@ -40,6 +44,7 @@ class ThemeData {
   std::shared_ptr<Platform::Material> _groundMaterial;
   Platform::Color _levelTextColor{1.f};
   std::shared_ptr<Platform::Material> _levelTextMaterial;
+  Platform::FontMaterial _levelTextFont{Platform::Colors::black, 4.f};
 };
 
 }  // namespace Data

@@ -1,6 +1,7 @@
 #include "ui/SplashScreenBlocker.h"
 
 #include "framework/update/UpdateSystemExt.h"
+#include "platform/app/Input.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
 
@@ -10,6 +11,8 @@ void SplashScreenBlocker::OnEnable() { UpdateSys::UpdateSystemExt::StartUpdate(t
 void SplashScreenBlocker::OnDisable() { UpdateSys::UpdateSystemExt::StopUpdate(this); }
 
 void SplashScreenBlocker::OnSystemUpdate(float) {
+  // Pointers stop at the image; keys would still reach the lobby behind it.
+  Platform::Input::ResetInputAxes();
   const float dt = Platform::Time::unscaledDeltaTime();
   if (_delayBeforeHiding) {
     _delayTimer -= dt;

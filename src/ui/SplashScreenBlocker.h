@@ -6,7 +6,9 @@ namespace UI {
 
 // The start-up splash: the game's title over everything for about a second,
 // swallowing every press (its full-screen image is the topmost raycast
-// target), then a short extra wait before its object switches itself off.
+// target; keys and typed text are reset every frame, so it must update
+// before whatever reads them), then a short extra wait before its object
+// switches itself off.
 // The splash runs on unscaled time so a frozen game cannot keep it up.
 class SplashScreenBlocker : public Platform::Behaviour, public UpdateSys::IUpdatable {
  public:

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <vector>
 
 #include "content/AudioAssets.h"
 #include "framework/signals/Hub.h"
@@ -132,6 +134,38 @@ TEST(AudioAssetsTest, DamagedValuesAreLoggedAndLeaveTheDefaults) {
   Content::LoadAudioAssets(path.string(), sounds);
   EXPECT_EQ(log.Count(Platform::LogLevel::Warning, "is not a JSON object"), 1);
   fs::remove(path);
+}
+
+// The loudest moment the game has: the win jingle over the music while the
+// duel's last hits land. Without the limiter bursts of samples sat at full
+// scale.
+TEST_F(GameSoundsTest, TheWinJingleOverDuelHitsAndMusicNeverClips) {
+  Platform::AudioMixer m;
+  m.SetEffectsVolume(0.7f);  // the shipped volumes
+  m.SetMusicVolume(0.25f);
+  m.PlayMusic(SoundBank::Get(Sound::MusicLoop), 1.f, 0.f);
+  const int frames = static_cast<int>(SoundBank::Get(Sound::Win).seconds() * Platform::AudioClip::kSampleRate);
+  std::vector<float> out(static_cast<std::size_t>(2 * frames));
+  float loudest = 0.f, sumOfSquares = 0.f;
+  const int chunk = 512;
+  for (int at = 0, n = 0; at < frames; at += chunk, ++n) {
+    if (n == 0) m.PlayEffect(SoundBank::Get(Sound::Win), 1.f);
+    if (n % 8 == 0) {  // a hit and a shot every 93 ms, on top
+      m.PlayEffect(SoundBank::Get(Sound::Hit), 1.f);
+      m.PlayEffect(SoundBank::Get(Sound::Shot), 1.f);
+      m.PlayEffect(SoundBank::Get(Sound::EatDasher), 1.f);
+    }
+    const int count = std::min(chunk, frames - at);
+    m.Mix(out.data() + 2 * at, count);
+  }
+  for (float s : out) {
+    loudest = std::max(loudest, std::abs(s));
+    sumOfSquares += s * s;
+  }
+  EXPECT_LT(loudest, 0.99f);
+  EXPECT_GT(loudest, Platform::AudioMixer::kLimitThreshold) << "loud enough to need the limiter";
+  const float rms = std::sqrt(sumOfSquares / static_cast<float>(out.size()));
+  EXPECT_GT(rms, 0.1f) << "turned down, not silenced";
 }
 
 }  // namespace

@@ -18,6 +18,7 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
+#include "profile/PlayerProfile.h"
 #include "support/DasherWorld.h"
 #include "ui/indicators/Indicator.h"
 #include "ui/indicators/IndicatorParts.h"
@@ -159,6 +160,20 @@ TEST_F(IndicatorTest, ThePlayersOwnMarkerIsALabelWhereverThePlayerIs) {
   EXPECT_FALSE(MarkerOf(player)->_arrow->gameObject().activeSelf());
   EXPECT_FALSE(MarkerOf(bot)->showsLabel()) << "the bot is too far from the camera";
   EXPECT_EQ(MarkerOf(player)->_state->_nameText->text(), player.Name);
+}
+
+TEST_F(IndicatorTest, ARenameInTheLobbyReachesThePlayersLabelAndNoBots) {
+  // The player's dasher is out before the lobby shows; the rename comes after.
+  Markers(2);
+  Dashers::Dasher& player = Spawned(true, {0.f, 0.f, 0.f}, 5);
+  Dashers::Dasher& bot = Spawned(false, {4.f, 0.f, 0.f}, 5);
+  const std::string botName = MarkerOf(bot)->_state->_nameText->text();
+  CameraOver(player, 30.f);
+  Frames(2);
+  Profile::PlayerProfile::SetName("Zed");
+  Frames(2);
+  EXPECT_EQ(MarkerOf(player)->_state->_nameText->text(), "Zed");
+  EXPECT_EQ(MarkerOf(bot)->_state->_nameText->text(), botName);
 }
 
 TEST_F(IndicatorTest, DashersBeyondTheMarkersGetNoneUntilTheySpawnAgain) {

@@ -164,16 +164,16 @@ TEST_F(ScreensTest, WinScreenOpensAfterItsDelayUnlessTheLobbyIsRequestedFirst) {
   EXPECT_FALSE(win->visible());
   EXPECT_TRUE(lobby->visible());
 
-  // Second match: a win, then back to the lobby through the pause window a
-  // second later. The opening due at 2.5 s never comes.
+  // Second match: a win, then back to the lobby through the in-game pause
+  // button a second later (a won match has nothing to pause: it leaves at
+  // once). The opening due at 2.5 s never comes.
   Tap(*lobby->_loadLevelBtn);
   PlayerProfile::SetVisualLevelIndex(3);
   Hub::LevelWin.Fire({PlayerProfile::VisualLevelIndex(), 100});
   EXPECT_EQ(win->_levelText->text(), "Level 4");
-  Seconds(1.f - 4.f / 60.f);  // the two taps below take four frames
+  Seconds(1.f - 2.f / 60.f);  // the tap below takes two frames
   Tap(*inGame->_pauseBtn);
-  ASSERT_TRUE(pause->visible());
-  Tap(*pause->_lobbyBtn);
+  EXPECT_FALSE(pause->visible());
   EXPECT_EQ(Fired(lobbyRequests), 2);
   EXPECT_EQ(win->pendingOpenings(), 0);
   Seconds(3.f);

@@ -59,17 +59,24 @@ void Input::BeginFrame() {
         break;
     }
   }
-  std::fill(std::begin(s.pressed), std::end(s.pressed), false);
+  std::fill(std::begin(s.pressed), std::end(s.pressed), 0);
   std::fill(std::begin(s.released), std::end(s.released), false);
   for (const KeyEvent& k : s.queuedKeys) {
     int i = Index(k.key);
-    if (k.down && !s.held[i]) s.pressed[i] = true;
+    if (k.down && !s.held[i]) ++s.pressed[i];
     if (!k.down && s.held[i]) s.released[i] = true;
     s.held[i] = k.down;
   }
   s.queuedKeys.clear();
   s.text.swap(s.queuedText);
   s.queuedText.clear();
+}
+
+void Input::ResetInputAxes() {
+  State& s = S();
+  std::fill(std::begin(s.pressed), std::end(s.pressed), 0);
+  std::fill(std::begin(s.released), std::end(s.released), false);
+  s.text.clear();
 }
 
 void Input::Reset() {
@@ -82,7 +89,7 @@ void Input::Reset() {
   s.pointers.clear();
   s.stick = Vector2(0.f);
   std::fill(std::begin(s.held), std::end(s.held), false);
-  std::fill(std::begin(s.pressed), std::end(s.pressed), false);
+  std::fill(std::begin(s.pressed), std::end(s.pressed), 0);
   std::fill(std::begin(s.released), std::end(s.released), false);
 }
 

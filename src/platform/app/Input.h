@@ -76,9 +76,15 @@ class Input {
   static int pointerCount() { return static_cast<int>(S().pointers.size()); }
   static const std::vector<PointerEvent>& pointerEvents() { return S().events; }
   static bool GetKey(Key key) { return S().held[Index(key)]; }
-  static bool GetKeyDown(Key key) { return S().pressed[Index(key)]; }
+  static bool GetKeyDown(Key key) { return S().pressed[Index(key)] > 0; }
+  // How often the key went down this frame: fast typing can press a key
+  // several times between two frames, and each press counts.
+  static int GetKeyDownCount(Key key) { return S().pressed[Index(key)]; }
   static bool GetKeyUp(Key key) { return S().released[Index(key)]; }
   static const std::string& textInput() { return S().text; }
+  // Forgets this frame's key presses and releases and typed text (held keys
+  // stay held): whatever reads input after this sees none.
+  static void ResetInputAxes();
 
   // Frame loop: promotes the queued events (called first in every frame).
   static void BeginFrame();
@@ -96,7 +102,7 @@ class Input {
     std::vector<Pointer> pointers;
     Vector2 stick{0.f};
     bool held[static_cast<int>(Key::Count)] = {};
-    bool pressed[static_cast<int>(Key::Count)] = {};
+    int pressed[static_cast<int>(Key::Count)] = {};
     bool released[static_cast<int>(Key::Count)] = {};
   };
   static int Index(Key k) { return static_cast<int>(k); }

@@ -11,7 +11,20 @@ float StepFor(float gainChange, float seconds) {
   return std::max(gainChange, 1e-6f) / (seconds * AudioClip::kSampleRate);
 }
 
+// The release of the limiter's envelope: a peak's gain reduction fades out
+// over about 80 ms, slowly enough that it does not pump within a note.
+const float kLimiterRelease = std::exp(-1.f / (0.08f * AudioClip::kSampleRate));
+
 }  // namespace
+
+float AudioMixer::LimitedGain(float envelope) {
+  if (envelope <= kLimitThreshold) return 1.f;
+  // Above the knee the level bends smoothly towards the ceiling and never
+  // reaches it.
+  const float room = kLimitCeiling - kLimitThreshold;
+  const float level = kLimitThreshold + room * std::tanh((envelope - kLimitThreshold) / room);
+  return level / envelope;
+}
 
 void AudioMixer::PlayEffect(const AudioClip& clip, float volume) {
   if (_paused || clip.samples.empty() || volume <= 0.f) return;
@@ -88,7 +101,10 @@ void AudioMixer::Mix(float* out, int frames) {
       sum += v.clip->samples[v.position] * v.volume * _effectsVolume;
       if (++v.position >= v.clip->samples.size()) v.clip = nullptr;
     }
-    const float s = std::clamp(sum, -1.f, 1.f);
+    // The envelope jumps up with a peak at once (no sample gets past the
+    // ceiling) and falls back slowly.
+    _limiterEnvelope = std::max(std::abs(sum), _limiterEnvelope * kLimiterRelease);
+    const float s = sum * LimitedGain(_limiterEnvelope);
     out[2 * f] = s;
     out[2 * f + 1] = s;
   }

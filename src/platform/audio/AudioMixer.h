@@ -15,6 +15,7 @@ namespace Platform {
 // - While paused, Mix writes silence and nothing advances; effects asked for
 //   while paused are dropped, so unpausing never releases a burst of them.
 // - A new music track first fades the current one out, then fades in.
+// - A soft limiter on the sum keeps every sample inside (-1, 1).
 class AudioMixer {
  public:
   static constexpr int kVoices = 16;
@@ -28,8 +29,16 @@ class AudioMixer {
   void SetPaused(bool paused) { _paused = paused; }
   bool paused() const { return _paused; }
 
-  // Writes `frames` stereo frames (2 * frames floats), clamped to [-1, 1].
+  // Writes `frames` stereo frames (2 * frames floats). A soft limiter keeps
+  // them inside (-1, 1): a sum up to kLimitThreshold passes unchanged, louder
+  // passages are turned down smoothly (at once on a peak, recovering over
+  // about 80 ms), so nothing clips.
   void Mix(float* out, int frames);
+  static constexpr float kLimitThreshold = 0.75f;
+  static constexpr float kLimitCeiling = 0.98f;
+  // The limiter's gain for a signal envelope: 1 up to the threshold, then
+  // bringing the envelope under the ceiling.
+  static float LimitedGain(float envelope);
 
   int activeEffects() const;
   const AudioClip* music() const { return _music; }
@@ -53,6 +62,7 @@ class AudioMixer {
   float _effectsVolume = 1.f;
   float _musicVolume = 1.f;
   bool _paused = false;
+  float _limiterEnvelope = 0.f;
 
   const AudioClip* _music = nullptr;
   std::uint32_t _musicPosition = 0;

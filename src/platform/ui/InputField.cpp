@@ -117,20 +117,20 @@ void InputField::OnUpdateSelected() {
   if (!_focused) return;
   const std::string& typed = Input::textInput();
   if (!typed.empty()) Insert(typed);
-  std::string_view s(_text);
-  if (Input::GetKeyDown(Key::Backspace) && _caret > 0) {
-    int from = PrevBoundary(s, _caret);
+  // Each press counts: keys sent faster than the frame rate all edit.
+  for (int n = Input::GetKeyDownCount(Key::Backspace); n > 0 && _caret > 0; --n) {
+    int from = PrevBoundary(_text, _caret);
     _text.erase(static_cast<std::size_t>(from), static_cast<std::size_t>(_caret - from));
     _caret = from;
     Changed();
   }
-  if (Input::GetKeyDown(Key::Delete) && _caret < static_cast<int>(_text.size())) {
+  for (int n = Input::GetKeyDownCount(Key::Delete); n > 0 && _caret < static_cast<int>(_text.size()); --n) {
     int to = NextBoundary(_text, _caret);
     _text.erase(static_cast<std::size_t>(_caret), static_cast<std::size_t>(to - _caret));
     Changed();
   }
-  if (Input::GetKeyDown(Key::Left)) _caret = PrevBoundary(_text, _caret);
-  if (Input::GetKeyDown(Key::Right)) _caret = NextBoundary(_text, _caret);
+  for (int n = Input::GetKeyDownCount(Key::Left); n > 0; --n) _caret = PrevBoundary(_text, _caret);
+  for (int n = Input::GetKeyDownCount(Key::Right); n > 0; --n) _caret = NextBoundary(_text, _caret);
   if (Input::GetKeyDown(Key::Home)) _caret = 0;
   if (Input::GetKeyDown(Key::End)) _caret = static_cast<int>(_text.size());
   UpdateDisplay();

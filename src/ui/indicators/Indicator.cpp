@@ -41,6 +41,14 @@ void Indicator::Awake() {
       })
       .AddTo(go);
   Hub::Cleanup.Subscribe([this] { StopTracking(); }).AddTo(go);
+  // A rename in the lobby: the player's dasher is already out, and the
+  // match overlay switches its canvas, not this object, so OnEnable cannot
+  // catch it.
+  Hub::PlayerNameChanged
+      .Subscribe([this](const std::string& name) {
+        if (!IsFree && _targetDasher && _targetDasher->IsControlledByPlayer() && _state) _state->SetName(name);
+      })
+      .AddTo(go);
 }
 
 void Indicator::OnEnable() {

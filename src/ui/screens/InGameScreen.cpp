@@ -34,8 +34,9 @@ bool InGameScreen::visible() const { return _root && _root->activeSelf(); }
 
 void InGameScreen::OnPause() {
   // Leaving from the pause window, not from one tap on the overlay: a mistaken
-  // press must not throw the match away.
-  if (_pauseWindow) {
+  // press must not throw the match away. A match already won or lost has
+  // nothing to lose, and the window never opens over it.
+  if (_pauseWindow && _pauseWindow->matchRunning()) {
     _pauseWindow->Toggle(true);
     return;
   }

@@ -21,7 +21,8 @@ class InGameScreen : public Platform::Behaviour {
   Platform::Button* _pauseBtn = nullptr;      // editor
   PopupObject* _killPopup = nullptr;          // editor
   PopupObject* _playerKilledPopup = nullptr;  // editor
-  // The pause button opens this window; without one it goes back to the lobby.
+  // The pause button opens this window during a match; without one, or once
+  // the match is won or lost, it goes back to the lobby.
   PauseWindow* _pauseWindow = nullptr;  // editor
 
   void Toggle(bool value);

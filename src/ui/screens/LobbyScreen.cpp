@@ -99,6 +99,7 @@ void LobbyScreen::ApplyTheme(const std::string& themeId) {
   const Data::ThemeData* theme = _themeList->GetById(themeId);
   if (!theme) return;
   _levelText->SetColor(theme->LevelTextColor());
+  _levelText->SetFontSharedMaterial(&theme->LevelTextFont());
 }
 
 void LobbyScreen::ReviseStartBiggerButton() {

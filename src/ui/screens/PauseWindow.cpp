@@ -27,6 +27,23 @@ void PauseWindow::Awake() {
   Hub::LevelWin.Subscribe([this](const Data::Gameplay::WinLevelData&) { _matchRunning = false; }).AddTo(go);
   Hub::GameOver.Subscribe([this](const Data::Gameplay::GameOverData&) { _matchRunning = false; }).AddTo(go);
   Hub::RequestLobbyTransition.Subscribe([this] { _matchRunning = false; }).AddTo(go);
+  // Lost from the moment the player is eaten, a second before the game-over
+  // signal: nothing is left to pause over "YOU GOT EATEN".
+  Hub::CurrentPlayerConsumed.Subscribe([this] { _matchRunning = false; }).AddTo(go);
+}
+
+// A window that loses focus, is minimised or hides its page pauses a running
+// match; coming back leaves it paused until the player goes on.
+void PauseWindow::OnApplicationFocus(bool hasFocus) {
+  if (!hasFocus) PauseMatch();
+}
+
+void PauseWindow::OnApplicationPause(bool paused) {
+  if (paused) PauseMatch();
+}
+
+void PauseWindow::PauseMatch() {
+  if (_matchRunning && !visible()) Toggle(true);
 }
 
 void PauseWindow::OnEnable() { UpdateSys::UpdateSystemExt::StartUpdate(this); }
@@ -50,8 +67,8 @@ void PauseWindow::OnBackKey() {
   }
   if (visible())
     Toggle(false);
-  else if (_matchRunning)
-    Toggle(true);
+  else
+    PauseMatch();
 }
 
 }  // namespace UI::Screens

@@ -11,7 +11,8 @@ namespace UI::Screens {
 
 // The pause window: while it is shown the game's time scale is 0. The back
 // key (Escape on the desktop) opens it during a match and closes it again;
-// when the options panel is open the key closes the panel instead.
+// when the options panel is open the key closes the panel instead. Losing
+// the window's focus opens it too.
 class PauseWindow : public Platform::Behaviour, public UpdateSys::IUpdatable {
  public:
   Platform::GameObject* _root = nullptr;     // editor
@@ -23,6 +24,8 @@ class PauseWindow : public Platform::Behaviour, public UpdateSys::IUpdatable {
   bool matchRunning() const { return _matchRunning; }
 
   void OnSystemUpdate(float deltaTime) override;
+  void OnApplicationFocus(bool hasFocus) override;
+  void OnApplicationPause(bool paused) override;
 
  protected:
   void Awake() override;
@@ -31,6 +34,8 @@ class PauseWindow : public Platform::Behaviour, public UpdateSys::IUpdatable {
 
  private:
   void OnBackKey();
+  // Opens the window over a running match only (never over a won or lost one).
+  void PauseMatch();
   bool _matchRunning = false;
 };
 

@@ -35,17 +35,42 @@ TEST(AudioMixerTest, EffectsAddUpWithTheirVolumesAndEndWithTheirClip) {
   EXPECT_EQ(m.activeEffects(), 0);
 }
 
-TEST(AudioMixerTest, LoudSumsAreClampedToTheOutputRange) {
+TEST(AudioMixerTest, TheLimiterPassesQuietSumsAndBendsLoudOnesUnderTheCeiling) {
+  struct Case {
+    float each;  // two voices of this constant
+    float low, high;
+  };
+  const Case cases[] = {
+      {0.3f, 0.6f, 0.6f},  // under the knee: untouched
+      {AudioMixer::kLimitThreshold / 2.f, AudioMixer::kLimitThreshold, AudioMixer::kLimitThreshold},  // on it
+      {0.45f, 0.75f, 0.9f},  // a little over: turned down, not flattened
+      {0.9f, 0.95f, 0.98f},  // far over: close under the ceiling
+      {-0.9f, -0.98f, -0.95f},
+      {4.f, 0.95f, 0.98f},  // however loud
+  };
+  for (const Case& c : cases) {
+    AudioMixer m;
+    const AudioClip clip = Constant(c.each, 4);
+    m.PlayEffect(clip, 1.f);
+    m.PlayEffect(clip, 1.f);
+    const std::vector<float> out = Mix(m, 1);
+    EXPECT_GE(out[0], c.low) << "two voices of " << c.each;
+    EXPECT_LE(out[0], c.high) << "two voices of " << c.each;
+    EXPECT_EQ(out[0], out[1]);
+  }
+}
+
+TEST(AudioMixerTest, AfterAPeakTheGainComesBackWithinAFifthOfASecond) {
   AudioMixer m;
-  const AudioClip loud = Constant(0.9f, 4);
-  m.PlayEffect(loud, 1.f);
-  m.PlayEffect(loud, 1.f);
-  EXPECT_EQ(Mix(m, 1), (std::vector<float>{1.f, 1.f}));
-  const AudioClip low = Constant(-0.9f, 4);
-  AudioMixer n;
-  n.PlayEffect(low, 1.f);
-  n.PlayEffect(low, 1.f);
-  EXPECT_EQ(Mix(n, 1), (std::vector<float>{-1.f, -1.f}));
+  const AudioClip burst = Constant(2.f, 10), quiet = Constant(0.5f, AudioClip::kSampleRate);
+  m.PlayEffect(burst, 1.f);
+  m.PlayEffect(quiet, 1.f);
+  std::vector<float> out = Mix(m, 10);
+  EXPECT_LT(out[0], 1.f);
+  out = Mix(m, 1);
+  EXPECT_LT(out[0], 0.45f) << "just after the peak the quiet voice is still turned down";
+  out = Mix(m, AudioClip::kSampleRate / 5);
+  EXPECT_FLOAT_EQ(out[out.size() - 2], 0.5f) << "and back to its own level 0.2 s later";
 }
 
 TEST(AudioMixerTest, AFullMixerReplacesTheVoiceThatPlayedLongest) {
