@@ -9,7 +9,8 @@
 #   ./web.sh --smoke     builds the page and plays it for a few seconds in
 #                        headless Chromium at a phone's size, by touch; the
 #                        screenshots land in build/web/smoke/
-# Libraries are built once, into build/web-deps.
+# The browser's libraries are built once per machine, into ~/.cache/dashers
+# (tools/web/deps.sh); CMAKE_BUILD_PARALLEL_LEVEL caps the build's jobs.
 set -euo pipefail
 cd "$(dirname "$0")"
 
@@ -38,18 +39,30 @@ dashers_install_deps
 
 export NODE_PATH=/usr/share/nodejs
 export CCACHE_BASEDIR="${CCACHE_BASEDIR:-$PWD}"
+jobs=${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}
+
+# The libraries, from the machine's cache (built into it the first time).
 source tools/web/deps.sh
 web_build_deps
-[ "$mode" = test ] && web_build_gtest
 
-jobs=$(nproc)
-# The baker and the font cutter run on this machine: the native release build's.
-cmake --preset release >/dev/null
-cmake --build --preset release -j "$jobs" --target navbake fontsubset
+# web_native_tools: the baker and the font cutter run on this machine. The
+# debug build ./test.sh made has them (brought up to date here); without one,
+# the native release build's. Sets native_tools_args for the web configuration.
+web_native_tools() {
+  local preset=release
+  [ -f build/debug/build.ninja ] && preset=debug
+  if [ $preset = release ]; then
+    cmake --preset release >/dev/null
+  fi
+  cmake --build --preset $preset -j "$jobs" --target navbake fontsubset | { grep -v '^ninja: no work to do' || true; }
+  native_tools_args=(-DDASHERS_NAVBAKE="$PWD/build/$preset/tools/navbake/navbake"
+    -DDASHERS_FONTSUBSET="$PWD/build/$preset/tools/fontsubset/fontsubset")
+}
+web_native_tools
 
 tests=OFF
 [ "$mode" = test ] && tests=ON
-cmake --preset web -DDASHERS_TESTS=$tests >/dev/null
+cmake --preset web -DDASHERS_TESTS=$tests "${native_tools_args[@]}" >/dev/null
 if [ "$mode" = test ]; then
   cmake --build --preset web -j "$jobs"
   ctest --preset web -j "$jobs" "${ctest_args[@]}"

@@ -1,12 +1,21 @@
-# The browser build's libraries: SDL2, Dear ImGui and Recast/Detour compiled
-# with em++ from Debian's own source packages (emscripten's SDL port would
-# download at build time). Sourced by web.sh; everything lands in
-# build/web-deps and is built once.
-web_deps_root="$PWD/build/web-deps"
-web_deps_prefix="$web_deps_root/prefix"
+# The browser build's libraries: SDL2, Dear ImGui, Recast/Detour, stb and
+# GoogleTest compiled with em++ from Debian's own source packages (emscripten's
+# SDL port would download at build time). Sourced by web.sh.
+#
+# They are built once per machine into a cache outside the clone
+# (~/.cache/dashers/web-deps/<key>, or $DASHERS_CACHE_DIR/web-deps/<key>), the
+# key a hash of everything that decides the build: the source versions, the
+# recipes below, emscripten's and the compiler's versions and the versions of
+# the packages whose files go in. An entry is built in a temporary folder and
+# renamed into place; its stamp names the key and its manifest lists every file
+# with its checksum, so a partial or damaged entry is seen and built anew.
+# build/web-deps/prefix is a link to the entry in use.
 web_sdl_version=2.26.5
 web_imgui_version=1.86
 web_recast_version=1.6.0
+# Set by web_build_deps to the folder being built into.
+web_deps_root=
+web_deps_prefix=
 
 web_fetch_sources() {
   local src="$web_deps_root/src" apt="$web_deps_root/apt"
@@ -26,7 +35,8 @@ web_fetch_sources() {
       "deb-src http://deb.debian.org/debian sid main" >"$apt/sources.list"
     local opts=(-o "Dir::Etc::SourceList=$apt/sources.list" -o Dir::Etc::SourceParts=/dev/null
       -o "Dir::State::Lists=$apt/lists" -o "Dir::Cache=$apt/cache")
-    apt-get "${opts[@]}" update -qq || { echo "apt-get update of the private source list failed" >&2; exit 1; }
+    apt-get "${opts[@]}" update -qq >"$apt/update.log" 2>&1 ||
+      { cat "$apt/update.log" >&2; echo "apt-get update of the private source list failed" >&2; exit 1; }
     # The recast .dsc is missing on the mirror, so apt reports a failure even
     # though the tarballs arrive; the check below is what counts.
     (cd "$src" && apt-get "${opts[@]}" source --download-only \
@@ -51,7 +61,7 @@ web_cmake_lib() {
   echo "Building $name for the browser"
   emcmake cmake -S "$dir" -B "$web_deps_root/build-$name" -G Ninja -DCMAKE_BUILD_TYPE=Release \
     -DCMAKE_INSTALL_PREFIX="$web_deps_prefix" "$@" >"$web_deps_root/build-$name.log" 2>&1 &&
-    cmake --build "$web_deps_root/build-$name" -j "$(nproc)" >>"$web_deps_root/build-$name.log" 2>&1 &&
+    cmake --build "$web_deps_root/build-$name" -j "${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}" >>"$web_deps_root/build-$name.log" 2>&1 &&
     cmake --install "$web_deps_root/build-$name" >>"$web_deps_root/build-$name.log" 2>&1 ||
     { echo "Building $name failed; see $web_deps_root/build-$name.log" >&2; exit 1; }
   touch "$stamp"
@@ -114,8 +124,8 @@ web_build_gtest() {
     -DCMAKE_CXX_FLAGS=-fwasm-exceptions
 }
 
-web_build_deps() {
-  export NODE_PATH=/usr/share/nodejs
+# Builds every library into $web_deps_root (a fresh folder).
+web_build_all_deps() {
   web_fetch_sources
   local src="$web_deps_root/src"
   web_cmake_lib sdl2 "$src/SDL2-${web_sdl_version}" -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF
@@ -123,4 +133,88 @@ web_build_deps() {
   web_cmake_lib recast "$src/recastnavigation-${web_recast_version}" -DRECASTNAVIGATION_DEMO=OFF \
     -DRECASTNAVIGATION_TESTS=OFF -DRECASTNAVIGATION_EXAMPLES=OFF
   web_system_headers
+  web_build_gtest
+}
+
+# What decides the build, as text; its hash is the cache key. The recipes are
+# taken as bash prints them, so a comment edited here keeps the cache.
+web_deps_inputs() {
+  echo "sdl $web_sdl_version imgui $web_imgui_version recast $web_recast_version"
+  declare -f web_fetch_sources web_cmake_lib web_build_imgui web_system_headers web_build_gtest \
+    web_build_all_deps
+  emcc -v 2>&1 | grep -v '^ *"/' || true
+  dpkg-query -W -f='${Package} ${Version}\n' emscripten binaryen clang-14 lld-14 llvm-14 \
+    googletest libstb-dev libgl-dev cmake ninja-build 2>/dev/null || true
+}
+
+web_deps_key() { web_deps_inputs | sha256sum | cut -c1-20; }
+
+# Every file and link under an entry's prefix, with the checksums of the files.
+web_deps_manifest() {
+  (cd "$1" && find prefix \( -type f -o -type l \) -printf '%y %p %l\n' | LC_ALL=C sort &&
+    find prefix -type f -print0 | LC_ALL=C sort -z | xargs -0 -r sha256sum)
+}
+
+# web_deps_valid entry key: the entry is whole and was built for this key.
+web_deps_valid() {
+  [ -f "$1/complete" ] && [ -f "$1/manifest" ] && [ "$(cat "$1/complete")" = "$2" ] &&
+    web_deps_manifest "$1" | cmp -s - "$1/manifest"
+}
+
+web_build_deps() {
+  export NODE_PATH=/usr/share/nodejs
+  local cache="${DASHERS_CACHE_DIR:-${XDG_CACHE_HOME:-${HOME:?}/.cache}/dashers}/web-deps"
+  local key entry
+  key=$(web_deps_key)
+  entry="$cache/$key"
+  mkdir -p "$cache" || { echo "Cannot create the cache folder $cache (DASHERS_CACHE_DIR picks another)" >&2; exit 1; }
+  if ! web_deps_valid "$entry" "$key"; then
+    # One build per key at a time on the machine; a second web.sh waits for it.
+    local lock
+    exec {lock}>"$cache/$key.lock"
+    if ! flock -n "$lock"; then
+      echo "Waiting for another build of the browser's libraries ($entry)"
+      flock "$lock"
+    fi
+    if ! web_deps_valid "$entry" "$key"; then
+      if [ -e "$entry" ]; then
+        echo "The cached browser libraries in $entry are incomplete or damaged; building them again"
+        local old
+        old=$(mktemp -d "$cache/.old-$key.XXXXXX")
+        mv "$entry" "$old/" && rm -rf "$old"
+      fi
+      # Under the lock, a build folder of this key is one a killed run left.
+      rm -rf "$cache/.build-$key."*
+      web_deps_root=$(mktemp -d "$cache/.build-$key.XXXXXX")
+      web_deps_prefix="$web_deps_root/prefix"
+      echo "Building the browser's libraries once for this machine, into $entry"
+      # A failure exits web.sh; its log is kept beside the cache, the half-built folder is not.
+      trap 'web_deps_failed' EXIT
+      web_build_all_deps
+      trap - EXIT
+      rm -rf "$web_deps_root/src" "$web_deps_root"/build-* "$web_deps_root"/stb.* "$web_deps_root/apt"
+      web_deps_manifest "$web_deps_root" >"$web_deps_root/manifest"
+      echo "$key" >"$web_deps_root/complete"
+      chmod 755 "$web_deps_root"
+      mv -T "$web_deps_root" "$entry"
+    fi
+    exec {lock}>&-
+  fi
+  # The clone points at the entry; the toolchain file looks in build/web-deps/prefix.
+  if [ "$(readlink build/web-deps/prefix 2>/dev/null)" != "$entry/prefix" ]; then
+    rm -rf build/web-deps
+    mkdir -p build/web-deps
+    ln -s "$entry/prefix" build/web-deps/prefix
+  fi
+  web_deps_root="$entry"
+  web_deps_prefix="$entry/prefix"
+}
+
+web_deps_failed() {
+  [ -n "$web_deps_root" ] && [ -d "$web_deps_root" ] || return 0
+  local log
+  for log in "$web_deps_root"/*.log "$web_deps_root"/apt/source.log; do
+    [ -f "$log" ] && cp "$log" "${web_deps_root%/*}/last-failure-$(basename "$log")"
+  done
+  rm -rf "$web_deps_root"
 }

@@ -25,6 +25,7 @@
 #include "platform/app/Screen.h"
 #include "platform/audio/Audio.h"
 #include "platform/host/Engine.h"
+#include "platform/host/VirtualDisplay.h"
 #include "platform/log/Log.h"
 #include "platform/render/RenderBackend.h"
 #include "platform/render/RenderService.h"
@@ -128,6 +129,7 @@ bool SdlHost::Init(const SdlHostOptions& o) {
   // Touches arrive as fingers; no synthetic mouse from touch or back.
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+  VirtualDisplay::PickVideoDrivers();
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) {
     _error = std::string("SDL_Init failed: ") + SDL_GetError();
     return false;
@@ -138,7 +140,15 @@ bool SdlHost::Init(const SdlHostOptions& o) {
   const char* driver = SDL_GetCurrentVideoDriver();
   const char* chosen = std::getenv("SDL_VIDEODRIVER");
   if (!o.hidden && ShowsNoWindow(driver) && !(chosen && *chosen)) {
-    _error = std::string("SDL found only its ") + driver + " video driver, which shows no window";
+    // SDL falls back when the display it was given cannot be opened: that is the news.
+    const char* display = std::getenv("DISPLAY");
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    if (display && *display)
+      _error = std::string("the display ") + display + " (DISPLAY) cannot be opened";
+    else if (wayland && *wayland)
+      _error = std::string("the display ") + wayland + " (WAYLAND_DISPLAY) cannot be opened";
+    else
+      _error = std::string("SDL found only its ") + driver + " video driver, which shows no window";
     return false;
   }
   const Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI |

@@ -4,7 +4,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
-#include <spawn.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -22,6 +22,7 @@ namespace {
 
 // Whether SDL's video opens on a real windowing system with what is set now.
 bool CanOpenVideo() {
+  VirtualDisplay::PickVideoDrivers();
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
   const char* driver = SDL_GetCurrentVideoDriver();
   const bool ok = driver && (std::strcmp(driver, "x11") == 0 || std::strcmp(driver, "wayland") == 0);
@@ -44,6 +45,15 @@ std::string FindOnPath(const char* program) {
 }
 
 }  // namespace
+
+void VirtualDisplay::PickVideoDrivers() {
+#ifndef __EMSCRIPTEN__
+  const char* chosen = std::getenv("SDL_VIDEODRIVER");
+  const char* wayland = std::getenv("WAYLAND_DISPLAY");
+  if ((chosen && *chosen) || (wayland && *wayland)) return;
+  SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11,offscreen,dummy");
+#endif
+}
 
 std::unique_ptr<VirtualDisplay> VirtualDisplay::Acquire(std::string* reason) {
   std::unique_ptr<VirtualDisplay> d(new VirtualDisplay());
@@ -73,16 +83,31 @@ std::unique_ptr<VirtualDisplay> VirtualDisplay::Acquire(std::string* reason) {
   std::vector<char*> argv;
   for (auto& a : args) argv.push_back(a.data());
   argv.push_back(nullptr);
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addclose(&actions, fds[0]);
-  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-  posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-  pid_t pid = -1;
-  const int rc = posix_spawn(&pid, xvfb.c_str(), &actions, nullptr, argv.data(), environ);
-  posix_spawn_file_actions_destroy(&actions);
+  // The server must end with the game however the game ends (a kill -9 and an
+  // abort included, which run no destructor): the kernel sends it SIGTERM when
+  // this thread goes. Between fork and exec only async-signal-safe calls.
+  const pid_t parent = getpid();
+  const pid_t pid = fork();
+  if (pid == 0) {
+#ifndef __EMSCRIPTEN__
+    prctl(PR_SET_PDEATHSIG, SIGTERM);
+#endif
+    if (getppid() != parent) _exit(127);  // the game was gone before the line above
+    sigset_t none;
+    sigemptyset(&none);
+    sigprocmask(SIG_SETMASK, &none, nullptr);
+    signal(SIGTERM, SIG_DFL);
+    const int null = open("/dev/null", O_WRONLY);
+    if (null >= 0) {
+      dup2(null, 1);
+      dup2(null, 2);
+    }
+    close(fds[0]);
+    execve(xvfb.c_str(), argv.data(), environ);
+    _exit(127);
+  }
   close(fds[1]);
-  if (rc != 0) {
+  if (pid < 0) {
     close(fds[0]);
     if (reason) *reason = "could not start Xvfb";
     return nullptr;
