@@ -62,13 +62,14 @@ class AnalyticsTrackerTest : public TestSupport::EngineFixture {
   }
 
   // What the level loader does at a match start: count it, then announce it.
-  void StartMatch() {
-    Hub::GenerateLevel.Fire(&level);
+  void StartMatch() { StartMatch(level); }
+  void StartMatch(Data::Levels::LevelData& played) {
+    Hub::GenerateLevel.Fire(&played);
     PlayerProfile::SetTotalSessionsPlayed(PlayerProfile::TotalSessionsPlayed() + 1);
     bool found = false;
     for (auto& t : PlayerProfile::LevelTrackDatas())
-      if (t.LevelId && *t.LevelId == level.LevelId()) found = (++t.PassageCount, true);
-    if (!found) PlayerProfile::LevelTrackDatas().push_back({level.LevelId(), 1});
+      if (t.LevelId && *t.LevelId == played.LevelId()) found = (++t.PassageCount, true);
+    if (!found) PlayerProfile::LevelTrackDatas().push_back({played.LevelId(), 1});
     Hub::GameStarted.Fire();
     Hub::TrackLevelStart.Fire();
   }
@@ -144,6 +145,29 @@ TEST_F(AnalyticsTrackerTest, EachEndSendsItsResultAndProgress) {
   // The same level started three times: its loop count grows.
   EXPECT_EQ(Param(first->sent.back(), "level_loop"), "3");
   EXPECT_EQ(Param(first->sent.back(), "level_count"), "3");
+}
+
+// What belongs to one match is taken anew in the next: its own start time
+// (after a longer first match and a while in the lobby) and its own level.
+TEST_F(AnalyticsTrackerTest, TheSecondMatchTimesAndNamesItselfAlone) {
+  PlayerProfile::LevelTrackDatas().push_back({level.LevelId(), 4});  // level-a was played before
+  Seconds(1.f);                                                      // the lobby
+  StartMatch();
+  Seconds(3.f);
+  Hub::TrackLevelFail.Fire({{}, false, 40});
+  Seconds(2.f);  // the fail screen, then the lobby
+  Data::Levels::LevelData other;
+  other.SetId("level-b");
+  StartMatch(other);
+  Seconds(1.5f);
+  Hub::TrackLevelWin.Fire({0, 100});
+  ASSERT_EQ(first->sent.size(), 4u);
+  const Sent& finish = first->sent[3];
+  EXPECT_NEAR(std::stof(Param(finish, "time")), 1.5f, 0.02f);
+  EXPECT_EQ(Param(finish, "level_loop"), "1") << "the first start of level-b";
+  EXPECT_EQ(Param(finish, "level_count"), "2");
+  EXPECT_EQ(Param(first->sent[2], "level_loop"), "1");
+  EXPECT_EQ(Param(first->sent[1], "level_loop"), "5") << "level-a's fifth start";
 }
 
 TEST_F(AnalyticsTrackerTest, ALevelWithoutAPassageEntryLoopsZero) {

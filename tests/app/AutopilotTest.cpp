@@ -71,6 +71,22 @@ TEST(AutopilotTest, AtTheMassLimitItHuntsTheNearestBotItCanEat) {
       EXPECT_GT(off, 0.05f) << "below the limit the food in sight comes first";
     }
   }
+
+  // Near the east edge the nearest small bot is the one whose copy stands
+  // across it: the hunt runs east, through the edge, not back across the level.
+  player->SetScoreValue(player->_massLimit);
+  const float half = Levels::LevelCenter::LevelSize() * 0.5f;
+  const float far = pilot.sight.searchRadius + 4.f;
+  const Vector3 nearEdge = me + Vector3(half - 2.f, 0.f, 0.f);
+  player->Transform().SetPosition(nearEdge);
+  bots[0]->SetScoreValue(8);
+  bots[0]->Transform().SetPosition(nearEdge + Vector3(far - 2.f * half, 0.f, 0.f));  // its copy: `far` east
+  bots[1]->SetScoreValue(8);
+  bots[1]->Transform().SetPosition(nearEdge + Vector3(0.f, 0.f, far + 5.f));
+  bots[2]->SetScoreValue(player->_massLimit);
+  bots[2]->Transform().SetPosition(me + Vector3(0.f, 0.f, -half * 0.5f));
+  run.Frames(2);  // the copies follow their dashers in the first frame
+  EXPECT_LT(glm::length(pilot.steering() - Vector3(1.f, 0.f, 0.f)), 0.02f) << "east, through the edge";
 }
 
 }  // namespace

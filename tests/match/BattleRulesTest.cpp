@@ -26,6 +26,10 @@ TEST(BattleRulesTest, ConeHoldsTargetsWithinRangeAndHalfAngle) {
       {"10.5 units straight ahead", gun + AtAngle(0.f, 10.5f), false},
       {"5 units, 75 degrees", gun + AtAngle(75.f, 5.f), false},
       {"exactly at range", gun + AtAngle(0.f, 10.f), true},
+      {"a hair beyond range", gun + AtAngle(0.f, 10.01f), false},
+      // On the cone's edge, to a hundredth of a degree.
+      {"9 units, 69.99 degrees", gun + AtAngle(69.99f, 9.f), true},
+      {"9 units, 70.01 degrees", gun + AtAngle(-70.01f, 9.f), false},
       // Height does not count towards the range.
       {"9 units away, 30 up", gun + AtAngle(20.f, 9.f) + Vector3(0.f, 30.f, 0.f), true},
       {"right at the gun", gun, true},

@@ -96,21 +96,26 @@ TEST(DuelDodgeTest, TheAutopilotBreaksSidewaysAReactionTimeAfterTheBotThrows) {
   ASSERT_TRUE(gun.FireEnabled());
   ASSERT_GT(pilot.duel.reactionSeconds, 0.1f);
   const int reactionFrames = static_cast<int>(std::lround(pilot.duel.reactionSeconds * 60.f));
-  int throws = 0;
+  int throws = 0, quiet = 0;
   for (int frame = 0; frame < 60 * 30 && throws < 3 && play.outcome == Outcome::Running; ++frame) {
     const bool held = gun.PreparedBullet() != nullptr;
+    // Throws are what is judged, not whether the course of play brings the
+    // player into the bot's cone: a bot that holds its ball for two seconds
+    // throws it at the player.
+    const bool forced = held && ++quiet > 120;
+    if (forced) gun.Fire(play.player->Position(), play.player->CurrentDirection());
     EXPECT_LE(pilot.duel.DodgeLeft(), 0.f) << "no dodge before a throw";
     play.Frames(1);
     if (!held || gun.PreparedBullet()) continue;
     ++throws;
-    // The autopilot sees the throw in its next update and breaks away a
-    // reaction time later, turning off the run it has then.
-    int waited = 0;
-    Platform::Vector3 heading = play.player->CurrentDirection();
-    for (; waited < 2 * reactionFrames && pilot.duel.DodgeLeft() <= 0.f; ++waited) {
-      heading = play.player->CurrentDirection();
-      play.Frames(1);
-    }
+    quiet = 0;
+    // The autopilot sees the throw in its next update (a forced throw, made
+    // between frames, in the frame just played) and breaks away a reaction
+    // time later, turning off the run its dasher has in the frame it decides
+    // (the dasher has moved by then; the new steering comes next).
+    int waited = forced ? 1 : 0;
+    for (; waited < 2 * reactionFrames && pilot.duel.DodgeLeft() <= 0.f; ++waited) play.Frames(1);
+    const Platform::Vector3 heading = play.player->CurrentDirection();
     EXPECT_GE(waited, reactionFrames) << "throw " << throws;
     EXPECT_LE(waited, reactionFrames + 2) << "throw " << throws;
     EXPECT_GT(pilot.duel.DodgeLeft(), pilot.duel.dodgeSeconds - 2.f / 60.f) << "throw " << throws;

@@ -214,6 +214,19 @@ TEST_F(LevelProgressHandlerTest, TheShippedCurveIsReadAtThePlayersMass) {
   EXPECT_EQ(events.back(), "reward " + std::to_string(part(45)));
 }
 
+// What one match leaves behind is gone in the next: a second match left at
+// once has made no progress, whatever the first one made.
+TEST_F(LevelProgressHandlerTest, TheSecondMatchStartsFromNothing) {
+  StartMatch(1);
+  Player()->IncreaseMass(29);  // 30
+  Bots().front()->Consume();
+  ASSERT_EQ(events.back(), "reward 65");
+  Teardown();
+  StartMatch(2);
+  Hub::RequestLobbyTransition.Fire();
+  EXPECT_EQ(events, (std::vector<std::string>{"leave 1 0", "load"}));
+}
+
 TEST_F(LevelProgressHandlerTest, ALobbyRequestOutsideAMatchOnlyReloads) {
   StartMatch(1);
   Bots().front()->Consume();

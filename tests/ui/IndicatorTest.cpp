@@ -211,6 +211,24 @@ TEST_F(IndicatorTest, ATeleportedTargetIsReplacedInTheSameStep) {
   EXPECT_GT(after.y - before.y, 20.f) << "moved up the screen at once, without a step";
 }
 
+// Near an edge the bot the player sees is its copy across it: the marker
+// labels that copy, on the screen beside the player, and sends no arrow
+// towards the real dasher on the far side of the arena.
+TEST_F(IndicatorTest, ABotAcrossTheEdgeIsMarkedWhereItsCopyStands) {
+  Arena(40.f);
+  Markers(2);
+  Dashers::Dasher& player = Spawned(true, {-17.f, 0.f, 0.f}, 5);
+  Dashers::Dasher& bot = Spawned(false, {19.f, 0.f, 0.f}, 5);  // its copy stands at x = -21
+  CameraOver(player, 30.f);
+  Frames(3);
+  Indicator& marker = *MarkerOf(bot);
+  EXPECT_TRUE(marker.showsLabel());
+  EXPECT_FALSE(marker._arrow->gameObject().activeSelf());
+  EXPECT_LT(marker._state->_rectTransform->anchoredPosition().x,
+            MarkerOf(player)->_state->_rectTransform->anchoredPosition().x)
+      << "west of the player, where the copy is";
+}
+
 TEST_F(IndicatorTest, ArrowsKeepToTheEdgeAndAwayFromTheCentreAndPointFromThePlayer) {
   Markers(1);
   ArrowIndicator& arrow = *markers[0]->_arrow;

@@ -2,10 +2,13 @@
 // time through the headless host (60 frames per second).
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "ScreensFixture.h"
 #include "framework/signals/Hub.h"
+#include "match/MatchPlayerData.h"
 #include "platform/app/AudioListener.h"
 #include "platform/app/Input.h"
 #include "platform/app/Screen.h"
@@ -19,6 +22,8 @@
 #include "ui/PopupObject.h"
 #include "ui/SplashScreenBlocker.h"
 #include "ui/buttons/StateButton.h"
+#include "ui/leaderboards/LeaderboardItem.h"
+#include "ui/leaderboards/LeaderboardUI.h"
 #include "ui/screens/BattleScreen.h"
 #include "ui/screens/InGameScreen.h"
 #include "ui/screens/LobbyScreen.h"
@@ -40,6 +45,16 @@ class ScreensTest : public TestSupport::ScreensFixture {
     return static_cast<int>(counters.size()) - 1;
   }
   int Fired(int counter) const { return *counters[static_cast<std::size_t>(counter)]; }
+  // Game seconds from now until `screen` shows, frame by frame (-1: not within `limit`).
+  template <class Screen>
+  float SecondsUntilShown(const Screen& screen, float limit) {
+    const float start = Platform::Time::time();
+    while (Platform::Time::time() - start < limit) {
+      Frames(1);
+      if (screen.visible()) return Platform::Time::time() - start;
+    }
+    return -1.f;
+  }
   std::vector<std::shared_ptr<int>> counters;
 };
 
@@ -156,7 +171,10 @@ TEST_F(ScreensTest, WinScreenOpensAfterItsDelayUnlessTheLobbyIsRequestedFirst) {
   EXPECT_EQ(win->_levelText->text(), "Level 1");
   Seconds(2.4f);
   EXPECT_FALSE(win->visible());
-  Seconds(0.2f);
+  // On the limit: not a frame before 2.5 s, and within two frames after.
+  const float opened = 2.4f + SecondsUntilShown(*win, 0.2f);
+  EXPECT_GE(opened, 2.5f - 1e-3f);
+  EXPECT_LE(opened, 2.5f + 2.f / 60.f);
   EXPECT_TRUE(win->visible());
   const int lobbyRequests = Count(Hub::RequestLobbyTransition);
   Tap(*win->_lobbyBtn);
@@ -223,7 +241,9 @@ TEST_F(ScreensTest, FailScreenRestartFiresRestartAndHides) {
   Hub::GameOver.Fire({});
   Seconds(0.9f);
   EXPECT_FALSE(fail->visible());
-  Seconds(0.2f);
+  const float opened = 0.9f + SecondsUntilShown(*fail, 0.2f);
+  EXPECT_GE(opened, 1.f - 1e-3f);
+  EXPECT_LE(opened, 1.f + 2.f / 60.f);
   ASSERT_TRUE(fail->visible());
   const int restarts = Count(Hub::RestartLevel);
   const int lobbyRequests = Count(Hub::RequestLobbyTransition);
@@ -421,6 +441,44 @@ TEST_F(SteeringTest, KeysAndTheStickHoldAFingerDraggedTheirWayDuringAMatchOnly) 
   Frames(2);
   EXPECT_EQ(Finger(), nullptr) << "the match is over";
   Platform::Input::SetStick({0.f, 0.f});
+}
+
+}  // namespace
+
+namespace {
+
+// The board as the scene builds it, with a field as big as its rows (the
+// levels with five bots bring six players to six rows) and one more: only the
+// bigger field needs the placeholder.
+TEST_F(ScreensTest, TheShippedBoardFitsAFieldAsBigAsItsRows) {
+  auto* board = scene().FindObjectOfType<UI::Leaderboards::LeaderboardUI>();
+  ASSERT_NE(board, nullptr);
+  const int rows = static_cast<int>(board->_items.size());
+  ASSERT_GE(rows, 2);
+  for (const int players : {rows, rows + 1}) {
+    SCOPED_TRACE(std::to_string(players) + " players on " + std::to_string(rows) + " rows");
+    std::vector<std::unique_ptr<Data::Matchmaking::MatchPlayerData>> owned;
+    std::vector<Data::Matchmaking::MatchPlayerData*> list;
+    for (int i = 0; i < players; ++i) {
+      owned.push_back(std::make_unique<Data::Matchmaking::MatchPlayerData>());
+      auto& p = *owned.back();
+      p.Name = "P" + std::to_string(i);
+      p.TotalScore = 100 - i;
+      p.IsAlive = true;
+      p.ControlledByPlayer = i == players - 1;
+      list.push_back(&p);
+      Hub::PlayerDataAdded.Fire(&p);
+    }
+    Hub::PlayersGenerated.Fire(&list);
+    Hub::GameStarted.Fire();
+    Frames(1);
+    EXPECT_EQ(board->_placeholder->activeSelf(), players > rows);
+    EXPECT_EQ(board->_items.front()->_sceneObject->activeSelf(), players == rows) << "the top row";
+    EXPECT_EQ(board->_items.back()->_positionText->text(), std::to_string(players) + ".") << "the player's row";
+    Hub::GameOver.Fire({});
+    Hub::Cleanup.Fire();
+    Hub::PlayersGenerated.Fire(nullptr);
+  }
 }
 
 }  // namespace
