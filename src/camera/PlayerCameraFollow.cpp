@@ -1,11 +1,15 @@
 #include "camera/PlayerCameraFollow.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "dashers/Dasher.h"
 #include "framework/signals/Hub.h"
 #include "framework/update/UpdateSystemExt.h"
 #include "platform/camera/CameraTransposer.h"
 #include "platform/camera/VirtualCamera.h"
 #include "platform/core/GameObject.h"
+#include "platform/render/RenderSettings.h"
 
 namespace Presentation {
 
@@ -53,6 +57,19 @@ void PlayerCameraFollow::ApplyLobbyDistance() {
   if (!_vcamTransporter) return;
   _vcamTransporter->followOffset.y = _distanceInLobby.y;
   _vcamTransporter->followOffset.z = _distanceInLobby.z;
+  ApplyFog();
+}
+
+void PlayerCameraFollow::ApplyFog() {
+  if (!_vcamTransporter) return;
+  // The fog starts and ends as far beyond the player as it does in the
+  // lobby: a camera pulled back for a tall tower still sees the world
+  // around the player clearly, and the haze stays at the horizon.
+  const Platform::Vector3& o = _vcamTransporter->followOffset;
+  const float lobby = std::sqrt(_distanceInLobby.y * _distanceInLobby.y + _distanceInLobby.z * _distanceInLobby.z);
+  const float now = std::sqrt(o.y * o.y + o.z * o.z);
+  const float further = std::max(now - lobby, 0.f);
+  Platform::RenderSettings::SetFogDistances(_fogStartInLobby + further, _fogEndInLobby + further);
 }
 
 void PlayerCameraFollow::StartTracking(Dashers::Dasher* dasher) {
@@ -85,6 +102,7 @@ void PlayerCameraFollow::ReviseOffset() {
   // A share of the gap per frame, deliberately not scaled by the frame time.
   offset.y += (_normalYToTargetsMass.Evaluate(size) - offset.y) * _distanceLerpSpeed;
   offset.z += (_normalZToTargetsMass.Evaluate(size) - offset.z) * _distanceLerpSpeed;
+  ApplyFog();
 }
 
 }  // namespace Presentation

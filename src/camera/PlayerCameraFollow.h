@@ -25,6 +25,10 @@ class PlayerCameraFollow : public Platform::Behaviour, public UpdateSys::IUpdata
   Platform::Vector3 _distanceInLobby{0.f, 13.f, -11.f};
   float _distanceLerpSpeed = 0.05f;
   Platform::CameraTransposer* _vcamTransporter = nullptr;
+  // Fog distances from the camera at the lobby distance; a camera further
+  // back moves both out by as much.
+  float _fogStartInLobby = 25.f;
+  float _fogEndInLobby = 90.f;
 
   void OnSystemUpdate(float deltaTime) override;
   bool InLobby() const { return _inLobby; }
@@ -39,6 +43,7 @@ class PlayerCameraFollow : public Platform::Behaviour, public UpdateSys::IUpdata
   void StopTracking(Dashers::Dasher* dasher);
   void ApplyLobbyDistance();
   void ReviseOffset();
+  void ApplyFog();
 
   Dashers::Dasher* _target = nullptr;
   Platform::Vector3 _targetPositionBeforeWarp{0.f};

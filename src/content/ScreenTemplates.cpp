@@ -17,6 +17,7 @@
 #include "ui/KeyboardSteering.h"
 #include "ui/KeyboardSubmit.h"
 #include "ui/MatchOverlay.h"
+#include "ui/OrientationLayout.h"
 #include "ui/PopupObject.h"
 #include "ui/SafeAreaFitter.h"
 #include "ui/SplashScreenBlocker.h"
@@ -59,13 +60,41 @@ GameObject& Child(GameObject& parent, const char* name) {
   return parent.scene().CreateGameObject(name, &parent.transform());
 }
 
+using Layout = UI::OrientationLayout;
+
+// Turns a canvas with the window (see OrientationLayout).
+Layout& Orient(Platform::Canvas& canvas) {
+  auto& layout = canvas.gameObject().AddComponent<Layout>();
+  layout._canvas = &canvas;
+  return layout;
+}
+
 // A canvas with a safe-area frame inside it; screens go into the frame.
 GameObject& MakeCanvas(GameObject& root, const char* name, int order) {
   GameObject& go = Child(root, name);
-  go.AddComponent<Platform::Canvas>().SetSortingOrder(order);
+  auto& canvas = go.AddComponent<Platform::Canvas>();
+  canvas.SetSortingOrder(order);
+  Orient(canvas);
   RectTransform& safe = Fill(go, "SafeArea");
   safe.gameObject().AddComponent<UI::SafeAreaFitter>()._rect = &safe;
   return safe.gameObject();
+}
+
+Layout& LayoutOf(GameObject& inCanvas) {
+  Platform::Transform* t = &inCanvas.transform();
+  while (!t->gameObject().GetComponent<Layout>()) t = t->parent();
+  return *t->gameObject().GetComponent<Layout>();
+}
+
+// A frame over the whole parent upright, over one half of it on its side.
+GameObject& Column(GameObject& parent, const char* name, float fromX, float toX, Vector2 landscapeShift = {0.f, 0.f}) {
+  RectTransform& rect = Fill(parent, name);
+  Layout::Placement side;
+  side.anchorMin = {fromX, 0.f};
+  side.anchorMax = {toX, 1.f};
+  side.position = landscapeShift;
+  LayoutOf(parent).Add(rect, side);
+  return rect.gameObject();
 }
 
 // A screen's root: fills the safe area, hidden unless asked.
@@ -83,9 +112,12 @@ void Backdrop(GameObject& root) {
 
 // A card with a coloured ribbon title.
 GameObject& Card(GameObject& root, Vector2 size, const Color& ribbon, const char* title) {
-  RectTransform& shadow = Box(root, "CardShadow", kCentre, {0.f, -14.f}, size);
+  // On its side the window is 1080 units tall: the card shrinks to fit.
+  RectTransform& holder = Box(root, "CardHolder", kCentre, {0.f, 0.f}, size);
+  LayoutOf(root).AddMoved(holder, {0.f, -20.f}, 0.72f);
+  RectTransform& shadow = Box(holder.gameObject(), "CardShadow", kCentre, {0.f, -14.f}, size);
   Panel(shadow, Color(0.f, 0.f, 0.f, 0.25f), 56.f);
-  RectTransform& card = Box(root, "Card", kCentre, {0.f, 0.f}, size);
+  RectTransform& card = Box(holder.gameObject(), "Card", kCentre, {0.f, 0.f}, size);
   Panel(card, Palette::kCard, 56.f, true);
   RectTransform& band = Box(card.gameObject(), "Ribbon", kTop, {0.f, 70.f}, {size.x + 60.f, 170.f});
   Panel(band, ribbon, 40.f);
@@ -94,30 +126,75 @@ GameObject& Card(GameObject& root, Vector2 size, const Color& ribbon, const char
   return card.gameObject();
 }
 
-UI::Buttons::StateButton& MakeStateButton(GameObject& parent, const char* name, Vector2 anchor, Vector2 position,
-                                          Vector2 size, const Color& onColor, const char* onText, const char* offText,
-                                          float labelSize) {
+// One look of a state button: a shadowed body of the colour with a label
+// (moved by `labelShift` from the centre); the body, for more on it.
+RectTransform& StateLook(GameObject& face, const char* lookName, Vector2 size, const Color& color, const char* text,
+                         float labelSize, Vector2 labelShift = {0.f, 0.f}) {
   const float radius = size.y * 0.32f;
+  GameObject& go = Fill(face, lookName).gameObject();
+  RectTransform& shadow = Box(go, "Shadow", kCentre, {0.f, -10.f}, size);
+  Panel(shadow, Color(color.r * 0.55f, color.g * 0.55f, color.b * 0.55f, 1.f), radius);
+  RectTransform& body = Box(go, "Body", kCentre, {0.f, 0.f}, size);
+  Panel(body, color, radius);
+  RectTransform& label = Fill(body.gameObject(), "Label", 10.f);
+  label.SetAnchoredPosition(labelShift);
+  Label(label, text, labelSize, Platform::Colors::white, TextAnchor::MiddleCenter, true, ThinOutline());
+  return body;
+}
+
+GameObject& LookOf(RectTransform& body) { return body.transform().parent()->gameObject(); }
+
+// A pressable face whose looks the state button switches.
+UI::Buttons::StateButton& StateFace(GameObject& parent, const char* name, Vector2 anchor, Vector2 position,
+                                    Vector2 size) {
   RectTransform& face = Box(parent, name, anchor, position, size);
-  Panel(face, Platform::Colors::clear, radius, true);
+  Panel(face, Platform::Colors::clear, size.y * 0.32f, true);
   auto& button = face.gameObject().AddComponent<Button>();
   face.gameObject().AddComponent<UI::Buttons::PressFeedback>()._selectable = &button;
   face.gameObject().AddComponent<UI::Buttons::DisableHighlightAfterRollUp>()._button = &button;
   auto& state = face.gameObject().AddComponent<UI::Buttons::StateButton>();
   state._button = &button;
-  auto look = [&](const char* lookName, const Color& color, const char* text) -> GameObject& {
-    GameObject& go = Fill(face.gameObject(), lookName).gameObject();
-    RectTransform& shadow = Box(go, "Shadow", kCentre, {0.f, -10.f}, size);
-    Panel(shadow, Color(color.r * 0.55f, color.g * 0.55f, color.b * 0.55f, 1.f), radius);
-    RectTransform& body = Box(go, "Body", kCentre, {0.f, 0.f}, size);
-    Panel(body, color, radius);
-    Label(Fill(body.gameObject(), "Label", 10.f), text, labelSize, Platform::Colors::white, TextAnchor::MiddleCenter,
-          true, ThinOutline());
-    return go;
-  };
-  state._enabledState = &look("On", onColor, onText);
-  state._disabledState = &look("Off", Palette::kGrey, offText);
+  return state;
+}
+
+UI::Buttons::StateButton& MakeStateButton(GameObject& parent, const char* name, Vector2 anchor, Vector2 position,
+                                          Vector2 size, const Color& onColor, const char* onText, const char* offText,
+                                          float labelSize) {
+  auto& state = StateFace(parent, name, anchor, position, size);
+  GameObject& face = state._button->gameObject();
+  state._enabledState = &LookOf(StateLook(face, "On", size, onColor, onText, labelSize));
+  state._disabledState = &LookOf(StateLook(face, "Off", size, Palette::kGrey, offText, labelSize));
   state.SetState(true);
+  return state;
+}
+
+// The price on a look's right end: a coin and the digits.
+void PriceTag(RectTransform& body, const std::string& price, const Color& digits, float y) {
+  Coin(body.gameObject(), {1.f, 0.5f}, {-140.f, y}, 64.f);
+  Label(Box(body.gameObject(), "Price", {1.f, 0.5f}, {-24.f, y}, {110.f, 80.f}), price, 50.f, digits,
+        TextAnchor::MiddleRight, true, ThinOutline());
+}
+
+// Start bigger in three looks: affordable (orange, the price on a coin),
+// too dear (grey, the price dimmed and what it takes), bought (green, ready
+// for the next match, no price).
+UI::Buttons::StateButton& StartBiggerButton(GameObject& parent, Vector2 position, UI::Screens::LobbyScreen& lobby) {
+  const Vector2 size{660.f, 140.f};
+  auto& state = StateFace(parent, "StartBigger", kBottom, position, size);
+  GameObject& face = state._button->gameObject();
+  const std::string price = std::to_string(lobby._startBiggerCost);
+  RectTransform& on = StateLook(face, "On", size, Palette::kOrange, "START BIGGER", 50.f, {-80.f, 0.f});
+  PriceTag(on, price, Platform::Colors::white, 0.f);
+  RectTransform& off = StateLook(face, "Off", size, Palette::kGrey, "START BIGGER", 46.f, {-80.f, 18.f});
+  PriceTag(off, price, Color(1.f, 1.f, 1.f, 0.7f), 18.f);
+  Label(Box(off.gameObject(), "Need", kBottom, {-40.f, 12.f}, {560.f, 40.f}), "earn coins in matches to buy it", 30.f,
+        Platform::Colors::white, TextAnchor::MiddleCenter, false, ThinOutline());
+  RectTransform& bought = StateLook(face, "Bought", size, Palette::kGreen, "BIGGER START READY!", 48.f);
+  state._enabledState = &LookOf(on);
+  state._disabledState = &LookOf(off);
+  state.SetState(true);
+  LookOf(bought).SetActive(false);
+  lobby._startBiggerBought = &LookOf(bought);
   return state;
 }
 
@@ -156,20 +233,23 @@ void BuildLobby(GameObject& frame, const Data::ThemeList* themes, UI::KeyboardSu
   lobby._soundBtn = &MakeStateButton(bar, "Sound", {1.f, 0.5f}, {-320.f, 0.f}, {300.f, 110.f}, Palette::kBlue,
                                      "SOUND ON", "SOUND OFF", 42.f);
 
-  RectTransform& title = Box(root, "Title", kTop, {0.f, -300.f}, {1000.f, 220.f});
+  // Upright one column; on its side the title on the left, the controls on the right.
+  GameObject& titles = Column(root, "Titles", 0.f, 0.5f, {0.f, -90.f});
+  GameObject& controls = Column(root, "Controls", 0.5f, 1.f, {0.f, 20.f});
+  RectTransform& title = Box(titles, "Title", kTop, {0.f, -300.f}, {1000.f, 220.f});
   Label(title, "DASHERS", 180.f, Platform::Colors::white, TextAnchor::MiddleCenter, true, Outlined());
-  RectTransform& tagline = Box(root, "Tagline", kTop, {0.f, -510.f}, {1000.f, 70.f});
+  RectTransform& tagline = Box(titles, "Tagline", kTop, {0.f, -510.f}, {1000.f, 70.f});
   Label(tagline, "Eat. Grow. Stack the tallest tower.", 44.f, Platform::Colors::white, TextAnchor::MiddleCenter, false,
         ThinOutline());
-  RectTransform& level = Box(root, "Level", kTop, {0.f, -600.f}, {800.f, 120.f});
+  RectTransform& level = Box(titles, "Level", kTop, {0.f, -600.f}, {800.f, 120.f});
   auto& levelText = Label(level, "Level 1", 96.f, Palette::kGold, TextAnchor::MiddleCenter, true, Outlined());
   level.gameObject().AddComponent<UI::Texts::LevelText>()._text = &levelText;
   lobby._levelText = &levelText;
 
   // Name entry: a white field with a pencil-like hint on the left.
-  RectTransform& nameCaption = Box(root, "NameCaption", kBottom, {0.f, 790.f}, {700.f, 60.f});
+  RectTransform& nameCaption = Box(controls, "NameCaption", kBottom, {0.f, 790.f}, {700.f, 60.f});
   Label(nameCaption, "YOUR NAME", 40.f, Platform::Colors::white, TextAnchor::MiddleCenter, true, ThinOutline());
-  RectTransform& field = Box(root, "NameField", kBottom, {0.f, 640.f}, {700.f, 140.f});
+  RectTransform& field = Box(controls, "NameField", kBottom, {0.f, 640.f}, {700.f, 140.f});
   Panel(field, Color(1.f, 1.f, 1.f, 0.96f), 44.f, true);
   auto& input = field.gameObject().AddComponent<Platform::InputField>();
   input.SetCharacterLimit(Profile::PlayerProfile::MaxNameLength);
@@ -180,21 +260,22 @@ void BuildLobby(GameObject& frame, const Data::ThemeList* themes, UI::KeyboardSu
       &Label(hint, "Tap to type", 56.f, Color(0.5f, 0.52f, 0.6f, 1.f), TextAnchor::MiddleCenter, false));
   lobby._playerNameInput = &input;
 
-  Button& play = MakeButton(root, "Play", kBottom, {0.f, 380.f}, {660.f, 210.f}, Palette::kGreen, "PLAY", 110.f);
+  Button& play = MakeButton(controls, "Play", kBottom, {0.f, 380.f}, {660.f, 210.f}, Palette::kGreen, "PLAY", 110.f);
   lobby._loadLevelBtn = &play;
   play.gameObject().AddComponent<UI::Buttons::DisableHighlightAfterRollUp>()._button = &play;
-  auto& bigger = MakeStateButton(root, "StartBigger", kBottom, {0.f, 190.f}, {660.f, 140.f}, Palette::kOrange,
-                                 "START BIGGER   100", "START BIGGER   100", 50.f);
+  auto& bigger = StartBiggerButton(controls, {0.f, 190.f}, lobby);
   lobby._startBiggerBtn = &bigger;
 
-  RectTransform& best = Box(root, "BestKills", kBottom, {0.f, 90.f}, {800.f, 60.f});
+  RectTransform& best = Box(controls, "BestKills", kBottom, {0.f, 90.f}, {800.f, 60.f});
   best.gameObject().AddComponent<UI::Texts::BestKillsText>()._text =
       &Label(best, "Best kills: 0", 40.f, Platform::Colors::white, TextAnchor::MiddleCenter, false, ThinOutline());
   keys._defaults.push_back({&root, &play});
 }
 
-UI::PopupObject& Popup(GameObject& parent, const char* name, float y, const char* text, const Color& color) {
-  RectTransform& rect = Box(parent, name, kTop, {0.f, y}, {900.f, 170.f});
+UI::PopupObject& Popup(GameObject& parent, const char* name, float y, float landscapeY, float width, const char* text,
+                       const Color& color) {
+  RectTransform& rect = Box(parent, name, kTop, {0.f, y}, {width, 170.f});
+  LayoutOf(parent).AddMoved(rect, {0.f, landscapeY}, 0.f);
   Label(rect, text, 120.f, color, TextAnchor::MiddleCenter, true, Outlined());
   auto& popup = rect.gameObject().AddComponent<UI::PopupObject>();
   popup._rectTransform = &rect;
@@ -209,11 +290,11 @@ void BuildHint(GameObject& frame) {
   auto& hint = holder.AddComponent<UI::FirstMatchHint>();
   GameObject& root = Fill(holder, "Root").gameObject();
   hint._root = &root;
-  RectTransform& text = Box(root, "Text", kBottom, {0.f, 470.f}, {900.f, 110.f});
+  RectTransform& text = Box(root, "Text", kBottom, {0.f, 300.f}, {900.f, 110.f});
   Label(text, "Drag to move", 84.f, Platform::Colors::white, TextAnchor::MiddleCenter, true, Outlined());
-  RectTransform& track = Box(root, "Track", kBottom, {0.f, 345.f}, {440.f, 16.f});
+  RectTransform& track = Box(root, "Track", kBottom, {0.f, 190.f}, {440.f, 16.f});
   Panel(track, Color(1.f, 1.f, 1.f, 0.35f), 8.f);
-  RectTransform& finger = Box(root, "Finger", kBottom, {0.f, 290.f}, {120.f, 120.f});
+  RectTransform& finger = Box(root, "Finger", kBottom, {0.f, 140.f}, {120.f, 120.f});
   Panel(Box(finger.gameObject(), "Ripple", kCentre, {0.f, 0.f}, {120.f, 120.f}), Color(1.f, 1.f, 1.f, 0.3f), 0.f)
       .SetShape(Platform::Image::Shape::Circle);
   // The finger, its tip on the ripple's centre, with a nail.
@@ -223,7 +304,7 @@ void BuildHint(GameObject& frame) {
   hint._finger = &finger;
 }
 
-UI::Screens::InGameScreen& BuildInGame(GameObject& frame) {
+UI::Screens::InGameScreen& BuildInGame(GameObject& frame, UI::Indicators::IndicatorSystem& markers) {
   GameObject& holder = Fill(frame, "InGameScreen").gameObject();
   GameObject& root = ScreenRoot(holder, "Root", false);
   auto& screen = holder.AddComponent<UI::Screens::InGameScreen>();
@@ -237,15 +318,19 @@ UI::Screens::InGameScreen& BuildInGame(GameObject& frame) {
   for (float x : {-18.f, 18.f})
     Panel(Box(pause.gameObject(), "Bar", kCentre, {x, 0.f}, {22.f, 60.f}), Platform::Colors::white, 6.f);
   screen._pauseBtn = &pauseButton;
+  markers._keepOut.push_back(&pause);
 
   RectTransform& kills = Box(root, "Kills", kTopRight, {-30.f, -185.f}, {300.f, 80.f});
+  markers._keepOut.push_back(&kills);
   Panel(kills, Palette::kPill, 45.f);
   kills.gameObject().AddComponent<UI::Texts::KillsText>()._text =
       &Label(Fill(kills.gameObject(), "Text"), "Kills: 0", 44.f, Platform::Colors::white, TextAnchor::MiddleCenter,
              true, ThinOutline());
 
-  screen._killPopup = &Popup(root, "KillPopup", -300.f, "KILL!", Palette::kGold);
-  screen._playerKilledPopup = &Popup(root, "EatenPopup", -480.f, "YOU GOT EATEN", Palette::kRed);
+  // Below the leaderboard's tallest table upright; between it and the pause
+  // button on its side.
+  screen._killPopup = &Popup(root, "KillPopup", -560.f, -300.f, 560.f, "KILL!", Palette::kGold);
+  screen._playerKilledPopup = &Popup(root, "EatenPopup", -740.f, -480.f, 1000.f, "YOU GOT EATEN", Palette::kRed);
   return screen;
 }
 
@@ -256,7 +341,11 @@ void BuildBattle(GameObject& frame) {
   screen._root = &root;
   auto banner = [&](const char* name, const char* title, const char* sub, const Color& color) -> GameObject& {
     GameObject& panel = Fill(root, name).gameObject();
-    RectTransform& band = Box(panel, "Band", kTop, {0.f, -450.f}, {1400.f, 190.f});
+    // Low on the screen: the player's label rises with the tower from the
+    // middle towards the top, so anything above the middle covers it at
+    // some mass.
+    RectTransform& band = Box(panel, "Band", kBottom, {0.f, 420.f}, {1400.f, 190.f});
+    LayoutOf(panel).AddMoved(band, {0.f, 150.f});
     Panel(band, Color(color.r, color.g, color.b, 0.9f), 0.f);
     Label(Box(band.gameObject(), "Title", kCentre, {0.f, 22.f}, {1000.f, 130.f}), title, 110.f, Platform::Colors::white,
           TextAnchor::MiddleCenter, true, Outlined());
@@ -269,12 +358,17 @@ void BuildBattle(GameObject& frame) {
   screen._battleUI->SetActive(false);
 }
 
-// The reward block of the result screens: "+R" beside a coin and the counting balance.
+// The reward block of the result screens: "+R" beside a coin, the two
+// centred as one (the screen moves them when the digits change), and the
+// counting balance below.
 void RewardBlock(GameObject& card, UI::Screens::ResultScreen& screen, float y) {
-  RectTransform& row = Box(card, "Reward", kCentre, {0.f, y}, {600.f, 150.f});
-  Coin(row.gameObject(), {0.f, 0.5f}, {40.f, 0.f}, 120.f);
-  screen._rewardText = &Label(Box(row.gameObject(), "Amount", {1.f, 0.5f}, {-20.f, 0.f}, {400.f, 140.f}), "+0", 120.f,
-                              Palette::kGold, TextAnchor::MiddleLeft, true, Outlined());
+  RectTransform& row = Box(card, "Reward", kCentre, {0.f, y}, {700.f, 150.f});
+  RectTransform& coin = Box(row.gameObject(), "CoinSlot", kCentre, {-120.f, 0.f}, {120.f, 120.f});
+  Coin(coin.gameObject(), kCentre, {0.f, 0.f}, 120.f);
+  screen._rewardCoin = &coin;
+  RectTransform& amount = Box(row.gameObject(), "Amount", kCentre, {-40.f, 0.f}, {480.f, 140.f});
+  amount.SetPivot({0.f, 0.5f});
+  screen._rewardText = &Label(amount, "+0", 120.f, Palette::kGold, TextAnchor::MiddleLeft, true, Outlined());
   RectTransform& balance = Box(card, "Balance", kCentre, {0.f, y - 140.f}, {600.f, 90.f});
   Panel(balance, Color(0.92f, 0.93f, 0.97f, 1.f), 45.f);
   Label(Box(balance.gameObject(), "Caption", {0.f, 0.5f}, {36.f, 0.f}, {280.f, 80.f}), "BALANCE", 40.f,
@@ -285,18 +379,36 @@ void RewardBlock(GameObject& card, UI::Screens::ResultScreen& screen, float y) {
   screen._softCurrencyText = &counter;
 }
 
+// How the match went: place, kills and final mass, side by side.
+void SummaryRow(GameObject& card, UI::Screens::ResultScreen& screen, float y) {
+  RectTransform& row = Box(card, "Summary", kCentre, {0.f, y}, {720.f, 130.f});
+  Panel(row, Color(0.92f, 0.93f, 0.97f, 1.f), 36.f);
+  const Color caption(0.45f, 0.48f, 0.58f, 1.f);
+  auto column = [&](const char* name, float x, const char* title) -> Platform::Text& {
+    RectTransform& col = Box(row.gameObject(), name, kCentre, {x, 0.f}, {230.f, 130.f});
+    Label(Box(col.gameObject(), "Caption", kTop, {0.f, -8.f}, {230.f, 46.f}), title, 34.f, caption,
+          TextAnchor::MiddleCenter, true);
+    return Label(Box(col.gameObject(), "Value", kBottom, {0.f, 6.f}, {230.f, 76.f}), "0", 62.f, Palette::kInk,
+                 TextAnchor::MiddleCenter, true);
+  };
+  screen._placeText = &column("Place", -240.f, "PLACE");
+  screen._killsText = &column("Kills", 0.f, "KILLS");
+  screen._massText = &column("Mass", 240.f, "MASS");
+}
+
 void BuildWin(GameObject& frame, UI::KeyboardSubmit& keys) {
   GameObject& holder = Fill(frame, "WinScreen").gameObject();
   GameObject& root = ScreenRoot(holder, "Root", false);
   auto& screen = holder.AddComponent<UI::Screens::WinScreen>();
   screen._root = &root;
   Backdrop(root);
-  GameObject& card = Card(root, {860.f, 980.f}, Palette::kGreen, "VICTORY!");
+  GameObject& card = Card(root, {860.f, 1100.f}, Palette::kGreen, "VICTORY!");
   screen._levelText = &Label(Box(card, "Level", kTop, {0.f, -170.f}, {800.f, 110.f}), "Level 1", 84.f, Palette::kInk,
                              TextAnchor::MiddleCenter, true);
   Label(Box(card, "Cheer", kTop, {0.f, -270.f}, {800.f, 70.f}), "You ate them all!", 48.f,
         Color(0.4f, 0.43f, 0.52f, 1.f), TextAnchor::MiddleCenter, false);
-  RewardBlock(card, screen, 0.f);
+  SummaryRow(card, screen, 140.f);
+  RewardBlock(card, screen, -10.f);
   Button& lobby = MakeButton(card, "Lobby", kBottom, {0.f, 70.f}, {600.f, 170.f}, Palette::kGreen, "CONTINUE", 80.f);
   screen._lobbyBtn = &lobby;
   keys._defaults.push_back({&root, &lobby});
@@ -308,10 +420,11 @@ void BuildFail(GameObject& frame, UI::KeyboardSubmit& keys) {
   auto& screen = holder.AddComponent<UI::Screens::FailScreen>();
   screen._root = &root;
   Backdrop(root);
-  GameObject& card = Card(root, {860.f, 1060.f}, Palette::kRed, "GAME OVER");
+  GameObject& card = Card(root, {860.f, 1140.f}, Palette::kRed, "GAME OVER");
   Label(Box(card, "Sub", kTop, {0.f, -190.f}, {800.f, 80.f}), "Someone bigger got you.", 50.f,
         Color(0.4f, 0.43f, 0.52f, 1.f), TextAnchor::MiddleCenter, false);
-  RewardBlock(card, screen, 120.f);
+  SummaryRow(card, screen, 225.f);
+  RewardBlock(card, screen, 80.f);
   Button& retry = MakeButton(card, "Restart", kBottom, {0.f, 250.f}, {600.f, 170.f}, Palette::kOrange, "RETRY", 80.f);
   Button& lobby = MakeButton(card, "Lobby", kBottom, {0.f, 60.f}, {600.f, 140.f}, Palette::kBlue, "LOBBY", 64.f);
   screen._restartBtn = &retry;
@@ -337,17 +450,22 @@ UI::Screens::PauseWindow& BuildPause(GameObject& frame, UI::KeyboardSubmit& keys
   return window;
 }
 
-void BuildLeaderboard(GameObject& frame) {
-  constexpr float kRowHeight = 60.f, kWidth = 420.f;
-  RectTransform& holder =
-      Box(frame, "Leaderboard", kTopLeft, {24.f, -24.f}, {kWidth, kRowHeight * (kLeaderboardRows + 0.5f)});
+void BuildLeaderboard(GameObject& frame, UI::Indicators::IndicatorSystem& markers) {
+  constexpr float kRowHeight = 60.f, kWidth = 440.f, kPadding = 15.f;
+  RectTransform& holder = Box(frame, "Leaderboard", kTopLeft, {24.f, -24.f},
+                              {kWidth, kRowHeight * static_cast<float>(kLeaderboardRows) + kPadding});
   auto& board = holder.gameObject().AddComponent<UI::Leaderboards::LeaderboardUI>();
+  board._panel = &holder;
+  board._rowHeight = kRowHeight;
+  board._panelPadding = kPadding;
   RectTransform& root = Fill(holder.gameObject(), "Root");
-  Panel(root, Color(0.05f, 0.07f, 0.14f, 0.42f), 30.f);
+  // Nearly opaque: the floating labels of the world do not show through.
+  Panel(root, Color(0.06f, 0.08f, 0.16f, 0.86f), 30.f);
   root.gameObject().SetActive(false);
   board._root = &root.gameObject();
+  markers._keepOut.push_back(&root);
   auto rowAt = [&](const char* name, int row) -> RectTransform& {
-    return Box(root.gameObject(), name, kTopLeft, {0.f, -kRowHeight * 0.25f - kRowHeight * static_cast<float>(row)},
+    return Box(root.gameObject(), name, kTopLeft, {0.f, -kPadding * 0.5f - kRowHeight * static_cast<float>(row)},
                {kWidth, kRowHeight});
   };
   RectTransform& placeholder = rowAt("Placeholder", 0);
@@ -360,6 +478,8 @@ void BuildLeaderboard(GameObject& frame) {
     auto& item = row.gameObject().AddComponent<UI::Leaderboards::LeaderboardItem>();
     item._sceneObject = &row.gameObject();
     item._hasHighlight = true;
+    item._minLuminance = 0.5f;
+    item._deathColor = Color(0.7f, 0.72f, 0.78f, 1.f);
     RectTransform& highlight = Fill(row.gameObject(), "Highlight", 4.f);
     Panel(highlight, Color(1.f, 1.f, 1.f, 0.28f), 22.f);
     highlight.gameObject().SetActive(false);
@@ -371,14 +491,14 @@ void BuildLeaderboard(GameObject& frame) {
     item._totalMassText = &Label(Box(row.gameObject(), "Mass", {1.f, 0.5f}, {-18.f, 0.f}, {100.f, 54.f}), "", 38.f,
                                  Platform::Colors::white, TextAnchor::MiddleRight, true, ThinOutline());
     RectTransform& strike = Box(row.gameObject(), "Consumed", {0.f, 0.5f}, {10.f, 0.f}, {kWidth - 20.f, 5.f});
-    Panel(strike, Color(0.5f, 0.5f, 0.5f, 0.9f), 0.f);
+    Panel(strike, Color(0.93f, 0.3f, 0.3f, 0.85f), 0.f);
     strike.gameObject().SetActive(false);
     item._deathHighlightGO = &strike.gameObject();
     board._items.push_back(&item);
   }
 }
 
-void BuildIndicators(GameObject& canvasObject) {
+UI::Indicators::IndicatorSystem& BuildIndicators(GameObject& canvasObject) {
   GameObject& layer = Fill(canvasObject, "Indicators").gameObject();
   auto& system = layer.AddComponent<UI::Indicators::IndicatorSystem>();
   RectTransform& layerRect = *layer.GetComponent<RectTransform>();
@@ -418,11 +538,14 @@ void BuildIndicators(GameObject& canvasObject) {
     indicator._arrow = &arrow;
     system._indicators.push_back(&indicator);
   }
+  return system;
 }
 
 void BuildSplash(GameObject& root) {
   GameObject& go = Child(root, "Splash");
-  go.AddComponent<Platform::Canvas>().SetSortingOrder(100);
+  auto& canvas = go.AddComponent<Platform::Canvas>();
+  canvas.SetSortingOrder(100);
+  Orient(canvas);
   RectTransform& back = Fill(go, "Background", -400.f);
   Panel(back, Color(0.16f, 0.42f, 0.94f, 1.f), 0.f, true);
   RectTransform& glow = Box(go, "Glow", kCentre, {0.f, 60.f}, {900.f, 900.f});
@@ -454,13 +577,14 @@ void BuildScreens(GameObject& root, const Data::ThemeList* themes) {
   GameObject& hudCanvas = Child(ui, "HUD");
   auto& hud = hudCanvas.AddComponent<Platform::Canvas>();
   hud.SetSortingOrder(5);
+  Orient(hud);
   hudCanvas.AddComponent<UI::MatchOverlay>()._canvas = &hud;
-  BuildIndicators(hudCanvas);
+  UI::Indicators::IndicatorSystem& markers = BuildIndicators(hudCanvas);
   RectTransform& hudSafe = Fill(hudCanvas, "SafeArea");
   hudSafe.gameObject().AddComponent<UI::SafeAreaFitter>()._rect = &hudSafe;
   BuildBattle(hudSafe.gameObject());
-  BuildLeaderboard(hudSafe.gameObject());
-  UI::Screens::InGameScreen& inGame = BuildInGame(hudSafe.gameObject());
+  BuildLeaderboard(hudSafe.gameObject(), markers);
+  UI::Screens::InGameScreen& inGame = BuildInGame(hudSafe.gameObject(), markers);
   BuildHint(hudSafe.gameObject());
 
   GameObject& screens = MakeCanvas(ui, "Screens", 20);

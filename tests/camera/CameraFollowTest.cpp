@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "camera/CurvedWorldSetup.h"
 #include "camera/PlayerCameraFollow.h"
 #include "dashers/Dasher.h"
@@ -9,6 +11,7 @@
 #include "platform/camera/VirtualCamera.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/TemplateLibrary.h"
+#include "platform/render/RenderSettings.h"
 #include "platform/render/WorldBend.h"
 #include "presentation/TransformDynamicPosition.h"
 #include "support/DasherWorld.h"
@@ -60,6 +63,22 @@ TEST_F(CameraFollowTest, LobbyDistanceThenFivePercentPerFrameTowardsTheCurves) {
   EXPECT_NEAR(transposer->followOffset.y, 33.f, 0.01f);
   Data::Hub::RequestLobbyTransition.Fire();
   EXPECT_EQ(transposer->followOffset, Vector3(2.f, 13.f, -11.f));
+}
+
+TEST_F(CameraFollowTest, TheFogMovesOutWithTheCameraSoATallPlayersWorldStaysClear) {
+  auto& player = Spawn(true, {0, 0, 0}, 20);
+  Data::Hub::DasherSpawned.Fire(&player);
+  Frames(1);
+  const float lobby = std::sqrt(13.f * 13.f + 11.f * 11.f);
+  EXPECT_NEAR(Platform::RenderSettings::fogStartDistance(), follow->_fogStartInLobby, 1e-3f);
+  Data::Hub::GameStarted.Fire();
+  Frames(300);  // at the curves' (33, -44): 55 units back
+  const float back = std::sqrt(33.f * 33.f + 44.f * 44.f);
+  EXPECT_NEAR(Platform::RenderSettings::fogStartDistance(), follow->_fogStartInLobby + back - lobby, 0.05f);
+  EXPECT_NEAR(Platform::RenderSettings::fogEndDistance(), follow->_fogEndInLobby + back - lobby, 0.05f);
+  EXPECT_GT(Platform::RenderSettings::fogStartDistance(), back + 5.f) << "the ground about the player is clear";
+  Data::Hub::RequestLobbyTransition.Fire();
+  EXPECT_NEAR(Platform::RenderSettings::fogStartDistance(), follow->_fogStartInLobby, 1e-3f) << "back in the lobby";
 }
 
 TEST_F(CameraFollowTest, TrackingPutsTheCameraAtTheOffsetAndATeleportMovesItAlong) {

@@ -176,6 +176,26 @@ TEST_F(IndicatorTest, ARenameInTheLobbyReachesThePlayersLabelAndNoBots) {
   EXPECT_EQ(MarkerOf(bot)->_state->_nameText->text(), botName);
 }
 
+TEST_F(IndicatorTest, ALabelStandsAboveItsFiguresHeadNotOnIt) {
+  Markers(2);
+  Dashers::Dasher& player = Spawned(true, {0.f, 0.f, 0.f}, 5);
+  Dashers::Dasher& bot = Spawned(false, {3.f, 0.f, 2.f}, 5);
+  // Behind and above the player, looking down at it, as the game's camera does.
+  const Vector3 figure = player.Leader()->Position();
+  camera->transform().SetPosition(figure + Vector3(0.f, 13.f, -11.f));
+  camera->transform().SetRotation(Platform::LookRotation(-Vector3(0.f, 13.f, -11.f), Vector3(0.f, 1.f, 0.f)));
+  Frames(3);
+  for (Dashers::Dasher* d : {&player, &bot}) {
+    Indicator& marker = *MarkerOf(*d);
+    ASSERT_TRUE(marker.showsLabel());
+    const Vector3 head = d->Leader()->Position() + Vector3(0.f, 1.f, 0.f);  // a figure is one unit tall
+    const Vector3 s = camera->WorldToScreenPoint(head);
+    const Vector2 headOnLayer = UI::Indicators::ScreenToRect(*marker._state->_parentRect, {s.x, s.y}, camera, true);
+    // The label's rectangle grows up from its anchored point.
+    EXPECT_GT(marker._state->_rectTransform->anchoredPosition().y, headOnLayer.y) << d->Name;
+  }
+}
+
 TEST_F(IndicatorTest, DashersBeyondTheMarkersGetNoneUntilTheySpawnAgain) {
   Markers(3);
   Dashers::Dasher& a = Spawned(true, {0.f, 0.f, 0.f}, 5);

@@ -127,7 +127,7 @@ void Indicator::UpdateState() {
   if (_showsLabel) {
     if (_state) _state->Toggle(true);
     if (_arrow) _arrow->Toggle(false);
-    if (_state) _state->UpdateState(s, mass);
+    if (_state) _state->UpdateState(ScreenPoint(figure.Position() + Vector3(0.f, _labelLift, 0.f), nullptr), mass);
     return;
   }
   if (_state) _state->Toggle(false);

@@ -27,6 +27,9 @@ class ArrowIndicator;
 class Indicator : public Platform::Behaviour, public UpdateSys::IFixedUpdatable {
  public:
   float _visibleDistanceToCamera = 45.f;
+  // How far above the figure's feet the label's foot sits (world units): a
+  // figure is one unit tall, so name and mass stay clear of its head.
+  float _labelLift = 1.2f;
   StateIndicator* _state = nullptr;                   // editor
   ArrowIndicator* _arrow = nullptr;                   // editor
   Platform::RectTransform* _rectTransform = nullptr;  // editor

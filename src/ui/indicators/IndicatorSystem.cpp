@@ -1,5 +1,8 @@
 #include "ui/indicators/IndicatorSystem.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "dashers/Dasher.h"
 #include "framework/signals/Hub.h"
 #include "framework/update/UpdateSystemExt.h"
@@ -8,7 +11,9 @@
 #include "platform/core/Scene.h"
 #include "platform/core/Transform.h"
 #include "platform/render/Camera.h"
+#include "platform/ui/RectTransform.h"
 #include "ui/indicators/Indicator.h"
+#include "ui/indicators/IndicatorParts.h"
 
 namespace UI::Indicators {
 
@@ -31,8 +36,12 @@ void IndicatorSystem::Awake() {
       })
       .AddTo(go);
   const Platform::Camera* camera = Platform::Camera::main();
+  _camera = camera;
   for (Indicator* i : _indicators)
     if (i) i->Init(camera, _screenSpaceIsOverlay, bend);
+  _slots.reserve(_indicators.size());
+  _slotArrows.reserve(_indicators.size());
+  _blocked.reserve(_keepOut.size());
 }
 
 void IndicatorSystem::OnDestroy() { SetRegistered(false); }
@@ -40,10 +49,41 @@ void IndicatorSystem::OnDestroy() { SetRegistered(false); }
 void IndicatorSystem::SetRegistered(bool on) {
   if (on == _registered) return;
   _registered = on;
-  if (on)
+  if (on) {
     UpdateSys::UpdateSystemExt::StartUpdate(this);
-  else
+    UpdateSys::UpdateSystemExt::StartLateUpdate(this);
+  } else {
     UpdateSys::UpdateSystemExt::StopUpdate(this);
+    UpdateSys::UpdateSystemExt::StopLateUpdate(this);
+  }
+}
+
+void IndicatorSystem::OnSystemLateUpdate(float) { ArrangeArrows(); }
+
+void IndicatorSystem::ArrangeArrows() {
+  _slots.clear();
+  _slotArrows.clear();
+  const Platform::RectTransform* layer = nullptr;
+  for (Indicator* i : _indicators) {
+    ArrowIndicator* arrow = i ? i->_arrow : nullptr;
+    if (!arrow || !arrow->_sceneObject || !arrow->_sceneObject->activeSelf() || !arrow->_rectTransform ||
+        !arrow->_parentRect)
+      continue;
+    layer = arrow->_parentRect;
+    _slots.push_back({arrow->localPoint(), arrow->_rectTransform->size() * 0.5f, arrow->localPoint()});
+    _slotArrows.push_back(arrow);
+  }
+  if (!layer) return;
+  _blocked.clear();
+  for (const Platform::RectTransform* r : _keepOut) {
+    if (!r || !r->gameObject().activeInHierarchy()) continue;
+    const Platform::Rect world = r->WorldRect();
+    const Platform::Vector2 a = ScreenToRect(*layer, world.min(), _camera, _screenSpaceIsOverlay);
+    const Platform::Vector2 b = ScreenToRect(*layer, world.max(), _camera, _screenSpaceIsOverlay);
+    _blocked.push_back({std::min(a.x, b.x), std::min(a.y, b.y), std::abs(b.x - a.x), std::abs(b.y - a.y)});
+  }
+  Indicators::ArrangeArrows(_slots, _blocked, layer->size() * 0.5f, _arrowGap);
+  for (std::size_t k = 0; k < _slots.size(); ++k) _slotArrows[k]->_rectTransform->SetAnchoredPosition(_slots[k].placed);
 }
 
 void IndicatorSystem::Track(Dashers::Dasher* dasher) {

@@ -24,12 +24,20 @@ class LeaderboardItem : public Platform::Behaviour {
   Platform::GameObject* _deathHighlightGO = nullptr;  // editor
   Platform::GameObject* _sceneObject = nullptr;       // editor
   bool _hasHighlight = false;                         // editor
+  // A player's colour darker than this (relative luminance, 0 to 1) is
+  // lifted towards white, keeping its hue, so that it reads on a dark panel;
+  // 0 shows every colour as it is.
+  float _minLuminance = 0.f;
 
   void SetActive(bool state);
   // Shows the record at a 0-based rank (read as rank + 1 and a dot).
   void SetData(int position, const Data::Matchmaking::MatchPlayerData& data);
   void SetColor(const Platform::Color& color);
   void ToggleHighlight(bool state);
+  bool shown() const;
+
+  static float Luminance(const Platform::Color& c);
+  static Platform::Color Readable(const Platform::Color& c, float minLuminance);
 };
 
 }  // namespace UI::Leaderboards

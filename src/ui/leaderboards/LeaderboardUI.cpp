@@ -4,6 +4,7 @@
 #include "framework/update/UpdateSystemExt.h"
 #include "match/MatchPlayerData.h"
 #include "platform/core/GameObject.h"
+#include "platform/ui/RectTransform.h"
 #include "ui/leaderboards/LeaderboardItem.h"
 
 namespace UI::Leaderboards {
@@ -40,6 +41,19 @@ void LeaderboardUI::OnSystemLateUpdate(float) {
     FillOverflow();
   else
     FillNormal();
+  FitPanel();
+}
+
+void LeaderboardUI::FitPanel() {
+  if (!_panel) return;
+  int rows = _placeholder && _placeholder->activeSelf() ? 1 : 0;
+  for (const LeaderboardItem* item : _items)
+    if (item->shown()) ++rows;
+  if (rows == _rowsShown) return;
+  _rowsShown = rows;
+  Platform::Vector2 size = _panel->sizeDelta();
+  size.y = static_cast<float>(rows) * _rowHeight + _panelPadding;
+  _panel->SetSizeDelta(size);
 }
 
 void LeaderboardUI::FillNormal() {

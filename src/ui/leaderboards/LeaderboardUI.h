@@ -6,7 +6,8 @@
 
 namespace Platform {
 class GameObject;
-}
+class RectTransform;
+}  // namespace Platform
 namespace Data::Matchmaking {
 struct MatchPlayerData;
 }
@@ -26,6 +27,10 @@ class LeaderboardUI : public Platform::Behaviour, public UpdateSys::ILateUpdatab
   Platform::GameObject* _root = nullptr;         // editor
   Platform::GameObject* _placeholder = nullptr;  // editor
   std::vector<LeaderboardItem*> _items;          // editor, top first; at least one
+  // The table's panel, grown down from its top to the rows it shows (none: left as laid out).
+  Platform::RectTransform* _panel = nullptr;  // editor
+  float _rowHeight = 60.f;
+  float _panelPadding = 15.f;
 
   void OnSystemLateUpdate(float deltaTime) override;
 
@@ -40,6 +45,7 @@ class LeaderboardUI : public Platform::Behaviour, public UpdateSys::ILateUpdatab
   void ShowPlayers(bool alive);
   void SetLastToCurrentPlayer();
   void SetLastToLeastAliveOrLastConsumed();
+  void FitPanel();
 
   MatchPlayerData* _currentPlayerData = nullptr;
   const std::vector<MatchPlayerData*>* _players = nullptr;
@@ -47,6 +53,7 @@ class LeaderboardUI : public Platform::Behaviour, public UpdateSys::ILateUpdatab
   int _playerPos = 0;
   bool _containsCurrentPlayer = false;
   bool _currentPlayerIsLast = false;
+  int _rowsShown = -1;
 };
 
 }  // namespace UI::Leaderboards

@@ -85,6 +85,14 @@ void LobbyScreen::OnStartBigger() {
     _startBiggerBtn->SetState(false);
     _startBiggerBtn->SetInteractable(false);
   }
+  ShowStartBiggerBought();
+}
+
+void LobbyScreen::ShowStartBiggerBought() {
+  if (!_startBiggerBought || !_startBiggerBtn) return;
+  const bool bought = PlayerProfile::ShouldStartBigger();
+  if (_startBiggerBought->activeSelf() != bought) _startBiggerBought->SetActive(bought);
+  if (bought && _startBiggerBtn->_disabledState) _startBiggerBtn->_disabledState->SetActive(false);
 }
 
 void LobbyScreen::OnNameEdited(const std::string& text) {
@@ -107,6 +115,7 @@ void LobbyScreen::ReviseStartBiggerButton() {
   const bool on = PlayerProfile::SoftCurrency() >= _startBiggerCost && !PlayerProfile::ShouldStartBigger();
   _startBiggerBtn->SetState(on);
   _startBiggerBtn->SetInteractable(on);
+  ShowStartBiggerBought();
 }
 
 }  // namespace UI::Screens

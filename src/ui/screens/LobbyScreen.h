@@ -29,9 +29,12 @@ class LobbyScreen : public Platform::Behaviour {
   Platform::Button* _loadLevelBtn = nullptr;        // editor
   Buttons::StateButton* _startBiggerBtn = nullptr;  // editor
   int _startBiggerCost = 100;
-  Platform::Text* _levelText = nullptr;              // editor
-  Platform::InputField* _playerNameInput = nullptr;  // editor
-  const Data::ThemeList* _themeList = nullptr;       // editor
+  // Shown in place of the button's off look once the bigger start is bought,
+  // so "bought" and "too dear" look apart; none: the off look stands for both.
+  Platform::GameObject* _startBiggerBought = nullptr;  // editor
+  Platform::Text* _levelText = nullptr;                // editor
+  Platform::InputField* _playerNameInput = nullptr;    // editor
+  const Data::ThemeList* _themeList = nullptr;         // editor
 
   void Toggle(bool value);
   bool visible() const;
@@ -48,6 +51,7 @@ class LobbyScreen : public Platform::Behaviour {
   void OnNameEdited(const std::string& text);
   void ApplyTheme(const std::string& themeId);
   void ReviseStartBiggerButton();
+  void ShowStartBiggerBought();
 };
 
 }  // namespace UI::Screens
