@@ -54,7 +54,7 @@ web_native_tools() {
   if [ $preset = release ]; then
     cmake --preset release >/dev/null
   fi
-  cmake --build --preset $preset -j "$jobs" --target navbake fontsubset | { grep -v '^ninja: no work to do' || true; }
+  dashers_build $preset --target navbake fontsubset
   native_tools_args=(-DDASHERS_NAVBAKE="$PWD/build/$preset/tools/navbake/navbake"
     -DDASHERS_FONTSUBSET="$PWD/build/$preset/tools/fontsubset/fontsubset")
 }

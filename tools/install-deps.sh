@@ -40,13 +40,12 @@ dashers_install_deps() {
 }
 
 # dashers_build preset [cmake --build arguments]: builds, and says nothing when
-# there is nothing to build (a dry run of ninja asks first). Honours
-# CMAKE_BUILD_PARALLEL_LEVEL.
+# there is nothing to build (ninja's own words for that, and its glob check,
+# are left out). Honours CMAKE_BUILD_PARALLEL_LEVEL.
 dashers_build() {
   local preset=$1
   shift
-  if cmake --build --preset "$preset" "$@" -- -n 2>/dev/null | grep -q '^ninja: no work to do'; then
-    return 0
-  fi
-  cmake --build --preset "$preset" -j "${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}" "$@"
+  cmake --build --preset "$preset" -j "${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}" "$@" 2>&1 |
+    { grep --line-buffered -v -e '^\[0/[0-9]*\] Re-checking globbed directories\.\.\.$' \
+      -e '^ninja: no work to do\.$' || true; }
 }
