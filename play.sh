@@ -7,5 +7,5 @@ source tools/install-deps.sh
 dashers_install_deps
 
 cmake --preset release >/dev/null
-cmake --build --preset release -j "$(nproc)" --target dashers
+dashers_build release --target dashers
 exec build/release/src/app/dashers "$@"

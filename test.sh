@@ -5,9 +5,22 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 source tools/install-deps.sh
+dashers_packages+=("${dashers_test_packages[@]}")
 dashers_install_deps
 
-jobs=$(nproc)
+# CMAKE_BUILD_PARALLEL_LEVEL and CTEST_PARALLEL_LEVEL cap the jobs.
+jobs=${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}
 cmake --preset debug >/dev/null
-cmake --build --preset debug -j "$jobs"
-ctest --preset debug -j "$jobs" "$@"
+dashers_build debug
+log=$(mktemp)
+trap 'rm -f "$log"' EXIT
+status=0
+ctest --preset debug -j "${CTEST_PARALLEL_LEVEL:-$jobs}" "$@" | tee "$log" || status=$?
+# The ten slowest tests of this run, from ctest's own lines.
+slowest=$(grep -E '^ *[0-9]+/[0-9]+ Test +#[0-9]+: .* +[0-9.]+ sec$' "$log" |
+  sed -E 's/^ *[0-9]+\/[0-9]+ Test +#[0-9]+: ([^ ]+) .* ([0-9.]+) sec$/\2 \1/' | sort -rn | head -10)
+if [ -n "$slowest" ]; then
+  echo "The ten slowest tests (seconds):"
+  echo "$slowest" | awk '{ printf "  %8.2f  %s\n", $1, $2 }'
+fi
+exit $status

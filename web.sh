@@ -33,7 +33,7 @@ source tools/install-deps.sh
 # The native build's packages (the navigation meshes are baked natively),
 # then the browser's own.
 dashers_install_deps
-dashers_packages=(emscripten node-acorn python3)
+dashers_packages=(emscripten node-acorn python3 googletest)
 [ "$mode" = smoke ] && dashers_packages+=(chromium)
 dashers_install_deps
 
@@ -54,7 +54,7 @@ web_native_tools() {
   if [ $preset = release ]; then
     cmake --preset release >/dev/null
   fi
-  cmake --build --preset $preset -j "$jobs" --target navbake fontsubset | { grep -v '^ninja: no work to do' || true; }
+  dashers_build $preset --target navbake fontsubset
   native_tools_args=(-DDASHERS_NAVBAKE="$PWD/build/$preset/tools/navbake/navbake"
     -DDASHERS_FONTSUBSET="$PWD/build/$preset/tools/fontsubset/fontsubset")
 }
@@ -80,6 +80,12 @@ if [ "$mode" = test ]; then
   "$native" "${match[@]}" --data-dir "$runs/native" --trace "$runs/native.jsonl" >"$runs/native.txt"
   node --no-experimental-fetch build/web/src/app/dashers_node.js "${match[@]}" \
     --data-dir "$runs/node" --trace "$runs/node.jsonl" >"$runs/node.txt"
+  # A file gets no progress bar, under node too.
+  if grep -q $'\r' "$runs/node.txt"; then
+    echo "The run under node drew a progress bar into its output file:" >&2
+    cat -v "$runs/node.txt" | head -5 >&2
+    exit 1
+  fi
   echo "Seeded match (${match[*]}), natively:"
   sed 's/^/  /' "$runs/native.txt"
   echo "and under node:"

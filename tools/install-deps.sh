@@ -1,13 +1,17 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the project needs, and nothing when all of them
-# are present. Sourced by play.sh and test.sh.
+# Installs the Debian packages a command needs, and nothing when all of them
+# are present. Sourced by play.sh, test.sh and web.sh: dashers_install_deps
+# installs what dashers_packages lists, the game's build and run by default.
+# Xvfb gives a headless run its hidden window for a screenshot.
 dashers_packages=(
   build-essential cmake ninja-build pkg-config
   libsdl2-dev libimgui-dev librecast-dev libglm-dev nlohmann-json3-dev
   libspdlog-dev libcli11-dev libstb-dev
-  libgtest-dev libgmock-dev libbenchmark-dev
-  fonts-dejavu-core xvfb xauth mono-mcs mono-runtime
+  fonts-dejavu-core xvfb
 )
+# What the tests and benchmarks add (test.sh): GoogleTest, Google Benchmark,
+# and Mono for the check of the profile against .NET's own reader.
+dashers_test_packages=(libgtest-dev libgmock-dev libbenchmark-dev mono-mcs mono-runtime)
 
 dashers_install_deps() {
   local missing=()
@@ -33,4 +37,15 @@ dashers_install_deps() {
   export DEBIAN_FRONTEND=noninteractive
   "${sudo[@]}" apt-get update -qq || { echo "apt-get update failed" >&2; exit 1; }
   "${sudo[@]}" apt-get install -y -qq "${missing[@]}" || { echo "apt-get install failed" >&2; exit 1; }
+}
+
+# dashers_build preset [cmake --build arguments]: builds, and says nothing when
+# there is nothing to build (ninja's own words for that, and its glob check,
+# are left out). Honours CMAKE_BUILD_PARALLEL_LEVEL.
+dashers_build() {
+  local preset=$1
+  shift
+  cmake --build --preset "$preset" -j "${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}" "$@" 2>&1 |
+    { grep --line-buffered -v -e '^\[0/[0-9]*\] Re-checking globbed directories\.\.\.$' \
+      -e '^ninja: no work to do\.$' || true; }
 }

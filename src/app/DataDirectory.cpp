@@ -38,24 +38,37 @@ bool Usable(const fs::path& dir, std::string& why) {
   fs::remove(probe, ec);
   return true;
 }
+// A fixed shared name could already hold another user's files or links: a
+// folder of our own, made fresh and readable by us alone. Empty on failure.
+std::string MakePrivate() {
+  std::error_code ec;
+  std::string pattern = (fs::temp_directory_path(ec) / "dashers-XXXXXX").string();
+  std::string why;
+  if (!ec && ::mkdtemp(pattern.data()) && Usable(pattern, why)) return pattern;
+  return {};
+}
 }  // namespace
 
 std::string DataDirectory::Prepare(const std::string& requested, std::string& message) {
   fs::path dir = requested.empty() ? fs::path(DefaultPath()) : fs::path(requested);
   std::string why;
   if (Usable(dir, why)) return dir.string();
-  // A fixed shared name could already hold another user's files or links: a
-  // folder of our own, made fresh and readable by us alone.
-  std::error_code ec;
-  std::string pattern = (fs::temp_directory_path(ec) / "dashers-XXXXXX").string();
-  std::string why2;
-  if (!ec && ::mkdtemp(pattern.data()) && Usable(pattern, why2)) {
-    message = "Data directory unusable (" + why + "); using the private folder " + pattern +
+  const std::string own = MakePrivate();
+  if (!own.empty()) {
+    message = "Data directory unusable (" + why + "); using the private folder " + own +
               " for this run (progress is kept there only).";
-    return pattern;
+    return own;
   }
   message = "Data directory unusable (" + why + "); progress will not be saved.";
   return dir.string();
+}
+
+std::string DataDirectory::PreparePrivate(std::string& message) {
+  const std::string own = MakePrivate();
+  if (own.empty()) return Prepare(std::string(), message);
+  message = "This run keeps its profile in the private folder " + own +
+            ", apart from the player's own (--data-dir picks a folder).";
+  return own;
 }
 
 }  // namespace App

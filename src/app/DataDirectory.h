@@ -11,6 +11,9 @@ class DataDirectory {
   static std::string DefaultPath();
   // Returns the folder to use; `message` explains a fallback (empty otherwise).
   static std::string Prepare(const std::string& requested, std::string& message);
+  // A fresh private folder for a run nobody plays (headless, the autopilot),
+  // so the player's own progress stays as it was; `message` names it.
+  static std::string PreparePrivate(std::string& message);
 };
 
 }  // namespace App

@@ -1,8 +1,13 @@
 #include "app/GameSession.h"
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -49,17 +54,43 @@ void RunFor(float seconds, const CommandLine& options, Step&& step, Platform::Sd
   }
 }
 
+// Headless, a match still running after this much game time is left: long
+// enough for one to reach its result.
+constexpr float kHeadlessMatchLimit = 300.f;
+
+// Whether a display server is named for SDL to open. A page always has its canvas.
+bool DisplayNamed() {
+#ifdef __EMSCRIPTEN__
+  return true;
+#else
+  for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"})
+    if (const char* v = std::getenv(name); v && *v) return true;
+  return false;
+#endif
+}
+
+// The screenshot is written into a folder that is there: none is made for it.
+std::string ScreenshotFolderProblem(const std::string& path) {
+  const std::filesystem::path folder = std::filesystem::path(path).parent_path();
+  const std::string shown = folder.empty() ? "." : folder.string();
+  std::error_code ec;
+  if (!std::filesystem::is_directory(folder.empty() ? "." : folder, ec))
+    return "Cannot write the screenshot " + path + ": there is no folder " + shown + ".";
+  if (::access(shown.c_str(), W_OK) != 0)
+    return "Cannot write the screenshot " + path + ": the folder " + shown + " is not writable.";
+  return {};
+}
+
 // The report file: the CSV header, then each match's row as it ends.
 class ReportFile {
  public:
-  explicit ReportFile(const std::string& path) {
-    if (path.empty()) return;
+  ReportFile() = default;
+  // Returns why the file cannot be written (it makes no folder), or nothing.
+  std::string Open(const std::string& path) {
     _file = std::fopen(path.c_str(), "w");
-    if (!_file) {
-      std::fprintf(stderr, "Cannot write the report file %s; running without it.\n", path.c_str());
-      return;
-    }
+    if (!_file) return "Cannot write the report file " + path + ": " + std::strerror(errno) + ".";
     std::fprintf(_file, "%s\n", MatchRecorder::CsvHeader());
+    return {};
   }
   ~ReportFile() {
     if (_file) std::fclose(_file);
@@ -94,6 +125,7 @@ void SaveBalanceChart(const std::string& reportPath, const BalanceTable& table, 
 // the window's Run never returns and the stack it was called from is gone.
 // The display outlives the window, the window its engine's last frame.
 struct Running {
+  ReportFile report;
   TraceWriter trace;
   std::unique_ptr<Platform::VirtualDisplay> offscreen;
   Platform::Engine engine;
@@ -105,14 +137,19 @@ struct Running {
 }  // namespace
 
 int GameSession::Run(const CommandLine& options) {
-  std::string message;
-  Platform::Application::SetPersistentDataPath(DataDirectory::Prepare(options.dataDir, message));
-  if (!message.empty()) std::fprintf(stderr, "%s\n", message.c_str());
-
   auto game = std::make_unique<Running>();
+  // What the user asked to have written must be writable before anything
+  // plays: a run that would end without it is an error now, not later.
+  std::string error;
+  if (!options.screenshot.empty()) error = ScreenshotFolderProblem(options.screenshot);
+  if (error.empty() && !options.report.empty()) error = game->report.Open(options.report);
   TraceWriter& trace = game->trace;
-  if (!options.trace.empty() && !trace.Open(options.trace))
-    std::fprintf(stderr, "Cannot write the trace file %s; running without a trace.\n", options.trace.c_str());
+  if (error.empty() && !options.trace.empty() && !trace.Open(options.trace))
+    error = "Cannot write the trace file " + options.trace + ".";
+  if (!error.empty()) {
+    std::fprintf(stderr, "%s\n", error.c_str());
+    return 1;
+  }
 
   auto& offscreen = game->offscreen;
   Platform::Engine& engine = game->engine;
@@ -123,6 +160,12 @@ int GameSession::Run(const CommandLine& options) {
   // A window when one is asked for and a display is there; else headless.
   auto& window = game->window;
   bool headless = options.headless || options.matches > 0;
+  if (!headless && !DisplayNamed()) {
+    // A normal case, not a failure: SDL is not even asked (it would only
+    // complain about the missing display and runtime folder).
+    std::printf("No display available (DISPLAY is not set): playing a match headless with the autopilot.\n");
+    headless = true;
+  }
   if (headless && !options.screenshot.empty()) {
     std::string why;
     offscreen = Platform::VirtualDisplay::Acquire(&why);
@@ -141,11 +184,22 @@ int GameSession::Run(const CommandLine& options) {
       headless = true;
     }
   }
+  // A run nobody plays keeps away from the player's own progress.
+  const bool unattended = headless || options.autoplay;
+  std::string message;
+  if (unattended && options.dataDir.empty()) {
+    Platform::Application::SetPersistentDataPath(DataDirectory::PreparePrivate(message));
+    std::printf("%s\n", message.c_str());
+  } else {
+    Platform::Application::SetPersistentDataPath(DataDirectory::Prepare(options.dataDir, message));
+    if (!message.empty()) std::fprintf(stderr, "%s\n", message.c_str());
+  }
+
   const bool autopilot = options.autoplay || headless;
   // Headless, every match is bounded (bots that cannot finish a duel would
   // keep one alive for ever); in a window --seconds bounds the whole run.
   const std::size_t matches = headless ? static_cast<std::size_t>(std::max(1, options.matches)) : 0;
-  const float matchLimit = headless ? options.seconds.value_or(options.matches > 0 ? 300.f : 30.f) : 0.f;
+  const float matchLimit = headless ? options.seconds.value_or(kHeadlessMatchLimit) : 0.f;
 
   AppScene& app = game->app;
   engine.Boot([&](Platform::Scene& scene) {
@@ -185,7 +239,7 @@ int GameSession::Run(const CommandLine& options) {
       game.reset(kept);
     }
   } else {
-    ReportFile report(options.report);
+    ReportFile& report = game->report;
     std::optional<Platform::HeadlessHost> host;
     if (!window) host.emplace(engine);
     std::size_t printed = 0;

@@ -1,13 +1,13 @@
 #include "app/ProgressBar.h"
 
-#include <unistd.h>
-
 #include <algorithm>
+
+#include "platform/app/Terminal.h"
 
 namespace App {
 
 ProgressBar::ProgressBar(std::FILE* out, bool forceTerminal)
-    : _out(out), _terminal(forceTerminal || (out && ::isatty(::fileno(out)))) {}
+    : _out(out), _terminal(forceTerminal || (out && Platform::IsTerminal(::fileno(out)))) {}
 
 ProgressBar::~ProgressBar() { Clear(); }
 

@@ -32,17 +32,28 @@ Parsed Parse(std::vector<std::string> args) {
   return p;
 }
 
-TEST(CommandLineTest, OutOfRangeTimesSayWhatIsAllowed) {
+// A refused command line and what its message must say.
+struct Case {
+  std::vector<std::string> args;
+  const char* says;
+};
+
+// Under node the standard error stream cannot be captured through its file descriptor.
+constexpr const char* kNoStderr = "under node the standard error stream cannot be captured";
+constexpr bool StderrCaptured() {
 #ifdef __EMSCRIPTEN__
-  GTEST_SKIP() << "under node the standard error stream cannot be captured through its file descriptor";
+  return false;
+#else
+  return true;
 #endif
-  struct Case {
-    std::vector<std::string> args;
-    const char* says;
-  };
+}
+
+TEST(CommandLineTest, OutOfRangeTimesSayWhatIsAllowed) {
+  if (!StderrCaptured()) GTEST_SKIP() << kNoStderr;
   for (const Case& c :
        {Case{{"--seconds", "-1"}, "must be positive"}, Case{{"--seconds", "0"}, "must be positive"},
-        Case{{"--seconds", "abc"}, "must be positive"}, Case{{"--screenshot-at", "-0.5"}, "must not be negative"}}) {
+        Case{{"--seconds", "abc"}, "is not a number"}, Case{{"--screenshot-at", "-0.5"}, "must not be negative"},
+        Case{{"--screenshot-at", "soon"}, "is not a number"}}) {
     Parsed p = Parse(c.args);
     ASSERT_TRUE(p.exitCode.has_value()) << c.args[1];
     EXPECT_NE(*p.exitCode, 0);
@@ -50,7 +61,7 @@ TEST(CommandLineTest, OutOfRangeTimesSayWhatIsAllowed) {
     EXPECT_EQ(p.errors.find("e+"), std::string::npos) << p.errors;
     EXPECT_LT(p.errors.size(), 200u) << p.errors;
   }
-  Parsed ok = Parse({"--seconds", "2.5", "--screenshot-at", "0"});
+  Parsed ok = Parse({"--seconds", "2.5", "--screenshot", "a.png", "--screenshot-at", "0"});
   EXPECT_FALSE(ok.exitCode.has_value()) << ok.errors;
   ASSERT_TRUE(ok.options.seconds.has_value());
   EXPECT_FLOAT_EQ(*ok.options.seconds, 2.5f);
@@ -69,6 +80,39 @@ TEST(CommandLineTest, MatchesAndTheirReport) {
     ASSERT_TRUE(p.exitCode.has_value()) << bad;
     EXPECT_NE(*p.exitCode, 0);
   }
+}
+
+// Each refusal names what is wrong and what is allowed; the limits themselves pass.
+TEST(CommandLineTest, RefusedOptionsSayWhatIsWrongAndWhatIsAllowed) {
+  if (!StderrCaptured()) GTEST_SKIP() << kNoStderr;
+  for (const Case& c : {
+           Case{{"--seed", "-5"}, "must be a whole number from 0 to 4294967295"},
+           Case{{"--seed", "4294967296"}, "must be a whole number from 0 to 4294967295"},
+           Case{{"--seed", "1.5"}, "must be a whole number from 0 to 4294967295"},
+           Case{{"--data-dir", ""}, "--data-dir: must not be empty"},
+           Case{{"--screenshot-at", "5"}, "--screenshot-at requires --screenshot"},
+           Case{{"--soak-every", "5"}, "--soak-every requires --soak"},
+           Case{{"--matches", "3", "--soak-every", "5"}, "--soak-every requires --soak"},
+           Case{{"--report", "r.csv"}, "--report: needs headless matches: --headless, --matches N or --soak"},
+       }) {
+    Parsed p = Parse(c.args);
+    ASSERT_TRUE(p.exitCode.has_value()) << c.args[0];
+    EXPECT_NE(*p.exitCode, 0) << c.args[0];
+    EXPECT_NE(p.errors.find(c.says), std::string::npos) << p.errors;
+  }
+  for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
+           {"--seed", "0"},
+           {"--seed", "4294967295"},
+           {"--data-dir", "d"},
+           {"--screenshot", "a.png", "--screenshot-at", "5"},
+           {"--soak", "--soak-every", "5"},
+           {"--headless", "--report", "r.csv"},
+           {"--soak", "--report", "r.csv"},
+       }) {
+    Parsed p = Parse(args);
+    EXPECT_FALSE(p.exitCode.has_value()) << args[0] << " " << args[1] << ": " << p.errors;
+  }
+  EXPECT_EQ(Parse({"--seed", "4294967295"}).options.seed, 4294967295u);
 }
 
 // A soak is a thousand matches unless told otherwise, sampled every hundred.

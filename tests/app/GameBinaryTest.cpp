@@ -114,8 +114,10 @@ TEST(GameBinaryTest, WithoutADisplayPlaysHeadlessWithTheAutopilotAndEndsWithTheS
   fs::remove_all(dir);
   fs::create_directories(dir);
   const fs::path out = dir / "output.txt";
+  fs::create_directories(dir / "tmp");
   const std::string cmd = "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER XDG_DATA_HOME=" + dir.string() +
-                          " timeout 60 " + DASHERS_BINARY_DIR + "/src/app/dashers > " + out.string() + " 2>&1";
+                          " TMPDIR=" + (dir / "tmp").string() + " timeout 60 " + DASHERS_BINARY_DIR +
+                          "/src/app/dashers > " + out.string() + " 2>&1";
   const int status = std::system(cmd.c_str());
   std::ifstream o(out);
   const std::string output(std::istreambuf_iterator<char>(o), {});
@@ -123,7 +125,8 @@ TEST(GameBinaryTest, WithoutADisplayPlaysHeadlessWithTheAutopilotAndEndsWithTheS
   EXPECT_EQ(WEXITSTATUS(status), 0) << "124 means it was still running after a minute\n" << output;
   EXPECT_NE(output.find("No display available"), std::string::npos) << output;
   EXPECT_NE(output.find("Match 1: level 1, "), std::string::npos) << output;
-  EXPECT_TRUE(fs::exists(dir / "dashers" / "Data" / "PlayerData.dat"));
+  // A run nobody plays leaves the player's own profile alone.
+  EXPECT_FALSE(fs::exists(dir / "dashers")) << output;
 }
 
 std::vector<std::string> Cells(const std::string& csvLine) {

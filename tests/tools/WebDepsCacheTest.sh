@@ -6,7 +6,7 @@
 # Usage: WebDepsCacheTest.sh SOURCE_DIR WORK_DIR (a folder of this run's own).
 set -uo pipefail
 source_dir=$1
-work=$2
+work=$(realpath -m "$2")
 rm -rf "$work"
 mkdir -p "$work/clone"
 export DASHERS_CACHE_DIR="$work/cache"
@@ -25,6 +25,8 @@ check() { # check description command...
 # BUILD_FAILS=1 makes the stand-in build fail half-way.
 deps() {
   (cd "$work/clone" && source "$source_dir/tools/web/deps.sh" &&
+    # The key without asking the compiler, which is slow to answer.
+    web_deps_inputs() { echo "sdl $web_sdl_version"; } &&
     web_build_all_deps() {
       echo run >>"$work/builds"
       mkdir -p "$web_deps_prefix/lib" "$web_deps_prefix/include"
@@ -80,7 +82,8 @@ check "whole" [ -f "$e/complete" ]
 
 # Another source version is another key: a new entry beside the old one.
 sed 's/^web_sdl_version=.*/web_sdl_version=9.9.9/' "$source_dir/tools/web/deps.sh" >"$work/deps-other.sh"
-(cd "$work/clone" && source "$work/deps-other.sh" && web_build_all_deps() {
+(cd "$work/clone" && source "$work/deps-other.sh" && web_deps_inputs() { echo "sdl $web_sdl_version"; } &&
+  web_build_all_deps() {
   mkdir -p "$web_deps_prefix/lib"
   echo other >"$web_deps_prefix/lib/libSDL2.a"
 } && web_build_deps && echo "entry=$web_deps_root") >"$work/out" 2>&1
