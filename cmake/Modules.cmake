@@ -5,6 +5,16 @@ target_compile_options(dashers_options INTERFACE
 if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
   target_compile_options(dashers_options INTERFACE -Wshadow=local)
 endif()
+# Float results must not depend on the compiler or the target: no contraction
+# into fused multiply-adds, no fast-math reordering. A replay recorded in the
+# browser plays back on the desktop only if both round every step alike.
+target_compile_options(dashers_options INTERFACE -ffp-contract=off -fno-fast-math)
+foreach(flags IN ITEMS CMAKE_CXX_FLAGS CMAKE_CXX_FLAGS_${CMAKE_BUILD_TYPE})
+  string(TOUPPER "${flags}" flags)
+  if("${${flags}}" MATCHES "-ffast-math|-Ofast|-ffp-contract=(fast|on)|-funsafe-math-optimizations")
+    message(FATAL_ERROR "${flags} (${${flags}}) lets the compiler change float results; replays need them exact")
+  endif()
+endforeach()
 if(DASHERS_WERROR)
   target_compile_options(dashers_options INTERFACE -Werror)
 endif()

@@ -97,7 +97,7 @@ Platform::Vector3 Autopilot::ChooseDirection() {
   if (glm::length(dir) < 1e-3f) {
     // Nothing in sight: sweep in a slow curve so new ground comes into view.
     const float a = _wander * 0.35f;
-    dir = {std::sin(a), 0.f, std::cos(a)};
+    dir = {Platform::Mathf::Sin(a), 0.f, Platform::Mathf::Cos(a)};
   }
   return Platform::SafeNormalize(dir);
 }

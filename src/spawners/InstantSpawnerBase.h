@@ -43,7 +43,11 @@ class InstantSpawnerBase : public Platform::Behaviour {
       const Platform::Bounds& box =
           Bounds[static_cast<std::size_t>(Platform::Random::Range(0, static_cast<int>(Bounds.size())))];
       const Platform::Vector3 lo = box.min(), hi = box.max();
-      const Platform::Vector3 candidate(Platform::Random::Range(lo.x, hi.x), 0.f, Platform::Random::Range(lo.z, hi.z));
+      // One draw after the other: the order a call's arguments are worked out in is the compiler's
+      // (GCC goes right to left, the browser's clang left to right).
+      const float x = Platform::Random::Range(lo.x, hi.x);
+      const float z = Platform::Random::Range(lo.z, hi.z);
+      const Platform::Vector3 candidate(x, 0.f, z);
       if (CullSpawnPoint(candidate)) continue;
       point = candidate;
       return true;

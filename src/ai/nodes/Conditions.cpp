@@ -33,7 +33,7 @@ TaskStatus HasFoodInRange::OnUpdate() {
     _list->push_back(t);
   }
   if (_list->empty()) return TaskStatus::Failure;
-  std::sort(_list->begin(), _list->end(), [&at](const auto& a, const auto& b) {
+  Platform::StableSort(_list->begin(), _list->end(), [&at](const auto& a, const auto& b) {
     return SqrMagnitude(a->position() - at) < SqrMagnitude(b->position() - at);
   });
   return TaskStatus::Success;

@@ -6,6 +6,7 @@
 
 #include "ai/nodes/BotTask.h"
 #include "ai/nodes/SharedKinds.h"
+#include "platform/core/StableSort.h"
 #include "platform/physics/LayerMask.h"
 #include "platform/physics/Physics.h"
 #include "utility/ComponentLookup.h"
@@ -110,7 +111,7 @@ class HasTInRange2D : public Platform::BT::Conditional {
     for (int i = 0; i < n && static_cast<int>(_found.size()) < ResultCap; ++i)
       if (T* t = Referencing::ComponentLookup::GetPhysRef<T>(_hits[static_cast<std::size_t>(i)])) _found.push_back(t);
     if (SortByDistance)
-      std::sort(_found.begin(), _found.end(), [&at](const T* a, const T* b) {
+      Platform::StableSort(_found.begin(), _found.end(), [&at](const T* a, const T* b) {
         return SqrMagnitude(a->transform().position() - at) < SqrMagnitude(b->transform().position() - at);
       });
     return _found.empty() ? Platform::BT::TaskStatus::Failure : Platform::BT::TaskStatus::Success;

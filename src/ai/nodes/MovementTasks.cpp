@@ -6,6 +6,7 @@
 #include "dashers/Dasher.h"
 #include "levels/LevelCenter.h"
 #include "platform/core/Random.h"
+#include "platform/core/StableSort.h"
 #include "platform/core/Time.h"
 #include "platform/core/Transform.h"
 #include "platform/nav/PathFinder.h"
@@ -104,8 +105,8 @@ TaskStatus FleeFromDashers::OnUpdate() {
     _generated.push_back(
         Platform::PathFinder::GetNearest(Vector3(c.x + spread * uv.x, c.y, c.z + spread * uv.y), true));
   }
-  std::sort(_generated.begin(), _generated.end(),
-            [&](const Vector3& a, const Vector3& b) { return glm::dot(t - a, d) < glm::dot(t - b, d); });
+  Platform::StableSort(_generated.begin(), _generated.end(),
+                       [&](const Vector3& a, const Vector3& b) { return glm::dot(t - a, d) < glm::dot(t - b, d); });
   _valid.assign(_generated.begin(), _generated.end());
   const float ignore = IgnorePointsTooCloseThan.Value();
   std::erase_if(_valid, [&](const Vector3& p) { return Discarded(p, s, _threats, ignore); });

@@ -4,6 +4,7 @@
 
 #include "ai/AIControlledDasher.h"
 #include "dashers/Dasher.h"
+#include "platform/core/StableSort.h"
 #include "platform/core/Transform.h"
 #include "utility/ComponentLookup.h"
 
@@ -78,7 +79,7 @@ TaskStatus SortTargetsByMass::OnUpdate() {
     return food ? food->Mass() : -1;
   };
   auto& list = Targets.Value();
-  std::sort(list.begin(), list.end(), [&](const auto& a, const auto& b) { return mass(a) > mass(b); });
+  Platform::StableSort(list.begin(), list.end(), [&](const auto& a, const auto& b) { return mass(a) > mass(b); });
   return TaskStatus::Success;
 }
 

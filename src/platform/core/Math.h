@@ -62,6 +62,20 @@ inline float DeltaAngle(float current, float target) {
   return d > 180.f ? d - 360.f : d;
 }
 inline float Sign(float v) { return v >= 0.f ? 1.f : -1.f; }
+
+// The simulation's transcendentals, made of + - * / and sqrt only (worked in
+// double and rounded once to float), so every compiler and platform gives the
+// same bits, within one ulp of the true value. The C library's differ between
+// platforms in their last bits and would part a replay from its recording;
+// rendering and sound may keep using them.
+float Sin(float radians);
+float Cos(float radians);
+float Atan2(float y, float x);
+float Asin(float v);  // v outside [-1, 1] gives NaN
+float Acos(float v);
+float Exp(float v);
+float Log(float v);  // natural
+float Pow(float base, float exponent);
 }  // namespace Mathf
 
 // Vector equality: distance below 0.00001.
@@ -89,7 +103,7 @@ inline float Angle(const Vector3& from, const Vector3& to) {
   float denom = std::sqrt(glm::dot(from, from) * glm::dot(to, to));
   if (denom < 1e-15f) return 0.f;
   float d = Mathf::Clamp(glm::dot(from, to) / denom, -1.f, 1.f);
-  return std::acos(d) * Mathf::Rad2Deg;
+  return Mathf::Acos(d) * Mathf::Rad2Deg;
 }
 
 // Signed angle in degrees about an axis; positive from forward towards right about up.
@@ -98,14 +112,17 @@ inline float SignedAngle(const Vector3& from, const Vector3& to, const Vector3& 
   return glm::dot(axis, glm::cross(from, to)) < 0.f ? -a : a;
 }
 
+// Rotation by an angle in radians about a unit axis (glm::angleAxis on the
+// simulation's own sine and cosine).
+Quaternion AngleAxisRad(float radians, const Vector3& unitAxis);
 // Rotation by Euler angles in degrees, z first, then x, then y.
 inline Quaternion Euler(float x, float y, float z) {
-  return glm::angleAxis(y * Mathf::Deg2Rad, Vec3::up) * glm::angleAxis(x * Mathf::Deg2Rad, Vec3::right) *
-         glm::angleAxis(z * Mathf::Deg2Rad, Vec3::forward);
+  return AngleAxisRad(y * Mathf::Deg2Rad, Vec3::up) * AngleAxisRad(x * Mathf::Deg2Rad, Vec3::right) *
+         AngleAxisRad(z * Mathf::Deg2Rad, Vec3::forward);
 }
 inline Quaternion Euler(const Vector3& e) { return Euler(e.x, e.y, e.z); }
 inline Quaternion AngleAxis(float degrees, const Vector3& axis) {
-  return glm::angleAxis(degrees * Mathf::Deg2Rad, glm::normalize(axis));
+  return AngleAxisRad(degrees * Mathf::Deg2Rad, glm::normalize(axis));
 }
 inline constexpr Quaternion Identity() { return Quaternion(1.f, 0.f, 0.f, 0.f); }
 
@@ -116,6 +133,8 @@ Vector3 EulerAngles(const Quaternion& q);
 Quaternion RotateTowards(const Quaternion& from, const Quaternion& to, float maxDegrees);
 float Angle(const Quaternion& a, const Quaternion& b);
 Quaternion Slerp(const Quaternion& a, const Quaternion& b, float t);
+// glm::slerp on the simulation's own math: t outside [0, 1] runs on past the ends.
+Quaternion SlerpUnclamped(const Quaternion& a, const Quaternion& b, float t);
 Color LerpColor(const Color& a, const Color& b, float t);
 
 }  // namespace Platform

@@ -40,7 +40,7 @@ int Random::Range(int minInclusive, int maxExclusive) {
 Vector2 Random::insideUnitCircle() {
   float angle = value() * 2.f * Mathf::PI;
   float r = std::sqrt(value());
-  return {std::cos(angle) * r, std::sin(angle) * r};
+  return {Mathf::Cos(angle) * r, Mathf::Sin(angle) * r};
 }
 
 Vector3 Random::insideUnitSphere() {

@@ -348,7 +348,7 @@ void PhysicsWorld::Advance(Rigidbody& body, float dt) {
   if (!body._freezeRotation) {
     const float rate = glm::length(body._angularVelocity);
     if (rate > 0.f) {
-      t.SetRotation(glm::normalize(glm::angleAxis(rate * dt, body._angularVelocity / rate) * t.rotation()));
+      t.SetRotation(glm::normalize(AngleAxisRad(rate * dt, body._angularVelocity / rate) * t.rotation()));
       turned = true;
     }
   }

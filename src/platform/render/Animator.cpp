@@ -176,28 +176,28 @@ Animator::Pose Animator::Evaluate(State s, float t) const {
   Pose p;
   if (_rig == Rig::Creature) {
     if (s == State::Run) {
-      const float hop = std::fabs(std::sin(kTau * 1.2f * t));
+      const float hop = std::fabs(Mathf::Sin(kTau * 1.2f * t));
       p.bodyOffset.y = 0.18f * _rest.bodyScale.y * hop;
-      p.bodyEuler.z = 7.f * std::sin(kTau * 1.2f * t);
+      p.bodyEuler.z = 7.f * Mathf::Sin(kTau * 1.2f * t);
       p.bodyScale = {1.f - 0.04f * hop, 1.f + 0.08f * hop, 1.f - 0.04f * hop};
     } else {
-      const float b = std::sin(kTau * 0.9f * t);
+      const float b = Mathf::Sin(kTau * 0.9f * t);
       p.bodyScale = {1.f - 0.025f * b, 1.f + 0.05f * b, 1.f - 0.025f * b};
     }
     return p;
   }
   switch (s) {
     case State::Idle: {
-      const float b = std::sin(kTau * 0.45f * t);
+      const float b = Mathf::Sin(kTau * 0.45f * t);
       p.bodyOffset.y = 0.008f * b;
       p.torso.euler.x = 2.f * b;
-      p.head.euler = {-2.f * b, 6.f * std::sin(kTau * 0.23f * t), 0.f};
+      p.head.euler = {-2.f * b, 6.f * Mathf::Sin(kTau * 0.23f * t), 0.f};
       p.armRight.euler = {3.f * b, 0.f, 7.f + 2.f * b};
       p.armLeft.euler = {3.f * b, 0.f, -7.f - 2.f * b};
       break;
     }
     case State::Run: {
-      const float w = std::sin(kTau * 2.2f * t);
+      const float w = Mathf::Sin(kTau * 2.2f * t);
       p.bodyOffset.y = 0.03f * std::fabs(w);
       p.torso.euler.x = 8.f;
       p.legLeft.euler.x = 35.f * w;
@@ -215,7 +215,7 @@ Animator::Pose Animator::Evaluate(State s, float t) const {
         p.armLeft.euler = {25.f * c, 0.f, -10.f};
         p.armRight.euler = {25.f * c, 0.f, 10.f};
       } else if (q < 0.85f) {
-        const float h = std::sin(Mathf::PI * (q - 0.18f) / 0.67f);
+        const float h = Mathf::Sin(Mathf::PI * (q - 0.18f) / 0.67f);
         p.bodyOffset.y = 0.32f * h;
         p.bodyScale = {1.f - 0.03f * h, 1.f + 0.06f * h, 1.f - 0.03f * h};
         p.armLeft.euler = {0.f, 0.f, -(20.f + 140.f * h)};
@@ -223,7 +223,7 @@ Animator::Pose Animator::Evaluate(State s, float t) const {
         p.legLeft.euler.x = -12.f * h;
         p.legRight.euler.x = 8.f * h;
       } else {
-        const float squash = std::sin(Mathf::PI * Mathf::Clamp01((q - 0.85f) / 0.15f));
+        const float squash = Mathf::Sin(Mathf::PI * Mathf::Clamp01((q - 0.85f) / 0.15f));
         p.bodyOffset.y = -0.04f * squash;
         p.bodyScale = {1.f + 0.05f * squash, 1.f - 0.08f * squash, 1.f + 0.05f * squash};
         p.armLeft.euler.z = -10.f;
@@ -234,10 +234,10 @@ Animator::Pose Animator::Evaluate(State s, float t) const {
     case State::Victory: {
       const float period = 0.7f;
       const float q = t / period - std::floor(t / period);
-      const float h = std::sin(Mathf::PI * q);
-      const float wave = 15.f * std::sin(kTau * 2.f * t / period);
+      const float h = Mathf::Sin(Mathf::PI * q);
+      const float wave = 15.f * Mathf::Sin(kTau * 2.f * t / period);
       p.bodyOffset.y = 0.22f * h;
-      p.bodyEuler.y = 20.f * std::sin(kTau * t / (2.f * period));
+      p.bodyEuler.y = 20.f * Mathf::Sin(kTau * t / (2.f * period));
       p.bodyScale = {1.f, 1.f + 0.05f * h, 1.f};
       p.head.euler.x = -10.f;
       p.armLeft.euler = {0.f, 0.f, -(150.f + wave)};

@@ -48,13 +48,13 @@ void ParticleSystem::Emit(int count) {
   const Transform& t = transform();
   const Vector3 origin = t.position();
   const Quaternion rot = t.rotation();
-  const float cosMax = std::cos(Mathf::Clamp(coneAngle, 0.f, 180.f) * Mathf::Deg2Rad);
+  const float cosMax = Mathf::Cos(Mathf::Clamp(coneAngle, 0.f, 180.f) * Mathf::Deg2Rad);
   for (int i = 0; i < count && static_cast<int>(_particles.size()) < maxParticles; ++i) {
     // A direction inside the cone around up: uniform in solid angle.
     const float z = Mathf::LerpUnclamped(1.f, cosMax, Random::value());
     const float phi = Random::Range(0.f, 2.f * Mathf::PI);
     const float s = std::sqrt(std::fmax(0.f, 1.f - z * z));
-    const Vector3 dir = rot * Vector3(s * std::cos(phi), z, s * std::sin(phi));
+    const Vector3 dir = rot * Vector3(s * Mathf::Cos(phi), z, s * Mathf::Sin(phi));
     Particle p;
     p.position = origin + Random::insideUnitSphere() * shapeRadius;
     p.velocity = dir * Roll(startSpeed);

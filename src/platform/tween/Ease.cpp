@@ -1,12 +1,13 @@
 #include "platform/tween/Ease.h"
 
-#include <cmath>
-
 #include "platform/core/Math.h"
 
 namespace Platform {
 namespace {
 constexpr float kBack = 1.70158f;
+
+float Squared(float v) { return v * v; }
+float Cubed(float v) { return v * v * v; }
 
 float OutBounce(float t) {
   constexpr float n = 7.5625f, d = 2.75f;
@@ -28,15 +29,15 @@ float Easing::Evaluate(Ease ease, float t) {
   t = Mathf::Clamp01(t);
   switch (ease) {
     case Ease::Linear: return t;
-    case Ease::InSine: return 1.f - std::cos(t * Mathf::PI * 0.5f);
-    case Ease::OutSine: return std::sin(t * Mathf::PI * 0.5f);
-    case Ease::InOutSine: return -(std::cos(Mathf::PI * t) - 1.f) * 0.5f;
+    case Ease::InSine: return 1.f - Mathf::Cos(t * Mathf::PI * 0.5f);
+    case Ease::OutSine: return Mathf::Sin(t * Mathf::PI * 0.5f);
+    case Ease::InOutSine: return -(Mathf::Cos(Mathf::PI * t) - 1.f) * 0.5f;
     case Ease::InQuad: return t * t;
     case Ease::OutQuad: return 1.f - (1.f - t) * (1.f - t);
-    case Ease::InOutQuad: return t < 0.5f ? 2.f * t * t : 1.f - std::pow(-2.f * t + 2.f, 2.f) * 0.5f;
+    case Ease::InOutQuad: return t < 0.5f ? 2.f * t * t : 1.f - Squared(-2.f * t + 2.f) * 0.5f;
     case Ease::InCubic: return t * t * t;
-    case Ease::OutCubic: return 1.f - std::pow(1.f - t, 3.f);
-    case Ease::InOutCubic: return t < 0.5f ? 4.f * t * t * t : 1.f - std::pow(-2.f * t + 2.f, 3.f) * 0.5f;
+    case Ease::OutCubic: return 1.f - Cubed(1.f - t);
+    case Ease::InOutCubic: return t < 0.5f ? 4.f * t * t * t : 1.f - Cubed(-2.f * t + 2.f) * 0.5f;
     case Ease::InBack: return (kBack + 1.f) * t * t * t - kBack * t * t;
     case Ease::OutBack: {
       float u = t - 1.f;
@@ -44,14 +45,14 @@ float Easing::Evaluate(Ease ease, float t) {
     }
     case Ease::InOutBack: {
       constexpr float c = kBack * 1.525f;
-      return t < 0.5f ? (std::pow(2.f * t, 2.f) * ((c + 1.f) * 2.f * t - c)) * 0.5f
-                      : (std::pow(2.f * t - 2.f, 2.f) * ((c + 1.f) * (t * 2.f - 2.f) + c) + 2.f) * 0.5f;
+      return t < 0.5f ? (Squared(2.f * t) * ((c + 1.f) * 2.f * t - c)) * 0.5f
+                      : (Squared(2.f * t - 2.f) * ((c + 1.f) * (t * 2.f - 2.f) + c) + 2.f) * 0.5f;
     }
     case Ease::OutBounce: return OutBounce(t);
     case Ease::OutElastic: {
       if (t <= 0.f || t >= 1.f) return t;
       constexpr float c = (2.f * Mathf::PI) / 3.f;
-      return std::pow(2.f, -10.f * t) * std::sin((t * 10.f - 0.75f) * c) + 1.f;
+      return Mathf::Pow(2.f, -10.f * t) * Mathf::Sin((t * 10.f - 0.75f) * c) + 1.f;
     }
   }
   return t;

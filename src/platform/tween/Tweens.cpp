@@ -175,8 +175,8 @@ void Goto(std::uint32_t index, float t) {
   float e = p >= 1.f - kEpsilon ? 1.f : Easing::Evaluate(s.ease, p);
   switch (s.kind) {
     case Kind::Scale: tr->SetLocalScale(s.fromV + (s.toV - s.fromV) * e); break;
-    case Kind::LocalRotation: tr->SetLocalRotation(e >= 1.f ? s.toQ : glm::slerp(s.fromQ, s.toQ, e)); break;
-    case Kind::Rotation: tr->SetRotation(e >= 1.f ? s.toQ : glm::slerp(s.fromQ, s.toQ, e)); break;
+    case Kind::LocalRotation: tr->SetLocalRotation(e >= 1.f ? s.toQ : SlerpUnclamped(s.fromQ, s.toQ, e)); break;
+    case Kind::Rotation: tr->SetRotation(e >= 1.f ? s.toQ : SlerpUnclamped(s.fromQ, s.toQ, e)); break;
     case Kind::Float:
       if (s.setter) s.setter(s.fromF + (s.toF - s.fromF) * e);
       break;

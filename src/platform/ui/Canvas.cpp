@@ -46,7 +46,7 @@ float Canvas::scaleFactor() const {
     case ScaleMode::Shrink: return std::max(rw, rh);
     case ScaleMode::MatchWidthOrHeight: {
       float m = Mathf::Clamp01(_match);
-      return std::exp2(std::log2(rw) * (1.f - m) + std::log2(rh) * m);
+      return Mathf::Pow(rw, 1.f - m) * Mathf::Pow(rh, m);  // the simulation's math: the layout decides what a tap hits
     }
     case ScaleMode::ConstantPixelSize: break;
   }

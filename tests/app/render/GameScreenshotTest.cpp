@@ -68,7 +68,7 @@ TEST_F(GameWindow, PlayersTowerAndGroundAreWhereTheCameraPutsThem) {
   // Ground a few units in front of the player (towards the camera's view):
   // green grass unless something stands there, so try a few spots.
   int green = 0;
-  for (float dx : {-4.f, 4.f, -7.f, 7.f})
+  for (float dx : {-4.f, 4.f, -6.f, 6.f})  // 7 units aside reach the portrait window's edges
     for (float dz : {6.f, 9.f}) {
       const Rgb g = BentWorldPixelAt(base + Platform::Vector3(dx, 0.f, dz));
       green += (g.g > g.r + 15 && g.g > g.b + 15) ? 1 : 0;
