@@ -146,8 +146,15 @@ TEST(DuelDodgeTest, TheAutopilotBreaksSidewaysAReactionTimeAfterTheBotThrows) {
     EXPECT_GT(across, 50.f) << "throw " << throws;
     EXPECT_LT(across, 130.f) << "throw " << throws;
     EXPECT_LT(glm::length(pilot.steering() - pilot.duel.DodgeDirection()), 1e-4f) << "throw " << throws;
-    // Let the dodge run out before looking for the next throw.
-    play.Frames(static_cast<int>(pilot.duel.dodgeSeconds * 60.f) + 2);
+    // Let the dodge run out before looking for the next throw; a throw the
+    // bot makes meanwhile brings a dodge of its own, which runs out too.
+    int sinceThrow = 0;
+    for (int wait = 0; wait < 60 * 10 && (pilot.duel.DodgeLeft() > 0.f || sinceThrow <= reactionFrames + 2);
+         ++wait) {
+      const bool armed = gun.PreparedBullet() != nullptr;
+      play.Frames(1);
+      sinceThrow = armed && !gun.PreparedBullet() ? 0 : sinceThrow + 1;
+    }
   }
   EXPECT_EQ(throws, 3);
 }
