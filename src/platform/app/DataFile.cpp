@@ -22,6 +22,7 @@ namespace {
 bool g_killBeforeRename = false;
 bool g_failMoveAside = false;
 bool g_failFolderSync = false;
+std::vector<std::string> g_suffixes;
 const bool registered = Engine::RegisterReset([] { DataFile::Reset(); });
 
 std::string Reason(const char* what, const std::string& path, int err) {
@@ -44,6 +45,11 @@ void SyncDirectory(const std::string& path) {
 // Six characters from the kernel's random source (the process's own
 // generator is seeded for replays and must not be consumed here).
 std::string RandomSuffix() {
+  if (!g_suffixes.empty()) {
+    std::string next = g_suffixes.front();
+    g_suffixes.erase(g_suffixes.begin());
+    return next;
+  }
   static const char alphabet[] = "abcdefghijklmnopqrstuvwxyz0123456789";
   unsigned char raw[6] = {};
   std::size_t got = 0;
@@ -228,11 +234,13 @@ std::string DataFile::MoveAside(const std::string& path, const std::string& tag,
 void DataFile::SimulateKillBeforeRename(bool on) { g_killBeforeRename = on; }
 void DataFile::SimulateMoveAsideFailure(bool on) { g_failMoveAside = on; }
 void DataFile::SimulateFolderSyncFailure(bool on) { g_failFolderSync = on; }
+void DataFile::SimulateTempSuffixes(std::vector<std::string> suffixes) { g_suffixes = std::move(suffixes); }
 
 void DataFile::Reset() {
   g_killBeforeRename = false;
   g_failMoveAside = false;
   g_failFolderSync = false;
+  g_suffixes.clear();
   (void)registered;
 }
 

@@ -49,6 +49,9 @@ class DataFile {
   // Test seam: WriteAtomically stops once the temporary file is on the disk,
   // as if the process were killed just before the rename.
   static void SimulateKillBeforeRename(bool on);
+  // Test seam: the next temporary files get these six-character suffixes, in
+  // order, instead of random ones (so a test can plant something in the way).
+  static void SimulateTempSuffixes(std::vector<std::string> suffixes);
   // Test seam: the flush of the folder after the rename fails as a failing
   // disk would (a real one cannot be made to fail on demand).
   static void SimulateFolderSyncFailure(bool on);
