@@ -64,12 +64,14 @@ const std::string& EmptyString() {
 bool SavedThisFrame() { return S()._savedThisFrame && S()._savedFrame == Platform::Time::frameCount(); }
 
 // Whether the record differs from the last one saved in a way worth a save.
-// The current match's kill count changes at every kill and means nothing once
-// the match is over; an absent track list reads as the empty one it becomes.
+// The kill statistics change at every kill of a match: they are written with
+// the match's result (a save in the middle of play would allocate, and the
+// current match's count means nothing once it is over). An absent track list
+// reads as the empty one it becomes.
 bool ChangedSinceLastSave() {
   State& s = S();
   PlayerData& last = s._lastAttempted;
-  if (last.StatsData && s._data.StatsData) last.StatsData->Kills = s._data.StatsData->Kills;
+  if (last.StatsData && s._data.StatsData) last.StatsData = s._data.StatsData;
   if (!last.LevelTrackDatas && s._data.LevelTrackDatas && s._data.LevelTrackDatas->empty())
     last.LevelTrackDatas.emplace();
   return !(s._data == last);

@@ -413,33 +413,38 @@ TEST_P(PlayerProfileChange, IsSavedAtTheEndOfItsFrame) {
   EXPECT_TRUE(GetParam().kept());
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, PlayerProfileChange,
-                         ::testing::Values(ChangeCase{"Reward", [] { PlayerProfile::AddSoftCurrency(40); },
-                                                      [] { return PlayerProfile::SoftCurrency() == 40; }},
-                                           ChangeCase{"LevelWon", [] { PlayerProfile::SetVisualLevelIndex(1); },
-                                                      [] { return PlayerProfile::VisualLevelIndex() == 1; }},
-                                           ChangeCase{"Purchase", [] { PlayerProfile::SetShouldStartBigger(true); },
-                                                      [] { return PlayerProfile::ShouldStartBigger(); }},
-                                           ChangeCase{"Rename", [] { PlayerProfile::SetName("Ivy"); },
-                                                      [] { return PlayerProfile::Name() == "Ivy"; }},
-                                           ChangeCase{"SoundSwitch", [] { PlayerProfile::SetSoundDisabled(true); },
-                                                      [] { return PlayerProfile::SoundDisabled(); }},
-                                           ChangeCase{"VibrationSwitch",
-                                                      [] { PlayerProfile::SetVibrationDisabled(true); },
-                                                      [] { return PlayerProfile::VibrationDisabled(); }},
-                                           ChangeCase{"BestKillsInPlace", [] { PlayerProfile::Stats().BestKills = 4; },
-                                                      [] { return PlayerProfile::Stats().BestKills == 4; }},
-                                           ChangeCase{"LevelStartedInPlace",
-                                                      [] {
-                                                        PlayerProfile::LevelTrackDatas().push_back({"level_03", 1});
-                                                      },
-                                                      [] { return PlayerProfile::LevelTrackDatas().size() == 1; }}),
-                         [](const auto& p) { return std::string(p.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PlayerProfileChange,
+    ::testing::Values(
+        ChangeCase{"Reward", [] { PlayerProfile::AddSoftCurrency(40); },
+                   [] { return PlayerProfile::SoftCurrency() == 40; }},
+        ChangeCase{"LevelWon", [] { PlayerProfile::SetVisualLevelIndex(1); },
+                   [] { return PlayerProfile::VisualLevelIndex() == 1; }},
+        ChangeCase{"Purchase", [] { PlayerProfile::SetShouldStartBigger(true); },
+                   [] { return PlayerProfile::ShouldStartBigger(); }},
+        ChangeCase{"Rename", [] { PlayerProfile::SetName("Ivy"); }, [] { return PlayerProfile::Name() == "Ivy"; }},
+        ChangeCase{"SoundSwitch", [] { PlayerProfile::SetSoundDisabled(true); },
+                   [] { return PlayerProfile::SoundDisabled(); }},
+        ChangeCase{"VibrationSwitch", [] { PlayerProfile::SetVibrationDisabled(true); },
+                   [] { return PlayerProfile::VibrationDisabled(); }},
+        ChangeCase{"BestKillsWithTheResult",
+                   [] {
+                     PlayerProfile::Stats().BestKills = 4;  // in place, during the match
+                     PlayerProfile::AddSoftCurrency(20);    // the match's reward
+                   },
+                   [] { return PlayerProfile::Stats().BestKills == 4 && PlayerProfile::SoftCurrency() == 20; }},
+        ChangeCase{"LevelStartedInPlace",
+                   [] {
+                     PlayerProfile::LevelTrackDatas().push_back({"level_03", 1});
+                   },
+                   [] { return PlayerProfile::LevelTrackDatas().size() == 1; }}),
+    [](const auto& p) { return std::string(p.param.name); });
 
 TEST_F(PlayerProfileTest, NothingIsWrittenWhileNothingAPlayerWouldMissChanges) {
   Boot();
   Frames(3);
-  PlayerProfile::Stats().Kills = 2;        // the current match's count
+  PlayerProfile::Stats().Kills = 2;  // kills during a match: written with its result
+  PlayerProfile::Stats().BestKills = 2;
   (void)PlayerProfile::LevelTrackDatas();  // created empty on first read
   Frames(3);
   EXPECT_FALSE(fs::exists(ProfilePath()));

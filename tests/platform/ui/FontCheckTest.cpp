@@ -13,6 +13,7 @@
 
 #include "platform/log/LogCapture.h"
 #include "platform/ui/FontCheck.h"
+#include "platform/ui/FontSubset.h"
 #include "platform/ui/UiFonts.h"
 
 namespace {
@@ -47,11 +48,18 @@ void Bake(const std::vector<std::uint8_t>& bytes) {
   atlas.GetTexDataAsAlpha8(&pixels, &w, &h);
 }
 
+// The faces as the desktop finds them and as the browser page carries them
+// (cut down to the characters the UI draws).
 TEST(FontCheckTest, TheShippedFacesPass) {
+  const Platform::CodePointRange drawn[] = {{0x20, 0xFF}};
   for (const char* name : {"DejaVuSans.ttf", "DejaVuSans-Bold.ttf"}) {
     auto font = SystemFont(name);
     ASSERT_FALSE(font.empty()) << name;
     EXPECT_EQ(FontCheck::Problem(font), "") << name;
+    std::string error;
+    auto cut = Platform::SubsetTrueType(font, drawn, error);
+    ASSERT_TRUE(error.empty()) << error;
+    EXPECT_EQ(FontCheck::Problem(cut), "") << name << " cut for the page";
   }
 }
 
