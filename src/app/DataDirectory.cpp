@@ -1,11 +1,14 @@
 #include "app/DataDirectory.h"
 
+#include <unistd.h>
+
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <system_error>
 
 #include "platform/app/BrowserStorage.h"
+#include "platform/app/DataFile.h"
+#include "profile/PlayerProfile.h"
 
 namespace App {
 namespace fs = std::filesystem;
@@ -27,16 +30,38 @@ bool Usable(const fs::path& dir, std::string& why) {
     why = "cannot create " + (dir / "Data").string() + ": " + ec.message();
     return false;
   }
-  fs::path probe = dir / "Data" / ".write-test";
-  {
-    std::ofstream out(probe, std::ios::binary | std::ios::trunc);
-    if (!(out << "ok")) {
-      why = "cannot write in " + (dir / "Data").string();
-      return false;
+  // A fresh file under a random name: whatever stands in the folder (a link
+  // planted under a fixed name, say) is never opened.
+  std::string probe = (dir / "Data" / ".write-test-XXXXXX").string();
+  const int fd = ::mkstemp(probe.data());
+  if (fd < 0) {
+    why = "cannot write in " + (dir / "Data").string();
+    return false;
+  }
+  const bool written = ::write(fd, "ok", 2) == 2;
+  ::close(fd);
+  ::unlink(probe.c_str());
+  if (!written) why = "cannot write in " + (dir / "Data").string();
+  return written;
+}
+
+// The files of a folder that cannot be written, copied into the run's own
+// folder, so the player's progress loads and the run's saves land somewhere.
+// Returns what was copied.
+std::string CopyKeptFiles(const fs::path& from, const fs::path& to) {
+  const fs::path profile = fs::path(Profile::PlayerProfile::DirName) / Profile::PlayerProfile::FileName;
+  std::string copied;
+  for (const fs::path& rel : {profile}) {
+    if (!Platform::DataFile::Exists((from / rel).string())) continue;
+    try {
+      auto bytes = Platform::DataFile::ReadAll((from / rel).string(), Profile::PlayerProfile::MaxFileSize);
+      Platform::DataFile::WriteAtomically((to / rel).string(), bytes);
+      copied = (from / rel).string();
+    } catch (const std::exception&) {
+      // Unreadable there: the run starts a fresh profile, as it would in place.
     }
   }
-  fs::remove(probe, ec);
-  return true;
+  return copied;
 }
 // A fixed shared name could already hold another user's files or links: a
 // folder of our own, made fresh and readable by us alone. Empty on failure.
@@ -55,8 +80,13 @@ std::string DataDirectory::Prepare(const std::string& requested, std::string& me
   if (Usable(dir, why)) return dir.string();
   const std::string own = MakePrivate();
   if (!own.empty()) {
-    message = "Data directory unusable (" + why + "); using the private folder " + own +
-              " for this run (progress is kept there only).";
+    const std::string loaded = CopyKeptFiles(dir, own);
+    if (!loaded.empty())
+      message = "Data directory unusable (" + why + "): progress cannot be saved there. The profile was loaded from " +
+                loaded + "; this run saves it in the private folder " + own + " only.";
+    else
+      message = "Data directory unusable (" + why + "); using the private folder " + own +
+                " for this run (progress is kept there only).";
     return own;
   }
   message = "Data directory unusable (" + why + "); progress will not be saved.";

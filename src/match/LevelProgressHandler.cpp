@@ -134,7 +134,7 @@ void LevelProgressHandler::PayReward(bool win) {
   const int mass = _currentPlayerDasher ? _currentPlayerDasher->Mass() : 0;
   const int reward = Reward(_scMultiplierToPlayerSize, mass, _levelSCReward, win);
   Hub::PlayerRewardCalculated.Fire(reward);
-  PlayerProfile::SetSoftCurrency(PlayerProfile::SoftCurrency() + reward);
+  PlayerProfile::AddSoftCurrency(reward);
 }
 
 }  // namespace Matchmaking

@@ -1,5 +1,7 @@
 #pragma once
+#include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -8,6 +10,25 @@
 #include "profile/StatsData.h"
 
 namespace Profile {
+namespace Nrbf {
+class Graph;
+}
+
+// What a file written by another (newer) build holds that this build does not
+// know: members of the record and of its stats, with all they reach. Kept as
+// read, to be written back unchanged.
+struct KeptMembers {
+  std::shared_ptr<const Nrbf::Graph> graph;
+  std::int32_t rootId = 0;
+  std::vector<std::size_t> root;  // positions in the root's class record
+  std::int32_t statsId = 0;
+  std::vector<std::size_t> stats;  // positions in the stats' class record
+
+  bool empty() const { return root.empty() && stats.empty(); }
+  // The same members with the same values and the same objects behind them
+  // (ids and libraries' ids aside).
+  bool operator==(const KeptMembers& o) const;
+};
 
 // The stored player record. Members in file order; every member starts at its
 // type's zero value (strings, the list and the stats absent).
@@ -32,6 +53,7 @@ struct PlayerData {
   std::optional<Profile::StatsData> StatsData;
   bool ShouldStartBigger = false;
   std::int32_t Version = 0;
+  KeptMembers Kept;  // not a member of the file's record: what rides along with it
 
   bool operator==(const PlayerData&) const = default;
 };

@@ -1,10 +1,13 @@
 #include "profile/PlayerDataFormatter.h"
 
+#include <cstring>
 #include <deque>
 #include <functional>
 #include <string>
+#include <unordered_map>
 
 #include "profile/nrbf/NrbfError.h"
+#include "profile/nrbf/NrbfGraph.h"
 #include "profile/nrbf/NrbfReader.h"
 #include "profile/nrbf/NrbfWriter.h"
 
@@ -59,6 +62,8 @@ class GraphWriter {
     _w.Header(rootId);
     _w.Library(_next++, PlayerDataFormatter::LibraryName);
     auto members = PlayerDataMembers();
+    const Object* keptRoot = Keep(d.Kept, rootId);
+    if (keptRoot) AddKeptDecls(*keptRoot, d.Kept.root, members);
     _w.ClassWithMembersAndTypes(rootId, PlayerDataFormatter::PlayerDataClass, members, kLibraryId);
     String(d.Name);
     _w.Int32(d.VisualLevelIndex);
@@ -81,11 +86,12 @@ class GraphWriter {
     _w.Boolean(d.SoundDisabled);
     _w.Boolean(d.VibrationDisabled);
     if (d.StatsData)
-      Later([this, &d](std::int32_t id) { Stats(id, *d.StatsData); });
+      Later([this, &d](std::int32_t id) { Stats(id, *d.StatsData, d.Kept); });
     else
       _w.ObjectNull();
     _w.Boolean(d.ShouldStartBigger);
     _w.Int32(d.Version);
+    if (keptRoot) KeptValues(*keptRoot, d.Kept.root);
     while (!_queue.empty()) {
       auto job = std::move(_queue.front());
       _queue.pop_front();
@@ -125,14 +131,169 @@ class GraphWriter {
     _w.Int32(static_cast<std::int32_t>(list.size()));  // one modification per appended entry
   }
 
-  void Stats(std::int32_t id, const StatsData& s) {
-    const std::vector<MemberDecl> members = {
+  void Stats(std::int32_t id, const StatsData& s, const KeptMembers& kept) {
+    std::vector<MemberDecl> members = {
         {"Kills", MemberType::Of(PrimitiveType::Int32)},
         {"BestKills", MemberType::Of(PrimitiveType::Int32)},
     };
+    const Object* keptStats = _kept && !kept.stats.empty() ? _kept->Find(kept.statsId) : nullptr;
+    if (keptStats) {
+      _newIds[kept.statsId] = id;
+      AddKeptDecls(*keptStats, kept.stats, members);
+    }
     _w.ClassWithMembersAndTypes(id, PlayerDataFormatter::StatsDataClass, members, kLibraryId);
     _w.Int32(s.Kills);
     _w.Int32(s.BestKills);
+    if (keptStats) KeptValues(*keptStats, kept.stats);
+  }
+
+  // --- what another build stored and this one does not know ---------------
+  // Written back as it was read: the same classes, members, values and
+  // sharing, under new ids; libraries are written before the first record
+  // that names them.
+
+  const Object* Keep(const KeptMembers& kept, std::int32_t rootId) {
+    if (!kept.graph || kept.empty()) return nullptr;
+    _kept = kept.graph.get();
+    const Object* root = _kept->Find(kept.rootId);
+    if (!root || root->kind != Object::Kind::Class) return nullptr;
+    _newIds[kept.rootId] = rootId;
+    _newLibs[root->meta->libraryId] = kLibraryId;
+    return kept.root.empty() ? nullptr : root;
+  }
+
+  void AddKeptDecls(const Object& o, const std::vector<std::size_t>& which, std::vector<MemberDecl>& members) {
+    for (std::size_t i : which) WriteLibrariesOf(o.meta->members[i].type);
+    for (std::size_t i : which) members.push_back({o.meta->members[i].name, Mapped(o.meta->members[i].type)});
+  }
+
+  void KeptValues(const Object& o, const std::vector<std::size_t>& which) {
+    for (std::size_t i : which) KeptValue(o.values[i], o.meta->members[i].type);
+  }
+
+  void WriteLibrary(std::int32_t old) {
+    if (old < 0 || _newLibs.count(old)) return;
+    const std::int32_t id = _next++;
+    const std::string* name = _kept->LibraryName(old);
+    _w.Library(id, name ? *name : PlayerDataFormatter::LibraryName);
+    _newLibs[old] = id;
+  }
+  void WriteLibrariesOf(const MemberType& t) {
+    if (t.binaryType == BinaryType::Class) WriteLibrary(t.libraryId);
+  }
+  MemberType Mapped(MemberType t) const {
+    if (t.binaryType == BinaryType::Class) t.libraryId = _newLibs.at(t.libraryId);
+    return t;
+  }
+
+  void KeptPrimitive(const Value& v, PrimitiveType t) {
+    switch (t) {
+      case PrimitiveType::Boolean:
+      case PrimitiveType::Byte:
+      case PrimitiveType::SByte: _w.Byte(static_cast<std::uint8_t>(v.bits)); break;
+      case PrimitiveType::Int16:
+      case PrimitiveType::UInt16: _w.Int16(static_cast<std::int16_t>(v.bits)); break;
+      case PrimitiveType::Int32:
+      case PrimitiveType::UInt32: _w.Int32(static_cast<std::int32_t>(v.bits)); break;
+      case PrimitiveType::Single: _w.Single(static_cast<float>(v.real)); break;
+      case PrimitiveType::Double: _w.Double(v.real); break;
+      case PrimitiveType::Char: Utf8(static_cast<std::uint32_t>(v.bits)); break;
+      case PrimitiveType::Decimal: _w.String(_kept->Decimal(v)); break;
+      default: _w.Int64(static_cast<std::int64_t>(v.bits)); break;  // Int64, UInt64, TimeSpan, DateTime
+    }
+  }
+
+  void Utf8(std::uint32_t cp) {
+    if (cp < 0x80) {
+      _w.Byte(static_cast<std::uint8_t>(cp));
+    } else if (cp < 0x800) {
+      _w.Byte(static_cast<std::uint8_t>(0xC0 | (cp >> 6)));
+      _w.Byte(static_cast<std::uint8_t>(0x80 | (cp & 0x3F)));
+    } else if (cp < 0x10000) {
+      _w.Byte(static_cast<std::uint8_t>(0xE0 | (cp >> 12)));
+      _w.Byte(static_cast<std::uint8_t>(0x80 | ((cp >> 6) & 0x3F)));
+      _w.Byte(static_cast<std::uint8_t>(0x80 | (cp & 0x3F)));
+    } else {
+      _w.Byte(static_cast<std::uint8_t>(0xF0 | (cp >> 18)));
+      _w.Byte(static_cast<std::uint8_t>(0x80 | ((cp >> 12) & 0x3F)));
+      _w.Byte(static_cast<std::uint8_t>(0x80 | ((cp >> 6) & 0x3F)));
+      _w.Byte(static_cast<std::uint8_t>(0x80 | (cp & 0x3F)));
+    }
+  }
+
+  // One value in a slot declared `declared`.
+  void KeptValue(const Value& v, const MemberType& declared) {
+    if (declared.binaryType == BinaryType::Primitive) return KeptPrimitive(v, declared.primitive);
+    if (v.IsNull()) return _w.ObjectNull();
+    if (v.kind == Value::Kind::Primitive) {
+      _w.MemberPrimitiveTyped(v.type);
+      return KeptPrimitive(v, v.type);
+    }
+    if (auto it = _newIds.find(v.ref); it != _newIds.end()) return _w.MemberReference(it->second);
+    const Object* o = _kept->Find(v.ref);
+    if (o->inlined) {
+      const std::int32_t id = v.ref < 0 ? -(_next++) : _next++;
+      _newIds[v.ref] = id;
+      KeptObject(*o, id);
+      return;
+    }
+    const std::int32_t id = _next++;
+    _newIds[v.ref] = id;
+    _w.MemberReference(id);
+    _queue.push_back({id, [this, o](std::int32_t newId) { KeptObject(*o, newId); }});
+  }
+
+  void KeptObject(const Object& o, std::int32_t id) {
+    switch (o.kind) {
+      case Object::Kind::String: _w.ObjectString(id, o.text); break;
+      case Object::Kind::Class: {
+        const ClassMeta& meta = *o.meta;
+        if (auto it = _metaIds.find(&meta); it != _metaIds.end()) {
+          _w.ClassWithId(id, it->second);
+        } else {
+          WriteLibrary(meta.libraryId);
+          for (const auto& m : meta.members) WriteLibrariesOf(m.type);
+          std::vector<MemberDecl> members;
+          for (const auto& m : meta.members) members.push_back({m.name, Mapped(m.type)});
+          if (meta.libraryId < 0)
+            _w.SystemClassWithMembersAndTypes(id, meta.name, members);
+          else
+            _w.ClassWithMembersAndTypes(id, meta.name, members, _newLibs.at(meta.libraryId));
+          _metaIds[&meta] = id;
+        }
+        for (std::size_t i = 0; i < meta.members.size(); ++i) KeptValue(o.values[i], meta.members[i].type);
+        break;
+      }
+      case Object::Kind::Array: {
+        const MemberType& et = o.elementType;
+        const auto length = static_cast<std::int32_t>(o.values.size());
+        if (et.binaryType == BinaryType::Primitive) {
+          _w.ArraySinglePrimitive(id, length, et.primitive);
+          for (const Value& e : o.values) KeptPrimitive(e, et.primitive);
+          break;
+        }
+        if (et.binaryType == BinaryType::String) {
+          _w.ArraySingleString(id, length);
+        } else if (et.binaryType == BinaryType::Object) {
+          _w.ArraySingleObject(id, length);
+        } else {
+          WriteLibrariesOf(et);
+          _w.BinaryArraySingle(id, length, Mapped(et));
+        }
+        for (std::size_t i = 0; i < o.values.size();) {
+          std::size_t nulls = 0;
+          while (i + nulls < o.values.size() && o.values[i + nulls].IsNull()) ++nulls;
+          if (nulls > 1) {
+            _w.NullMultiple(static_cast<std::int32_t>(nulls));
+            i += nulls;
+          } else {
+            KeptValue(o.values[i], et);
+            ++i;
+          }
+        }
+        break;
+      }
+    }
   }
 
   void Items(std::int32_t id, const std::vector<Data::Levels::LevelTrackData>& list) {
@@ -161,6 +322,10 @@ class GraphWriter {
   NrbfWriter _w;
   std::int32_t _next = 1;
   std::deque<Job> _queue;
+  const Graph* _kept = nullptr;
+  std::unordered_map<std::int32_t, std::int32_t> _newIds;   // kept object id -> id in this stream
+  std::unordered_map<std::int32_t, std::int32_t> _newLibs;  // kept library id -> id in this stream
+  std::unordered_map<const ClassMeta*, std::int32_t> _metaIds;
 };
 
 // --- reading ---------------------------------------------------------------
@@ -211,12 +376,15 @@ class GraphMapper {
       else if (n == "VibrationDisabled")
         d.VibrationDisabled = Bool(v, n);
       else if (n == "StatsData")
-        d.StatsData = Stats(v);
+        d.StatsData = Stats(v, d.Kept);
       else if (n == "ShouldStartBigger")
         d.ShouldStartBigger = Bool(v, n);
       else if (n == "Version")
         d.Version = Int32(v, n);
+      else
+        d.Kept.root.push_back(i);
     }
+    d.Kept.rootId = root.id;
     return d;
   }
 
@@ -260,16 +428,20 @@ class GraphMapper {
     return *o;
   }
 
-  std::optional<StatsData> Stats(const Value& v) const {
+  std::optional<StatsData> Stats(const Value& v, KeptMembers& kept) const {
     if (v.IsNull()) return std::nullopt;
     const Object& o = ClassObject(Referenced(v, "StatsData").id, PlayerDataFormatter::StatsDataClass, "StatsData");
     StatsData s;
+    kept.statsId = o.id;
+    kept.stats.clear();
     for (std::size_t i = 0; i < o.meta->members.size(); ++i) {
       const std::string& n = o.meta->members[i].name;
       if (n == "Kills")
         s.Kills = Int32(o.values[i], n);
       else if (n == "BestKills")
         s.BestKills = Int32(o.values[i], n);
+      else
+        kept.stats.push_back(i);
     }
     return s;
   }
@@ -313,7 +485,91 @@ class GraphMapper {
   const Graph& _g;
 };
 
+// Deep comparison of two kept subgraphs; objects already paired are taken as
+// equal (sharing and cycles end there).
+class KeptComparer {
+ public:
+  // The record's own library is this build's in a stream written back, under
+  // whatever name the other build gave it.
+  KeptComparer(const Graph& a, std::int32_t ownA, const Graph& b, std::int32_t ownB)
+      : _a(a), _b(b), _ownA(ownA), _ownB(ownB) {}
+
+  bool Members(const Object& x, const std::vector<std::size_t>& xi, const Object& y,
+               const std::vector<std::size_t>& yi) {
+    if (xi.size() != yi.size()) return false;
+    for (std::size_t k = 0; k < xi.size(); ++k) {
+      const MemberDecl& mx = x.meta->members[xi[k]];
+      const MemberDecl& my = y.meta->members[yi[k]];
+      if (mx.name != my.name || !SameType(mx.type, my.type) || !SameValue(x.values[xi[k]], y.values[yi[k]]))
+        return false;
+    }
+    return true;
+  }
+
+ private:
+  bool SameLibrary(std::int32_t x, std::int32_t y) const {
+    const std::string* nx = _a.LibraryName(x);
+    const std::string* ny = _b.LibraryName(y);
+    if (x == _ownA || y == _ownB) return x == _ownA && y == _ownB;
+    return (x < 0 && y < 0) || (nx && ny && *nx == *ny);
+  }
+  bool SameType(const MemberType& x, const MemberType& y) const {
+    return x.binaryType == y.binaryType && x.primitive == y.primitive && x.className == y.className &&
+           (x.binaryType != BinaryType::Class || SameLibrary(x.libraryId, y.libraryId));
+  }
+  bool SameValue(const Value& x, const Value& y) {
+    if (x.kind != y.kind) return false;
+    if (x.kind == Value::Kind::Null) return true;
+    if (x.kind == Value::Kind::Primitive) {
+      if (x.type != y.type) return false;
+      if (x.type == PrimitiveType::Decimal) return _a.Decimal(x) == _b.Decimal(y);
+      if (x.type == PrimitiveType::Single || x.type == PrimitiveType::Double)
+        return std::memcmp(&x.real, &y.real, sizeof x.real) == 0;
+      return x.bits == y.bits;
+    }
+    if (auto it = _paired.find(x.ref); it != _paired.end()) return it->second == y.ref;
+    _paired[x.ref] = y.ref;
+    const Object* ox = _a.Find(x.ref);
+    const Object* oy = _b.Find(y.ref);
+    if (!ox || !oy || ox->kind != oy->kind || ox->values.size() != oy->values.size()) return false;
+    if (ox->kind == Object::Kind::String) return ox->text == oy->text;
+    if (ox->kind == Object::Kind::Array && !SameType(ox->elementType, oy->elementType)) return false;
+    if (ox->kind == Object::Kind::Class) {
+      if (ox->meta->name != oy->meta->name || !SameLibrary(ox->meta->libraryId, oy->meta->libraryId) ||
+          ox->meta->members.size() != oy->meta->members.size())
+        return false;
+      for (std::size_t i = 0; i < ox->meta->members.size(); ++i)
+        if (ox->meta->members[i].name != oy->meta->members[i].name ||
+            !SameType(ox->meta->members[i].type, oy->meta->members[i].type))
+          return false;
+    }
+    for (std::size_t i = 0; i < ox->values.size(); ++i)
+      if (!SameValue(ox->values[i], oy->values[i])) return false;
+    return true;
+  }
+
+  const Graph& _a;
+  const Graph& _b;
+  std::int32_t _ownA, _ownB;
+  std::unordered_map<std::int32_t, std::int32_t> _paired;
+};
+
 }  // namespace
+
+bool KeptMembers::operator==(const KeptMembers& o) const {
+  if (empty() || o.empty()) return empty() && o.empty();
+  if (graph == o.graph) return rootId == o.rootId && root == o.root && statsId == o.statsId && stats == o.stats;
+  if (!graph || !o.graph) return false;
+  const Object* ra = graph->Find(rootId);
+  const Object* rb = o.graph->Find(o.rootId);
+  if (!ra || !rb || ra->kind != Object::Kind::Class || rb->kind != Object::Kind::Class) return false;
+  KeptComparer c(*graph, ra->meta->libraryId, *o.graph, rb->meta->libraryId);
+  if (!c.Members(*ra, root, *rb, o.root)) return false;
+  if (stats.empty() && o.stats.empty()) return true;
+  const Object* sa = graph->Find(statsId);
+  const Object* sb = o.graph->Find(o.statsId);
+  return sa && sb && c.Members(*sa, stats, *sb, o.stats);
+}
 
 std::int32_t PlayerDataFormatter::ListCapacity(std::size_t count) {
   if (count == 0) return 0;
@@ -329,8 +585,13 @@ std::vector<std::uint8_t> PlayerDataFormatter::Serialize(const PlayerData& data)
 }
 
 PlayerData PlayerDataFormatter::Deserialize(std::span<const std::uint8_t> bytes) const {
-  Graph g = NrbfReader::Parse(bytes);
-  return GraphMapper(g).Map();
+  auto g = std::make_shared<const Graph>(NrbfReader::Parse(bytes));
+  PlayerData d = GraphMapper(*g).Map();
+  if (d.Kept.empty())
+    d.Kept = {};
+  else
+    d.Kept.graph = std::move(g);
+  return d;
 }
 
 }  // namespace Profile

@@ -13,8 +13,10 @@ class SurrogateSelector;
 // Writes and reads a PlayerData as the .NET binary formatter lays out this
 // graph with its default settings (MS-NRBF), so a .NET peer reads our files and
 // we read its files. Reading maps members by name: members in another order
-// or members we do not know are fine; a member of the wrong type, a root of
-// another class or a malformed stream throws Nrbf::NrbfError.
+// or members we do not know are fine (those of the record and of its stats
+// are kept in PlayerData::Kept, with every object they reach, and written
+// back after ours); a member of the wrong type, a root of another class or a
+// malformed stream throws Nrbf::NrbfError.
 class PlayerDataFormatter {
  public:
   // The code library the record's classes belong to.

@@ -1,5 +1,7 @@
 #include "profile/PlayerProfile.h"
 
+#include <climits>
+#include <cstdint>
 #include <filesystem>
 #include <stdexcept>
 
@@ -12,6 +14,7 @@
 #include "platform/core/Scene.h"
 #include "platform/core/Time.h"
 #include "platform/host/Engine.h"
+#include "platform/host/EngineService.h"
 #include "platform/host/StartupHooks.h"
 #include "platform/log/Log.h"
 #include "profile/PlayerData.h"
@@ -32,6 +35,7 @@ struct State {
   bool _savedThisFrame = false;
   int _savedFrame = -1;             // the frame _savedThisFrame belongs to
   bool _unreadableInPlace = false;  // the file failed to load and could not be moved aside yet
+  PlayerData _lastAttempted;        // the record as last loaded or handed to a save (failed or not)
 };
 
 State& S() {
@@ -59,6 +63,37 @@ const std::string& EmptyString() {
 // numbers gives the same rule without one.
 bool SavedThisFrame() { return S()._savedThisFrame && S()._savedFrame == Platform::Time::frameCount(); }
 
+// Whether the record differs from the last one saved in a way worth a save.
+// The kill statistics change at every kill of a match: they are written with
+// the match's result (a save in the middle of play would allocate, and the
+// current match's count means nothing once it is over). An absent track list
+// reads as the empty one it becomes.
+bool ChangedSinceLastSave() {
+  State& s = S();
+  PlayerData& last = s._lastAttempted;
+  if (last.StatsData && s._data.StatsData) last.StatsData = s._data.StatsData;
+  if (!last.LevelTrackDatas && s._data.LevelTrackDatas && s._data.LevelTrackDatas->empty())
+    last.LevelTrackDatas.emplace();
+  return !(s._data == last);
+}
+
+// Hands the end of every frame to the profile.
+struct EndOfFrameSaver final : Platform::EngineService {
+  void EndOfFrame() override { PlayerProfile::OnEndOfFrame(); }
+};
+EndOfFrameSaver& Saver() {
+  static EndOfFrameSaver saver;
+  return saver;
+}
+
+int Clamped(const char* member, std::int64_t value, std::int64_t lo, std::int64_t hi) {
+  if (value >= lo && value <= hi) return static_cast<int>(value);
+  const std::int64_t kept = value < lo ? lo : hi;
+  Platform::Log::Warning(std::string("PlayerProfile:: ") + member + " " + std::to_string(value) + " is outside [" +
+                         std::to_string(lo) + ", " + std::to_string(hi) + "]; using " + std::to_string(kept));
+  return static_cast<int>(kept);
+}
+
 }  // namespace
 
 struct PlayerProfileStartup {
@@ -80,7 +115,7 @@ void PlayerProfile::SetName(const std::string& value) {
 
 int PlayerProfile::VisualLevelIndex() { return S()._data.VisualLevelIndex; }
 void PlayerProfile::SetVisualLevelIndex(int value) {
-  S()._data.VisualLevelIndex = value < 0 ? 0 : value;
+  S()._data.VisualLevelIndex = value < 0 ? 0 : value > MaxCount ? MaxCount : value;
   ::Data::Hub::CurrentLevelChanged.Fire(S()._data.VisualLevelIndex);
 }
 
@@ -110,6 +145,11 @@ int PlayerProfile::SoftCurrency() { return S()._data.SoftCurrency; }
 void PlayerProfile::SetSoftCurrency(int value) {
   S()._data.SoftCurrency = value;
   ::Data::Hub::SoftCurrencyChanged.Fire(value);
+}
+
+void PlayerProfile::AddSoftCurrency(int delta) {
+  const std::int64_t sum = static_cast<std::int64_t>(S()._data.SoftCurrency) + delta;
+  SetSoftCurrency(static_cast<int>(sum > INT_MAX ? INT_MAX : sum < INT_MIN ? INT_MIN : sum));
 }
 
 StatsData& PlayerProfile::Stats() {
@@ -165,6 +205,9 @@ void PlayerProfile::OnApplicationFocus(bool hasFocus) {
 void PlayerProfile::OnApplicationPause(bool paused) {
   if (paused) SaveData();
 }
+void PlayerProfile::OnEndOfFrame() {
+  if (S()._loadedPreviously && ChangedSinceLastSave()) SaveData();
+}
 
 bool PlayerProfile::IsLoaded() { return S()._loadedPreviously; }
 const PlayerData& PlayerProfile::Record() { return S()._data; }
@@ -183,17 +226,21 @@ void PlayerProfile::Init() {
   LoadData();
   PostProcessLoadedData();
   HandleVersioning();
+  S()._lastAttempted = S()._data;
   S()._loadedPreviously = true;
   // The focus and pause notifications reach scene components; a listener
   // object hands them to this service.
-  if (Platform::Engine::HasInstance())
+  if (Platform::Engine::HasInstance()) {
     Platform::Engine::Instance().scene().CreateGameObject("PlayerProfile").AddComponent<PlayerProfileListener>();
+    Platform::Engine::Instance().AddService(&Saver());
+  }
 }
 
 void PlayerProfile::LoadData() {
   State& s = S();
   s._data = PlayerData{};
   const std::string& path = FullPath();
+  Platform::DataFile::RemoveStaleTemps(path);
   if (!Platform::DataFile::Exists(path)) return;
   std::string closeError;
   try {
@@ -217,12 +264,31 @@ void PlayerProfile::PostProcessLoadedData() {
   else if (static_cast<int>(d.Name->size()) > MaxNameLength)
     d.Name = Utility::CoreExt::Truncate(*d.Name, MaxNameLength);
   if (!d.StatsData) d.StatsData.emplace();
+  ClampRanges();
   UpdateAudioState();
   UpdateVibrationState();
 }
 
+// A record from a newer build keeps its version: it is written back with
+// whatever this build does not know, for that build to read.
 void PlayerProfile::HandleVersioning() {
-  if (S()._data.Version != CurrentVersion) S()._data.Version = CurrentVersion;
+  if (S()._data.Version < CurrentVersion) S()._data.Version = CurrentVersion;
+}
+
+// A readable file may still hold values no game would write; each is logged
+// and brought into range.
+void PlayerProfile::ClampRanges() {
+  PlayerData& d = S()._data;
+  d.VisualLevelIndex = Clamped("VisualLevelIndex", d.VisualLevelIndex, 0, MaxCount);
+  d.CurrentLevelIndex = Clamped("CurrentLevelIndex", d.CurrentLevelIndex, 0, MaxCount);
+  d.LeftLevelsToChangeTheme = Clamped("LeftLevelsToChangeTheme", d.LeftLevelsToChangeTheme, 0, MaxCount);
+  d.SoftCurrency = Clamped("SoftCurrency", d.SoftCurrency, 0, INT_MAX);
+  d.RateUsSessionPlays = Clamped("RateUsSessionPlays", d.RateUsSessionPlays, 0, MaxCount);
+  d.TotalSessionsPlayed = Clamped("TotalSessionsPlayed", d.TotalSessionsPlayed, 0, MaxCount);
+  if (d.LevelTrackDatas)
+    for (auto& t : *d.LevelTrackDatas) t.PassageCount = Clamped("PassageCount", t.PassageCount, 0, MaxCount);
+  d.StatsData->Kills = Clamped("Kills", d.StatsData->Kills, 0, MaxCount);
+  d.StatsData->BestKills = Clamped("BestKills", d.StatsData->BestKills, 0, MaxCount);
 }
 
 // The file that failed to load keeps the player's progress for whoever can
@@ -245,13 +311,14 @@ void PlayerProfile::SaveData() {
   State& s = S();
   if (!s._loadedPreviously) return;
   if (SavedThisFrame()) return;
+  s._lastAttempted = s._data;
   try {
     std::string aside;
     if (!SetUnreadableFileAside(aside)) throw std::runtime_error(aside);
     FullPath();
     Platform::DataFile::CreateDirectories(s._dirPath);
     auto bytes = F().Bf.Serialize(s._data);
-    Platform::DataFile::WriteAtomically(FullPath(), bytes);
+    Platform::DataFile::Store(FullPath(), bytes);
   } catch (const Platform::DataFile::CloseError& e) {
     Platform::Log::Warning(std::string("PlayerProfile:: Failed to save data. Reason: ") + e.what());
   } catch (const std::exception& e) {

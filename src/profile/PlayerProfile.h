@@ -13,8 +13,10 @@ struct PlayerData;
 
 // The single store of everything about the player that survives a restart.
 // Loaded from "Data/PlayerData.dat" under the persistent data directory before
-// the first scene (a start-up hook), kept in memory, and written back whole
-// when the application loses focus or is paused, at most once per frame.
+// the first scene (a start-up hook), kept in memory, and written back whole at
+// the end of any frame in which it changed (a result, a reward, a purchase, a
+// rename, a switch: a crash or a closed tab loses nothing the player saw), and
+// when the application loses focus or is paused; at most once per frame.
 // Getters and setters never touch the file.
 class PlayerProfile {
  public:
@@ -29,11 +31,14 @@ class PlayerProfile {
   // "PlayerData.dat.unreadable-<UTC time>", and the newest few are kept.
   static constexpr const char* UnreadableTag = "unreadable";
   static constexpr int UnreadableKept = 3;
+  // Levels and counters are kept within [0, MaxCount] (loading clamps them),
+  // so adding one to any of them can never overflow.
+  static constexpr int MaxCount = 1'000'000'000;
 
   static const std::string& Name();
   static void SetName(const std::string& value);  // fires Hub::PlayerNameChanged
   static int VisualLevelIndex();
-  static void SetVisualLevelIndex(int value);  // stores max(0, value), fires Hub::CurrentLevelChanged
+  static void SetVisualLevelIndex(int value);  // stores value within [0, MaxCount], fires Hub::CurrentLevelChanged
   static int CurrentLevelIndex();
   static void SetCurrentLevelIndex(int value);
   static bool CurrentLevelIsRandom();
@@ -46,6 +51,8 @@ class PlayerProfile {
   static void SetLeftLevelsToChangeTheme(int value);
   static int SoftCurrency();
   static void SetSoftCurrency(int value);  // fires Hub::SoftCurrencyChanged; no clamping
+  // Adds to the balance, saturating at the int range instead of wrapping.
+  static void AddSoftCurrency(int delta);
   // The profile's one instance; the stats tracker changes it in place.
   static StatsData& Stats();
   static bool RateUsDeniedCompletely();
@@ -76,6 +83,9 @@ class PlayerProfile {
   // Application notifications (delivered by the profile's scene listener).
   static void OnApplicationFocus(bool hasFocus);
   static void OnApplicationPause(bool paused);
+  // Saves the record if it changed since the last save (the engine calls it
+  // at the end of every frame).
+  static void OnEndOfFrame();
 
   static bool IsLoaded();
   // The record in memory (read-only; for tests and diagnostics).
@@ -89,6 +99,7 @@ class PlayerProfile {
   static void LoadData();
   static void PostProcessLoadedData();
   static void HandleVersioning();
+  static void ClampRanges();
   static void SaveData();
   static bool SetUnreadableFileAside(std::string& report);
 };

@@ -85,9 +85,7 @@ void SROptions::SetShootDelay(float value) {
 void SROptions::SetShootCost(int value) { Store(_shootCost, value, Data::Hub::SROptionsIntChanged, N_ShootCost); }
 void SROptions::SetShootDamage(int value) { Store(_shootDamage, value, Data::Hub::SROptionsIntChanged, N_ShootDamage); }
 
-void SROptions::AddSoftCurrency1000() {
-  Profile::PlayerProfile::SetSoftCurrency(Profile::PlayerProfile::SoftCurrency() + 1000);
-}
+void SROptions::AddSoftCurrency1000() { Profile::PlayerProfile::AddSoftCurrency(1000); }
 void SROptions::IncreasePlayer10() { Data::Hub::IncreasePlayer.Fire(10); }
 void SROptions::IncreasePlayer20() { Data::Hub::IncreasePlayer.Fire(20); }
 void SROptions::WinLevel() { Data::Hub::SRCheatsLevelWin.Fire(); }

@@ -81,6 +81,11 @@ class MonoPeer : public ::testing::Test {
     std::string log;
     fs::path source = ProfileTests::SourceDir() / "tests/profile/peer/ProfilePeer.cs";
     if (Shell("mcs -nologo -out:" + Quote(s_exe) + " " + Quote(source), &log) != 0) s_compileError = log;
+    // The newer build of the game, under the same assembly name.
+    fs::create_directories(s_dir / "newer");
+    s_newer = s_dir / "newer" / s_exe.filename();
+    if (Shell("mcs -nologo -define:NEWER -out:" + Quote(s_newer) + " " + Quote(source), &log) != 0)
+      s_compileError = log;
   }
   static void TearDownTestSuite() {
     std::error_code ec;
@@ -94,14 +99,15 @@ class MonoPeer : public ::testing::Test {
     ASSERT_TRUE(s_compileError.empty()) << "the peer program does not compile:\n" << s_compileError;
   }
 
-  static std::string Mono(const std::string& args, int* status) {
+  static std::string Mono(const std::string& args, int* status, const fs::path& exe = s_exe) {
     std::string out;
-    *status = Shell("mono " + Quote(s_exe) + " " + args, &out);
+    *status = Shell("mono " + Quote(exe) + " " + args, &out);
     return out;
   }
 
   static inline fs::path s_dir;
   static inline fs::path s_exe;
+  static inline fs::path s_newer;
   static inline std::string s_compileError;
 };
 
@@ -134,6 +140,33 @@ TEST_F(MonoPeer, WritesWhatWeReadBackEqual) {
       EXPECT_TRUE(bytes == PlayerDataFormatter().Serialize(c.data)) << "the layouts differ";
     }
   }
+}
+
+// A newer build's profile (members and a class this build does not know, a
+// newer version) goes through this build's save and comes back to the newer
+// build with all of it intact, and this build's change in it.
+TEST_F(MonoPeer, ANewerBuildsMembersSurviveOurSave) {
+  PlayerData known = ProfileTests::Typical();
+  known.Version = 7;
+  const std::string extras =
+      "Title=s:" + std::string("4368616d70") +  // "Champ"
+      "\nGems=-9000000000\nPet=s:636174,3,s:646f67\nBadges=3\nBadge=s:61\nBadge=null\nBadge=s:62\nStreak=12\n";
+  fs::path recordText = s_dir / "record_newer.txt";
+  fs::path theirs = s_dir / "newer_written.dat";
+  fs::path ours = s_dir / "ours_after_newer.dat";
+  { std::ofstream(recordText) << ProfileTests::Dump(known) << extras; }
+  int status;
+  std::string out = Mono("write " + Quote(recordText) + " " + Quote(theirs), &status, s_newer);
+  ASSERT_EQ(status, 0) << out;
+  PlayerData d = PlayerDataFormatter().Deserialize(ProfileTests::ReadFile(theirs));
+  EXPECT_EQ(ProfileTests::Dump(d), ProfileTests::Dump(known));
+  EXPECT_FALSE(d.Kept.empty());
+  d.SoftCurrency = 4321;  // this build plays a match
+  ProfileTests::WriteFile(ours, PlayerDataFormatter().Serialize(d));
+  std::string dump = Mono("dump " + Quote(ours), &status, s_newer);
+  ASSERT_EQ(status, 0) << dump;
+  known.SoftCurrency = 4321;
+  EXPECT_EQ(dump, ProfileTests::Dump(known) + extras);
 }
 
 }  // namespace

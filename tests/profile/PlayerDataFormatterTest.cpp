@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <stdexcept>
 
 #include "ProfileTestSupport.h"
 #include "profile/PlayerDataFormatter.h"
 #include "profile/nrbf/NrbfError.h"
+#include "profile/nrbf/NrbfGraph.h"
 #include "profile/nrbf/NrbfReader.h"
 #include "profile/nrbf/NrbfWriter.h"
 
@@ -57,6 +59,26 @@ void WriteStats(NrbfWriter& w, std::int32_t id, std::int32_t kills, std::int32_t
   w.ClassWithMembersAndTypes(id, PlayerDataFormatter::StatsDataClass, m, 2);
   w.Int32(kills);
   w.Int32(best);
+}
+
+Member FlagsMember() {
+  return {{"Flags", MemberType{BinaryType::PrimitiveArray, PrimitiveType::Int16, {}, 0}},
+          [](NrbfWriter& w) { w.MemberReference(6); }};
+}
+Member WordsMember() {
+  return {{"Words", MemberType{BinaryType::StringArray, PrimitiveType::None, {}, 0}},
+          [](NrbfWriter& w) { w.MemberReference(7); }};
+}
+
+// The arrays behind the "Flags" (object 6) and "Words" (object 7) members of
+// the tests below: three shorts, and a string, two nulls and the string again.
+void WriteFlagsAndWords(NrbfWriter& w) {
+  w.ArraySinglePrimitive(6, 3, PrimitiveType::Int16);
+  w.Int16(1), w.Int16(-2), w.Int16(3);
+  w.ArraySingleString(7, 4);
+  w.ObjectString(9, "a");
+  w.NullMultiple(2);
+  w.MemberReference(9);
 }
 
 PlayerData Decode(const std::vector<std::uint8_t>& bytes) { return PlayerDataFormatter().Deserialize(bytes); }
@@ -170,10 +192,8 @@ TEST(PlayerDataFormatterReading, MapsMembersByNameWhateverTheirOrderAndIgnoresUn
       Ref("StatsData", StatsType(), 4),
       Int("SoftCurrency", 77),
       Ref("SomethingNew", MemberType::Class("Profile.FutureThing", 2), 5),
-      Member{{"Flags", MemberType{BinaryType::PrimitiveArray, PrimitiveType::Int16, {}, 0}},
-             [](NrbfWriter& w) { w.MemberReference(6); }},
-      Member{{"Words", MemberType{BinaryType::StringArray, PrimitiveType::None, {}, 0}},
-             [](NrbfWriter& w) { w.MemberReference(7); }},
+      FlagsMember(),
+      WordsMember(),
       Member{{"Boxed", MemberType{BinaryType::Object, PrimitiveType::None, {}, 0}},
              [](NrbfWriter& w) {
                w.MemberPrimitiveTyped(PrimitiveType::Int64);
@@ -186,12 +206,7 @@ TEST(PlayerDataFormatterReading, MapsMembersByNameWhateverTheirOrderAndIgnoresUn
     std::vector<MemberDecl> m = {{"Payload", MemberType::Of(PrimitiveType::Int32)}};
     w.ClassWithMembersAndTypes(5, "Profile.FutureThing", m, 2);
     w.Int32(1);
-    w.ArraySinglePrimitive(6, 3, PrimitiveType::Int16);
-    w.Int16(1), w.Int16(-2), w.Int16(3);
-    w.ArraySingleString(7, 4);
-    w.ObjectString(9, "a");
-    w.NullMultiple(2);
-    w.MemberReference(9);
+    WriteFlagsAndWords(w);
   });
   PlayerData d = Decode(bytes);
   EXPECT_EQ(d.Version, 2);
@@ -202,6 +217,90 @@ TEST(PlayerDataFormatterReading, MapsMembersByNameWhateverTheirOrderAndIgnoresUn
   EXPECT_EQ(d.Name, "Reordered");
   EXPECT_FALSE(d.LevelTrackDatas);  // missing members keep their zero value
   EXPECT_EQ(d.VisualLevelIndex, 0);
+}
+
+// A newer build's file: members and classes this build does not know, in the
+// record, in its stats, in another library and inline, come back unchanged
+// after ours when the record is written again.
+TEST(PlayerDataFormatterForwardCompatibility, UnknownMembersAndClassesAreWrittenBackAsTheyWere) {
+  std::vector<Member> members = {
+      Str("Name", 3, "Newer"),
+      Int("SoftCurrency", 55),
+      Member{{"Extra", MemberType::Of(PrimitiveType::Double)}, [](NrbfWriter& w) { w.Double(2.5); }},
+      Ref("StatsData", StatsType(), 4),
+      Ref("SomethingNew", MemberType::Class("Profile.FutureThing", 2), 5),
+      FlagsMember(),
+      WordsMember(),
+      Member{{"Boxed", MemberType{BinaryType::Object, PrimitiveType::None, {}, 0}},
+             [](NrbfWriter& w) {
+               w.MemberPrimitiveTyped(PrimitiveType::Decimal);
+               w.String("12.50");
+             }},
+      Member{{"Motto", MemberType::String()}, [](NrbfWriter& w) { w.MemberReference(3); }},  // shares Name's string
+      Int("Version", 99),
+  };
+  auto bytes = Stream(members, [](NrbfWriter& w) {
+    std::vector<MemberDecl> stats = {{"Kills", MemberType::Of(PrimitiveType::Int32)},
+                                     {"Streak", MemberType::Of(PrimitiveType::Int64)},
+                                     {"BestKills", MemberType::Of(PrimitiveType::Int32)}};
+    w.ClassWithMembersAndTypes(4, PlayerDataFormatter::StatsDataClass, stats, 2);
+    w.Int32(1), w.Int64(-77), w.Int32(8);
+    w.Library(20, "Pets, Version=2.0.0.0, Culture=neutral, PublicKeyToken=null");
+    std::vector<MemberDecl> future = {{"Payload", MemberType::Of(PrimitiveType::Int32)},
+                                      {"Pet", MemberType::Class("Pets.Pet", 20)}};
+    w.ClassWithMembersAndTypes(5, "Profile.FutureThing", future, 2);
+    w.Int32(1);
+    std::vector<MemberDecl> pet = {{"Kind", MemberType::String()}, {"Age", MemberType::Of(PrimitiveType::Byte)}};
+    w.ClassWithMembersAndTypes(-30, "Pets.Pet", pet, 20);  // a value type, inline
+    w.ObjectString(31, "cat");
+    w.Byte(3);
+    WriteFlagsAndWords(w);
+  });
+  PlayerData d = Decode(bytes);
+  d.SoftCurrency = 60;  // this build's change
+  auto written = PlayerDataFormatter().Serialize(d);
+
+  Graph g = NrbfReader::Parse(written);
+  const Object& root = *g.Root();
+  auto member = [&](const Object& o, const char* name) -> const Value& {
+    const Value* v = o.Member(name);
+    if (!v) throw std::runtime_error(std::string("no member ") + name);
+    return *v;
+  };
+  auto object = [&](const Value& v) -> const Object& { return *g.Find(v.ref); };
+  EXPECT_EQ(member(root, "SoftCurrency").AsInt32(), 60);
+  EXPECT_EQ(member(root, "Version").AsInt32(), 99);
+  EXPECT_EQ(member(root, "Extra").real, 2.5);
+  const Object& thing = object(member(root, "SomethingNew"));
+  EXPECT_EQ(thing.meta->name, "Profile.FutureThing");
+  EXPECT_EQ(*g.LibraryName(thing.meta->libraryId), kLib);
+  EXPECT_EQ(member(thing, "Payload").AsInt32(), 1);
+  const Object& petObject = object(member(thing, "Pet"));
+  EXPECT_EQ(petObject.meta->name, "Pets.Pet");
+  EXPECT_EQ(*g.LibraryName(petObject.meta->libraryId), "Pets, Version=2.0.0.0, Culture=neutral, PublicKeyToken=null");
+  EXPECT_TRUE(petObject.inlined);
+  EXPECT_LT(petObject.id, 0);
+  EXPECT_EQ(*g.StringOf(member(petObject, "Kind")), "cat");
+  EXPECT_EQ(member(petObject, "Age").bits, 3u);
+  const Object& flags = object(member(root, "Flags"));
+  ASSERT_EQ(flags.values.size(), 3u);
+  EXPECT_EQ(static_cast<std::int16_t>(flags.values[1].bits), -2);
+  const Object& words = object(member(root, "Words"));
+  ASSERT_EQ(words.values.size(), 4u);
+  EXPECT_EQ(*g.StringOf(words.values[0]), "a");
+  EXPECT_TRUE(words.values[1].IsNull() && words.values[2].IsNull());
+  EXPECT_EQ(words.values[3].ref, words.values[0].ref);  // still one shared string
+  EXPECT_EQ(g.Decimal(member(root, "Boxed")), "12.50");
+  EXPECT_EQ(*g.StringOf(member(root, "Motto")), "Newer");
+  const Object& stats = object(member(root, "StatsData"));
+  EXPECT_EQ(member(stats, "Streak").AsInt64(), -77);
+  EXPECT_EQ(member(stats, "BestKills").AsInt32(), 8);
+  // And it reads back as the same record with the same kept members.
+  PlayerData back = Decode(written);
+  EXPECT_EQ(Dump(back), Dump(d));
+  EXPECT_TRUE(back == d);
+  back.Kept.stats.clear();
+  EXPECT_FALSE(back == d);  // the comparison sees the kept members
 }
 
 TEST(PlayerDataFormatterReading, FollowsSharedStringsRepeatedClassRecordsAndLateLibraries) {

@@ -2,8 +2,11 @@
 
 #include <algorithm>
 #include <chrono>
+#include <climits>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 
 #include "ProfileTestSupport.h"
@@ -69,6 +72,13 @@ class PlayerProfileTest : public ::testing::Test {
   }
   void Store(const PlayerData& d) { Store(PlayerDataFormatter().Serialize(d)); }
   PlayerData Stored() const { return PlayerDataFormatter().Deserialize(ProfileTests::ReadFile(ProfilePath())); }
+  // Temporary files of the profile's saves that are still on the disk.
+  std::vector<fs::path> Temps() const {
+    std::vector<fs::path> found;
+    for (const auto& e : fs::directory_iterator(DataDir()))
+      if (e.path().filename().string().rfind("PlayerData.dat.tmp", 0) == 0) found.push_back(e.path());
+    return found;
+  }
   // The unreadable profiles moved out of the way, oldest first.
   std::vector<fs::path> SetAside() const {
     std::vector<fs::path> found;
@@ -329,19 +339,181 @@ INSTANTIATE_TEST_SUITE_P(
                  "\xC3\xA4\xC3\xA4\xC3\xA4\xC3\xA4\xC3\xA4\xC3\xA4\xC3\xB6\xC3\xB6\xC3\xB6\xC3\xB6"}),
     [](const auto& p) { return std::string(p.param.name); });
 
-class PlayerProfileVersion : public PlayerProfileTest, public ::testing::WithParamInterface<int> {};
+struct VersionCase {
+  int stored;
+  int loaded;
+};
+class PlayerProfileVersion : public PlayerProfileTest, public ::testing::WithParamInterface<VersionCase> {};
 
-TEST_P(PlayerProfileVersion, AnyStoredVersionBecomesTheCurrentOneAndTheRestIsKept) {
+// An older layout is brought up to this one; a newer build's version is kept
+// (and written back), so that build still knows what it wrote.
+TEST_P(PlayerProfileVersion, AnOlderVersionBecomesTheCurrentOneANewerOneIsKept) {
   PlayerData d = ProfileTests::Typical();
-  d.Version = GetParam();
+  d.Version = GetParam().stored;
   Store(d);
   Boot();
   PlayerData expected = d;
-  expected.Version = 1;
+  expected.Version = GetParam().loaded;
   EXPECT_EQ(ProfileTests::Dump(PlayerProfile::Record()), ProfileTests::Dump(expected));
+  PlayerProfile::SetSoftCurrency(5);
+  engine->NotifyPause(true);
+  EXPECT_EQ(Stored().Version, GetParam().loaded);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, PlayerProfileVersion, ::testing::Values(0, 1, 2, -7));
+INSTANTIATE_TEST_SUITE_P(Cases, PlayerProfileVersion,
+                         ::testing::Values(VersionCase{0, 1}, VersionCase{-7, 1}, VersionCase{1, 1}, VersionCase{2, 2},
+                                           VersionCase{99, 99}));
+
+// What a newer build stored and this one does not know survives this build's saves.
+TEST_F(PlayerProfileTest, MembersOfANewerBuildSurviveASave) {
+  auto bytes = PlayerDataFormatter().Serialize(ProfileTests::Typical());
+  // Same-length renames make members this build does not know: a bool, and a
+  // whole object graph (the list, its array and records).
+  auto rename = [&bytes](std::string from, std::string to) {
+    auto at = std::search(bytes.begin(), bytes.end(), from.begin(), from.end());
+    ASSERT_NE(at, bytes.end()) << from;
+    std::copy(to.begin(), to.end(), at);
+  };
+  rename("HasNoAds", "HasNoAdz");
+  rename("LevelTrackDatas", "LevelTrackDatax");
+  Store(bytes);
+  Boot();
+  PlayerProfile::SetSoftCurrency(3);
+  engine->NotifyPause(true);
+  Restart();
+  EXPECT_EQ(PlayerProfile::SoftCurrency(), 3);
+  const PlayerData& back = PlayerProfile::Record();
+  ASSERT_EQ(back.Kept.root.size(), 2u);
+  PlayerData newer = PlayerDataFormatter().Deserialize(bytes);
+  EXPECT_TRUE(back.Kept == newer.Kept);
+  auto text = ProfileTests::ReadFile(ProfilePath());
+  for (const char* kept : {"HasNoAdz", "LevelTrackDatax", "level_02"})
+    EXPECT_NE(std::search(text.begin(), text.end(), kept, kept + std::strlen(kept)), text.end()) << kept;
+}
+
+// --- saving whenever the record changes ----------------------------------------
+
+struct ChangeCase {
+  const char* name;
+  std::function<void()> change;
+  std::function<bool()> kept;  // after a restart
+};
+void PrintTo(const ChangeCase& c, std::ostream* os) { *os << c.name; }
+
+class PlayerProfileChange : public PlayerProfileTest, public ::testing::WithParamInterface<ChangeCase> {};
+
+// A change the player would miss is on the disk once its frame ends: a kill
+// of the process right after that loses nothing.
+TEST_P(PlayerProfileChange, IsSavedAtTheEndOfItsFrame) {
+  Boot();
+  Frames(2);
+  GetParam().change();
+  Frames(1);
+  Restart();  // no focus loss, no pause: as after a kill
+  EXPECT_TRUE(GetParam().kept());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PlayerProfileChange,
+    ::testing::Values(
+        ChangeCase{"Reward", [] { PlayerProfile::AddSoftCurrency(40); },
+                   [] { return PlayerProfile::SoftCurrency() == 40; }},
+        ChangeCase{"LevelWon", [] { PlayerProfile::SetVisualLevelIndex(1); },
+                   [] { return PlayerProfile::VisualLevelIndex() == 1; }},
+        ChangeCase{"Purchase", [] { PlayerProfile::SetShouldStartBigger(true); },
+                   [] { return PlayerProfile::ShouldStartBigger(); }},
+        ChangeCase{"Rename", [] { PlayerProfile::SetName("Ivy"); }, [] { return PlayerProfile::Name() == "Ivy"; }},
+        ChangeCase{"SoundSwitch", [] { PlayerProfile::SetSoundDisabled(true); },
+                   [] { return PlayerProfile::SoundDisabled(); }},
+        ChangeCase{"VibrationSwitch", [] { PlayerProfile::SetVibrationDisabled(true); },
+                   [] { return PlayerProfile::VibrationDisabled(); }},
+        ChangeCase{"BestKillsWithTheResult",
+                   [] {
+                     PlayerProfile::Stats().BestKills = 4;  // in place, during the match
+                     PlayerProfile::AddSoftCurrency(20);    // the match's reward
+                   },
+                   [] { return PlayerProfile::Stats().BestKills == 4 && PlayerProfile::SoftCurrency() == 20; }},
+        ChangeCase{"LevelStartedInPlace",
+                   [] {
+                     PlayerProfile::LevelTrackDatas().push_back({"level_03", 1});
+                   },
+                   [] { return PlayerProfile::LevelTrackDatas().size() == 1; }}),
+    [](const auto& p) { return std::string(p.param.name); });
+
+TEST_F(PlayerProfileTest, NothingIsWrittenWhileNothingAPlayerWouldMissChanges) {
+  Boot();
+  Frames(3);
+  PlayerProfile::Stats().Kills = 2;  // kills during a match: written with its result
+  PlayerProfile::Stats().BestKills = 2;
+  (void)PlayerProfile::LevelTrackDatas();  // created empty on first read
+  Frames(3);
+  EXPECT_FALSE(fs::exists(ProfilePath()));
+}
+
+TEST_F(PlayerProfileTest, ChangesInOneFrameAreWrittenOnceAndAFailedSaveWaitsForTheNextChange) {
+  ProfileTests::WriteFile(DataDir(), {1, 2, 3});  // a file where the folder should be
+  Boot();
+  Platform::LogCapture log;
+  PlayerProfile::AddSoftCurrency(10);
+  PlayerProfile::SetVisualLevelIndex(2);
+  Frames(3);
+  EXPECT_EQ(log.Count(LogLevel::Warning, "Failed to save player data"), 1);  // not once a frame
+  fs::remove(DataDir());
+  PlayerProfile::AddSoftCurrency(1);
+  Frames(1);
+  EXPECT_EQ(log.Count(LogLevel::Warning), 1);
+  EXPECT_EQ(Stored().SoftCurrency, 11);
+  EXPECT_EQ(Stored().VisualLevelIndex, 2);
+}
+
+// --- ranges ------------------------------------------------------------------
+
+TEST_F(PlayerProfileTest, OutOfRangeMembersAreLoggedAndClampedOnLoad) {
+  PlayerData d = ProfileTests::Typical();
+  d.VisualLevelIndex = INT32_MAX;
+  d.CurrentLevelIndex = -4;
+  d.LeftLevelsToChangeTheme = INT32_MIN;
+  d.SoftCurrency = -1;
+  d.RateUsSessionPlays = -2;
+  d.TotalSessionsPlayed = PlayerProfile::MaxCount + 1;
+  d.LevelTrackDatas = std::vector<Data::Levels::LevelTrackData>{{"a", -5}, {"b", PlayerProfile::MaxCount}};
+  d.StatsData = StatsData{-1, INT32_MAX};
+  Store(d);
+  Platform::LogCapture log;
+  Boot();
+  const PlayerData& r = PlayerProfile::Record();
+  EXPECT_EQ(r.VisualLevelIndex, PlayerProfile::MaxCount);
+  EXPECT_EQ(r.CurrentLevelIndex, 0);
+  EXPECT_EQ(r.LeftLevelsToChangeTheme, 0);
+  EXPECT_EQ(r.SoftCurrency, 0);
+  EXPECT_EQ(r.RateUsSessionPlays, 0);
+  EXPECT_EQ(r.TotalSessionsPlayed, PlayerProfile::MaxCount);
+  EXPECT_EQ((*r.LevelTrackDatas)[0].PassageCount, 0);
+  EXPECT_EQ((*r.LevelTrackDatas)[1].PassageCount, PlayerProfile::MaxCount);  // on the limit: kept
+  EXPECT_EQ(*r.StatsData, (StatsData{0, PlayerProfile::MaxCount}));
+  EXPECT_EQ(log.Count(LogLevel::Warning, "PlayerProfile:: "), 9);
+  EXPECT_EQ(log.Count(LogLevel::Warning, "VisualLevelIndex 2147483647 is outside [0, 1000000000]"), 1);
+  // One more win or match from the top cannot wrap around.
+  PlayerProfile::SetVisualLevelIndex(PlayerProfile::VisualLevelIndex() + 1);
+  EXPECT_EQ(PlayerProfile::VisualLevelIndex(), PlayerProfile::MaxCount);
+}
+
+TEST_F(PlayerProfileTest, SoftCurrencySaturatesInsteadOfWrapping) {
+  Boot();
+  std::vector<int> fired;
+  Data::Hub::SoftCurrencyChanged.Subscribe([&](int v) { fired.push_back(v); });
+  PlayerProfile::SetSoftCurrency(INT32_MAX - 5);
+  PlayerProfile::AddSoftCurrency(5);
+  EXPECT_EQ(PlayerProfile::SoftCurrency(), INT32_MAX);
+  PlayerProfile::AddSoftCurrency(100);
+  EXPECT_EQ(PlayerProfile::SoftCurrency(), INT32_MAX);
+  PlayerProfile::SetSoftCurrency(-10);
+  PlayerProfile::AddSoftCurrency(INT32_MIN);
+  EXPECT_EQ(PlayerProfile::SoftCurrency(), INT32_MIN);
+  PlayerProfile::AddSoftCurrency(-3);
+  EXPECT_EQ(PlayerProfile::SoftCurrency(), INT32_MIN);
+  EXPECT_EQ(fired, (std::vector<int>{INT32_MAX - 5, INT32_MAX, INT32_MAX, -10, INT32_MIN, INT32_MIN}));
+}
 
 TEST_F(PlayerProfileTest, SavesAtMostOncePerFrame) {
   Boot();
@@ -413,28 +585,36 @@ TEST_F(PlayerProfileTest, AKillBetweenWritingAndRenamingLeavesTheOldProfile) {
   Platform::DataFile::SimulateKillBeforeRename(true);
   engine->NotifyPause(true);
   // The new record reached the disk only in the temporary file.
-  EXPECT_EQ(PlayerDataFormatter().Deserialize(ProfileTests::ReadFile(ProfilePath().string() + ".tmp")).SoftCurrency,
-            999999);
+  ASSERT_EQ(Temps().size(), 1u);
+  EXPECT_EQ(PlayerDataFormatter().Deserialize(ProfileTests::ReadFile(Temps()[0])).SoftCurrency, 999999);
   EXPECT_EQ(Stored().SoftCurrency, old.SoftCurrency);
 
   Platform::LogCapture log;
   Restart();  // the next process
   EXPECT_EQ(log.Count(LogLevel::Warning), 0);
   EXPECT_EQ(ProfileTests::Dump(PlayerProfile::Record()), ProfileTests::Dump(old));
+  EXPECT_TRUE(Temps().empty());  // what the killed run left is cleared away
   PlayerProfile::SetSoftCurrency(7);
   engine->NotifyFocus(false);
   EXPECT_EQ(Stored().SoftCurrency, 7);
-  EXPECT_FALSE(fs::exists(ProfilePath().string() + ".tmp"));
+  EXPECT_TRUE(Temps().empty());
 }
 
-TEST_F(PlayerProfileTest, APartialTemporaryFileFromAnEarlierCrashIsIgnoredAndReplaced) {
+// Leftover temporary files, a torn one and a planted link among them, are
+// removed at the start; the link's target is never written or removed.
+TEST_F(PlayerProfileTest, LeftoverTemporaryFilesAreRemovedAndALinkAmongThemIsNeverFollowed) {
   Store(ProfileTests::Typical());
-  ProfileTests::WriteFile(ProfilePath().string() + ".tmp", {0x00, 0x01, 0x00});
+  ProfileTests::WriteFile(ProfilePath().string() + ".tmp-a1b2c3", {0x00, 0x01, 0x00});
+  const fs::path victim = dir.path() / "victim.txt";
+  ProfileTests::WriteFile(victim, {'k', 'e', 'e', 'p'});
+  fs::create_symlink(victim, ProfilePath().string() + ".tmp-zzzzzz");
   Boot();
   EXPECT_EQ(PlayerProfile::Name(), "Runner");
+  EXPECT_TRUE(Temps().empty());
   engine->NotifyPause(true);
   EXPECT_EQ(Stored().Name, "Runner");
-  EXPECT_FALSE(fs::exists(ProfilePath().string() + ".tmp"));
+  EXPECT_FALSE(fs::is_symlink(ProfilePath()));
+  EXPECT_EQ(ProfileTests::ReadFile(victim), (std::vector<std::uint8_t>{'k', 'e', 'e', 'p'}));
 }
 
 TEST_F(PlayerProfileTest, AFailedSaveIsLoggedAndRetriedAtTheNextTrigger) {

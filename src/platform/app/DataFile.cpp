@@ -1,6 +1,7 @@
 #include "platform/app/DataFile.h"
 
 #include <fcntl.h>
+#include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -12,6 +13,7 @@
 #include <ctime>
 #include <filesystem>
 
+#include "platform/app/BrowserStorage.h"
 #include "platform/host/Engine.h"
 
 namespace Platform {
@@ -19,19 +21,64 @@ namespace {
 
 bool g_killBeforeRename = false;
 bool g_failMoveAside = false;
+bool g_failFolderSync = false;
+std::vector<std::string> g_suffixes;
 const bool registered = Engine::RegisterReset([] { DataFile::Reset(); });
 
 std::string Reason(const char* what, const std::string& path, int err) {
   return std::string(what) + " " + path + ": " + std::strerror(err);
 }
 
-// Flushes a directory entry change (the rename) to the disk.
+// Flushes a directory entry change (the rename) to the disk. File systems
+// that cannot flush a folder say so with EINVAL; anything else is a failure.
 void SyncDirectory(const std::string& path) {
   std::string dir = std::filesystem::path(path).parent_path().string();
-  int fd = ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return;
-  ::fsync(fd);
+  if (dir.empty()) dir = ".";
+  int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) throw std::runtime_error(Reason("cannot open the folder", dir, errno));
+  int err = ::fsync(fd) == 0 ? 0 : errno;
   ::close(fd);
+  if (g_failFolderSync) err = EIO;
+  if (err != 0 && err != EINVAL) throw std::runtime_error(Reason("cannot flush the folder", dir, err));
+}
+
+// Six characters from the kernel's random source (the process's own
+// generator is seeded for replays and must not be consumed here).
+std::string RandomSuffix() {
+  if (!g_suffixes.empty()) {
+    std::string next = g_suffixes.front();
+    g_suffixes.erase(g_suffixes.begin());
+    return next;
+  }
+  static const char alphabet[] = "abcdefghijklmnopqrstuvwxyz0123456789";
+  unsigned char raw[6] = {};
+  std::size_t got = 0;
+  while (got < sizeof raw) {
+    ssize_t n = ::getrandom(raw + got, sizeof raw - got, 0);
+    if (n > 0)
+      got += static_cast<std::size_t>(n);
+    else if (n < 0 && errno != EINTR)
+      break;
+  }
+  if (got < sizeof raw) {  // no random source: time and address still differ between tries
+    std::uint64_t v = static_cast<std::uint64_t>(std::time(nullptr)) ^ reinterpret_cast<std::uintptr_t>(&got) ^
+                      (static_cast<std::uint64_t>(::getpid()) << 20) ^ static_cast<std::uint64_t>(std::clock());
+    for (auto& b : raw) b = static_cast<unsigned char>(v >>= 5);
+  }
+  std::string out;
+  for (unsigned char b : raw) out += alphabet[b % (sizeof alphabet - 1)];
+  return out;
+}
+
+// A new file that did not exist before, opened for writing; never a link.
+int CreateFresh(const std::string& prefix, std::string& name) {
+  for (int attempt = 0; attempt < 16; ++attempt) {
+    name = prefix + RandomSuffix();
+    int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+    if (fd >= 0 || errno != EEXIST) return fd;
+  }
+  errno = EEXIST;
+  return -1;
 }
 
 }  // namespace
@@ -48,14 +95,19 @@ void DataFile::CreateDirectories(const std::string& path) {
 }
 
 std::vector<std::uint8_t> DataFile::ReadAll(const std::string& path, std::size_t maxBytes, std::string* closeError) {
-  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  // Non-blocking, so a FIFO in the file's place cannot stall the game.
+  int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) throw std::runtime_error(Reason("cannot open", path, errno));
+  struct stat info {};
+  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+    ::close(fd);
+    throw std::runtime_error(path + " is not a regular file");
+  }
   auto tooLarge = [&] {
     ::close(fd);
     throw std::runtime_error(path + " is larger than " + std::to_string(maxBytes) + " bytes");
   };
-  struct stat info {};
-  if (::fstat(fd, &info) == 0 && info.st_size > 0 && static_cast<std::uintmax_t>(info.st_size) > maxBytes) tooLarge();
+  if (info.st_size > 0 && static_cast<std::uintmax_t>(info.st_size) > maxBytes) tooLarge();
   std::vector<std::uint8_t> bytes;
   std::uint8_t buf[16384];
   for (;;) {
@@ -76,8 +128,8 @@ std::vector<std::uint8_t> DataFile::ReadAll(const std::string& path, std::size_t
 }
 
 void DataFile::WriteAtomically(const std::string& path, std::span<const std::uint8_t> bytes) {
-  const std::string temp = TempPathFor(path);
-  int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  std::string temp;
+  int fd = CreateFresh(TempPrefixFor(path), temp);
   if (fd < 0) throw std::runtime_error(Reason("cannot create", temp, errno));
   std::size_t done = 0;
   while (done < bytes.size()) {
@@ -109,6 +161,24 @@ void DataFile::WriteAtomically(const std::string& path, std::span<const std::uin
     throw std::runtime_error(Reason("cannot replace", path, err));
   }
   SyncDirectory(path);
+}
+
+void DataFile::RemoveStaleTemps(const std::string& path) {
+  namespace fs = std::filesystem;
+  const fs::path dir = fs::path(path).parent_path();
+  const std::string prefix = fs::path(TempPrefixFor(path)).filename().string();
+  std::error_code ec;
+  std::vector<fs::path> stale;
+  for (const auto& entry : fs::directory_iterator(dir.empty() ? fs::path(".") : dir, ec)) {
+    const std::string name = entry.path().filename().string();
+    if (name.size() == prefix.size() + 6 && name.rfind(prefix, 0) == 0) stale.push_back(entry.path());
+  }
+  for (const auto& p : stale) ::unlink(p.c_str());
+}
+
+void DataFile::Store(const std::string& path, std::span<const std::uint8_t> bytes) {
+  WriteAtomically(path, bytes);
+  BrowserStorage::Flush();
 }
 
 std::string DataFile::MoveAside(const std::string& path, const std::string& tag, int keep) {
@@ -146,7 +216,11 @@ std::string DataFile::MoveAside(const std::string& path, const std::string& tag,
   if (counter > 1) target.append("-").append(std::to_string(counter));
   if (g_failMoveAside) throw std::runtime_error(Reason("cannot rename", path, EACCES));
   if (std::rename(path.c_str(), target.c_str()) != 0) throw std::runtime_error(Reason("cannot rename", path, errno));
-  SyncDirectory(path);
+  try {
+    SyncDirectory(path);
+  } catch (const std::exception&) {
+    // The file is out of the way, which is what counts here; the next save flushes the folder again.
+  }
 
   asides.push_back({stamp, counter, fs::path(target)});
   std::sort(asides.begin(), asides.end(), [](const Aside& a, const Aside& b) {
@@ -159,10 +233,14 @@ std::string DataFile::MoveAside(const std::string& path, const std::string& tag,
 
 void DataFile::SimulateKillBeforeRename(bool on) { g_killBeforeRename = on; }
 void DataFile::SimulateMoveAsideFailure(bool on) { g_failMoveAside = on; }
+void DataFile::SimulateFolderSyncFailure(bool on) { g_failFolderSync = on; }
+void DataFile::SimulateTempSuffixes(std::vector<std::string> suffixes) { g_suffixes = std::move(suffixes); }
 
 void DataFile::Reset() {
   g_killBeforeRename = false;
   g_failMoveAside = false;
+  g_failFolderSync = false;
+  g_suffixes.clear();
   (void)registered;
 }
 

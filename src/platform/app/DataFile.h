@@ -31,15 +31,30 @@ class DataFile {
   // the new name; throws when the rename fails.
   static std::string MoveAside(const std::string& path, const std::string& tag, int keep);
 
-  // Writes the bytes to TempPathFor(path), flushes them to the disk, then
-  // renames the temporary file over `path`: a failed or interrupted write
-  // leaves the previous file as it was.
+  // Writes the bytes to a temporary file beside `path`, made fresh under a
+  // random name (never an existing file or link), flushes it to the disk,
+  // renames it over `path` and flushes the folder: a failed or interrupted
+  // write leaves the previous file as it was. Every failure is reported.
   static void WriteAtomically(const std::string& path, std::span<const std::uint8_t> bytes);
-  static std::string TempPathFor(const std::string& path) { return path + ".tmp"; }
+  // Temporary files of `path` are named this prefix and six random characters.
+  static std::string TempPrefixFor(const std::string& path) { return path + ".tmp-"; }
+  // Removes the temporary files an interrupted write of `path` left behind
+  // (links among them are removed, never followed).
+  static void RemoveStaleTemps(const std::string& path);
+
+  // The one way a kept file is saved: written atomically, then handed to the
+  // platform's persistent storage where it has one of its own (the browser's).
+  static void Store(const std::string& path, std::span<const std::uint8_t> bytes);
 
   // Test seam: WriteAtomically stops once the temporary file is on the disk,
   // as if the process were killed just before the rename.
   static void SimulateKillBeforeRename(bool on);
+  // Test seam: the next temporary files get these six-character suffixes, in
+  // order, instead of random ones (so a test can plant something in the way).
+  static void SimulateTempSuffixes(std::vector<std::string> suffixes);
+  // Test seam: the flush of the folder after the rename fails as a failing
+  // disk would (a real one cannot be made to fail on demand).
+  static void SimulateFolderSyncFailure(bool on);
   // Test seam: MoveAside fails as a refused rename would (root renames anything).
   static void SimulateMoveAsideFailure(bool on);
   static void Reset();

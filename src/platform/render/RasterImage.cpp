@@ -22,12 +22,14 @@ struct Face {
   bool ok = false;
 
   explicit Face(const char* fileName) {
-    const std::string path = UiFonts::FindFontFile(fileName);
-    if (path.empty()) return;
-    std::ifstream in(path, std::ios::binary);
-    bytes.assign(std::istreambuf_iterator<char>(in), {});
-    ok = !bytes.empty() && stbtt_InitFont(&info, bytes.data(), stbtt_GetFontOffsetForIndex(bytes.data(), 0)) != 0;
-    if (!ok) Log::Warning("RasterImage:: cannot read the font " + path);
+    const std::vector<unsigned char>* checked = UiFonts::LoadFontFile(fileName);
+    if (!checked) return;
+    bytes = *checked;
+    ok = stbtt_InitFont(&info, bytes.data(), 0) != 0;
+    // Kerning comes from the checked 'kern' table; the positioning table is
+    // not among what the font check reads.
+    info.gpos = 0;
+    if (!ok) Log::Warning(std::string("RasterImage:: cannot read the font ") + fileName);
   }
 };
 

@@ -3,10 +3,14 @@
 #include <imgui.h>
 
 #include <cfloat>
+#include <deque>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <system_error>
 
 #include "platform/log/Log.h"
+#include "platform/ui/FontCheck.h"
 
 namespace Platform {
 namespace {
@@ -17,6 +21,33 @@ namespace {
 constexpr const char* kRegularFile = "DejaVuSans.ttf";
 constexpr const char* kBoldFile = "DejaVuSans-Bold.ttf";
 constexpr float kMeasureSize = 48.f;
+// Far beyond any font the UI draws with; a larger file is not read.
+constexpr std::uintmax_t kMaxFontBytes = 32u << 20;
+
+// Where a font file is looked for, in order.
+std::vector<std::filesystem::path> Candidates(const char* fileName) {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  std::vector<fs::path> candidates;
+  candidates.push_back(fs::current_path(ec) / "assets" / "fonts" / fileName);
+  fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+  if (!ec) candidates.push_back(exe.parent_path() / "assets" / "fonts" / fileName);
+  candidates.push_back(fs::path("/usr/share/fonts/truetype/dejavu") / fileName);
+  return candidates;
+}
+
+// Checked font bytes, kept for the process (the atlases point into them).
+std::deque<std::vector<unsigned char>>& CheckedFonts() {
+  static std::deque<std::vector<unsigned char>> fonts;
+  return fonts;
+}
+
+// Adds a checked font at a size; the atlas borrows the bytes.
+ImFont* AddChecked(ImFontAtlas& atlas, const std::vector<unsigned char>& bytes, float size, ImFontConfig cfg) {
+  cfg.FontDataOwnedByAtlas = false;
+  return atlas.AddFontFromMemoryTTF(const_cast<unsigned char*>(bytes.data()), static_cast<int>(bytes.size()), size,
+                                    &cfg);
+}
 
 struct Loaded {
   ImGuiContext* context = nullptr;
@@ -39,11 +70,10 @@ MeasureAtlas& Measurer() {
     ImFontConfig cfg;
     cfg.OversampleH = 1;
     cfg.OversampleV = 1;
-    std::string regular = UiFonts::FindFontFile(kRegularFile);
-    std::string bold = UiFonts::FindFontFile(kBoldFile);
-    m.fonts[0] =
-        regular.empty() ? m.atlas.AddFontDefault() : m.atlas.AddFontFromFileTTF(regular.c_str(), kMeasureSize, &cfg);
-    m.fonts[1] = bold.empty() ? m.fonts[0] : m.atlas.AddFontFromFileTTF(bold.c_str(), kMeasureSize, &cfg);
+    const auto* regular = UiFonts::LoadFontFile(kRegularFile);
+    const auto* bold = UiFonts::LoadFontFile(kBoldFile);
+    m.fonts[0] = regular ? AddChecked(m.atlas, *regular, kMeasureSize, cfg) : m.atlas.AddFontDefault();
+    m.fonts[1] = bold ? AddChecked(m.atlas, *bold, kMeasureSize, cfg) : m.fonts[0];
     m.atlas.Build();
   }
   return m;
@@ -57,17 +87,31 @@ bool LoadedHere() {
 }  // namespace
 
 std::string UiFonts::FindFontFile(const char* fileName) {
-  namespace fs = std::filesystem;
   std::error_code ec;
-  fs::path candidates[4];
-  int n = 0;
-  candidates[n++] = fs::current_path(ec) / "assets" / "fonts" / fileName;
-  fs::path exe = fs::read_symlink("/proc/self/exe", ec);
-  if (!ec) candidates[n++] = exe.parent_path() / "assets" / "fonts" / fileName;
-  candidates[n++] = fs::path("/usr/share/fonts/truetype/dejavu") / fileName;
-  for (int i = 0; i < n; ++i)
-    if (fs::is_regular_file(candidates[i], ec)) return candidates[i].string();
+  for (const auto& candidate : Candidates(fileName))
+    if (std::filesystem::is_regular_file(candidate, ec)) return candidate.string();
   return {};
+}
+
+const std::vector<unsigned char>* UiFonts::LoadFontFile(const char* fileName) {
+  namespace fs = std::filesystem;
+  for (const auto& candidate : Candidates(fileName)) {
+    std::error_code ec;
+    if (!fs::is_regular_file(candidate, ec)) continue;
+    const std::uintmax_t size = fs::file_size(candidate, ec);
+    std::vector<unsigned char> bytes;
+    if (!ec && size <= kMaxFontBytes) {
+      std::ifstream in(candidate, std::ios::binary);
+      bytes.assign(std::istreambuf_iterator<char>(in), {});
+    }
+    for (const auto& known : CheckedFonts())
+      if (known == bytes) return &known;
+    const std::string problem =
+        ec || size > kMaxFontBytes ? std::string("cannot be read or is too large") : FontCheck::Problem(bytes);
+    if (problem.empty()) return &CheckedFonts().emplace_back(std::move(bytes));
+    Log::Warning("UiFonts:: " + candidate.string() + " is not a usable font (" + problem + "); trying the next one");
+  }
+  return nullptr;
 }
 
 bool UiFonts::LoadIntoCurrentContext() {
@@ -76,9 +120,9 @@ bool UiFonts::LoadIntoCurrentContext() {
     return false;
   }
   ImFontAtlas* atlas = ImGui::GetIO().Fonts;
-  std::string files[2] = {FindFontFile(kRegularFile), FindFontFile(kBoldFile)};
-  if (files[0].empty()) Log::Warning("UiFonts:: DejaVuSans.ttf not found; using the built-in font");
-  if (files[1].empty()) Log::Warning("UiFonts:: DejaVuSans-Bold.ttf not found; bold text uses the regular face");
+  const std::vector<unsigned char>* files[2] = {LoadFontFile(kRegularFile), LoadFontFile(kBoldFile)};
+  if (!files[0]) Log::Warning("UiFonts:: no usable DejaVuSans.ttf; using the built-in font");
+  if (!files[1]) Log::Warning("UiFonts:: no usable DejaVuSans-Bold.ttf; bold text uses the regular face");
   Loaded loaded;
   loaded.context = ImGui::GetCurrentContext();
   loaded.atlas = atlas;
@@ -90,7 +134,7 @@ bool UiFonts::LoadIntoCurrentContext() {
       cfg.OversampleH = kSizes[i] < 30.f ? 2 : 1;
       cfg.OversampleV = 1;
       ImFont* font = nullptr;
-      if (!files[face].empty()) font = atlas->AddFontFromFileTTF(files[face].c_str(), kSizes[i], &cfg);
+      if (files[face]) font = AddChecked(*atlas, *files[face], kSizes[i], cfg);
       if (!font && face == 1) font = loaded.fonts[0][i];
       if (!font && face == 0) {
         ImFontConfig fallback;
@@ -103,7 +147,7 @@ bool UiFonts::LoadIntoCurrentContext() {
   // Our first regular font is the context's default (the options panel uses it).
   ImGui::GetIO().FontDefault = loaded.fonts[0][0];
   g_loaded = loaded;
-  return !files[0].empty() && !files[1].empty();
+  return files[0] && files[1];
 }
 
 bool UiFonts::LoadedInCurrentContext() { return LoadedHere(); }

@@ -1,6 +1,7 @@
 #pragma once
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/core/Math.h"
 
@@ -20,8 +21,9 @@ class UiFonts {
   // Adds the fonts to the current ImGui context's atlas. Call right after the
   // context is created, before its first frame. The regular face at the
   // smallest size becomes the context's default font. When a file is missing
-  // it logs a warning and falls back (bold to regular, regular to ImGui's
-  // built-in font); returns whether both DejaVu faces were found.
+  // or damaged it logs a warning and falls back (to the next copy of the file,
+  // then bold to regular, regular to ImGui's built-in font); returns whether
+  // both DejaVu faces were found.
   static bool LoadIntoCurrentContext();
   // Whether LoadIntoCurrentContext ran for the current context.
   static bool LoadedInCurrentContext();
@@ -34,6 +36,11 @@ class UiFonts {
 
   // Full path of a font file, or empty when it cannot be found.
   static std::string FindFontFile(const char* fileName);
+  // The bytes of the first copy of a font file, in the order above, that
+  // passes FontCheck; a damaged copy is logged and the next one tried. Null
+  // when there is none (the caller falls back to the built-in font). The
+  // bytes stay valid for the process.
+  static const std::vector<unsigned char>* LoadFontFile(const char* fileName);
 };
 
 }  // namespace Platform

@@ -45,4 +45,9 @@ void Graph::AddLibrary(std::int32_t id, std::string name) {
   _libraries.emplace(id, std::move(name));
 }
 
+std::uint64_t Graph::AddDecimal(std::string text) {
+  _decimals.push_back(std::move(text));
+  return _decimals.size() - 1;
+}
+
 }  // namespace Profile::Nrbf

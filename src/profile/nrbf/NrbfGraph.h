@@ -18,7 +18,7 @@ struct Value {
   Kind kind = Kind::Null;
   PrimitiveType type = PrimitiveType::None;
   std::int32_t ref = 0;    // Reference: id of the object
-  std::uint64_t bits = 0;  // integer kinds, sign-extended; Char as its code point
+  std::uint64_t bits = 0;  // integer kinds, sign-extended; Char as its code point; Decimal: Graph::Decimal index
   double real = 0.0;       // Single and Double
 
   bool IsNull() const { return kind == Kind::Null; }
@@ -44,6 +44,7 @@ struct Object {
   std::vector<Value> values;              // Class: members in record order; Array: elements
   std::string text;                       // String
   MemberType elementType;                 // Array
+  bool inlined = false;                   // read in the slot that holds it, not at the top level
 
   // The member of that name, or null when the class has none.
   const Value* Member(std::string_view name) const;
@@ -60,16 +61,20 @@ class Graph {
   const std::string* StringOf(const Value& v) const;
   const std::string* LibraryName(std::int32_t id) const;
   std::size_t ObjectCount() const { return _objects.size(); }
+  // The text of a Decimal value (kept so it can be written back as it was).
+  const std::string& Decimal(const Value& v) const { return _decimals.at(static_cast<std::size_t>(v.bits)); }
 
   // Building (reader side).
   Object& Add(std::int32_t id);  // throws on a duplicate id
   Object& At(std::int32_t id);
   void AddLibrary(std::int32_t id, std::string name);  // throws on a duplicate id
+  std::uint64_t AddDecimal(std::string text);
 
  private:
   std::deque<Object> _objects;  // stable while nested records are being read
   std::unordered_map<std::int32_t, std::size_t> _index;
   std::map<std::int32_t, std::string> _libraries;
+  std::vector<std::string> _decimals;
 };
 
 }  // namespace Profile::Nrbf

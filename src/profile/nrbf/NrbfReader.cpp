@@ -195,7 +195,7 @@ class Parser {
         v.bits = cp;
         break;
       }
-      case PrimitiveType::Decimal: LengthPrefixedString(); break;  // kept as its kind only
+      case PrimitiveType::Decimal: v.bits = _graph.AddDecimal(LengthPrefixedString()); break;
       default: Fail("bad primitive type " + Hex(static_cast<unsigned>(t)));
     }
     return v;
@@ -443,6 +443,7 @@ class Parser {
             Fail("a string slot holds another record", at);
           v.kind = Value::Kind::Reference;
           v.ref = ReadObject(rt, depth + 1);
+          _graph.At(v.ref).inlined = true;
           return v;
       }
     }

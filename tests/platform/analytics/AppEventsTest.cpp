@@ -1,8 +1,14 @@
 #include <gtest/gtest.h>
+#include <stdlib.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <stdexcept>
 
 #include "platform/analytics/AppEvents.h"
 #include "platform/app/Application.h"
@@ -16,19 +22,21 @@ using Platform::AppEvents;
 class AppEventsTest : public ::testing::Test {
  protected:
   AppEventsTest() {
-    dir = fs::temp_directory_path() /
-          ("dashers-appevents-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-           ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir);
-    fs::create_directories(dir);
+    // A folder of this run's own.
+    const fs::path base = fs::path(DASHERS_BINARY_DIR) / "test-artifacts";
+    fs::create_directories(base);
+    std::string pattern = (base / "appevents-XXXXXX").string();
+    if (!::mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
+    dir = pattern;
     Platform::Application::SetPersistentDataPath(dir.string());
   }
   ~AppEventsTest() override {
     AppEvents::Reset();
     fs::remove_all(dir);
   }
-  std::string File() const {
-    std::ifstream in(dir / "analytics.jsonl", std::ios::binary);
+  std::string File() const { return Read(dir / "analytics.jsonl"); }
+  static std::string Read(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
     std::stringstream s;
     s << in.rdbuf();
     return s.str();
@@ -64,6 +72,79 @@ TEST_F(AppEventsTest, EventsBeforeInitializeOrToAnUnwritableFileAreDroppedWithAW
   AppEvents::Initialize();
   AppEvents::LogEvent("late", {});
   EXPECT_EQ(log.Count(Platform::LogLevel::Warning, "cannot append"), 1);
+}
+
+// A link in the file's place is neither appended to nor cut: its target
+// stays as it was, whatever the link points at.
+TEST_F(AppEventsTest, ALinkInTheFilesPlaceIsNeverFollowed) {
+  const fs::path victim = dir / "victim.txt";
+  std::ofstream(victim, std::ios::binary) << "line one\nno end";
+  fs::create_symlink(victim, dir / "analytics.jsonl");
+  Platform::LogCapture log;
+  AppEvents::Initialize();
+  AppEvents::LogEvent("level_start", {});
+  EXPECT_EQ(Read(victim), "line one\nno end");
+  EXPECT_EQ(log.Count(Platform::LogLevel::Warning, "it is a link"), 1);
+  EXPECT_EQ(log.Count(Platform::LogLevel::Warning, "dropped"), 2);
+}
+
+TEST_F(AppEventsTest, AFifoInTheFilesPlaceNeverBlocks) {
+  ASSERT_EQ(::mkfifo((dir / "analytics.jsonl").c_str(), 0600), 0);
+  Platform::LogCapture log;
+  ::alarm(20);  // a blocking open would hang: the alarm ends the program instead
+  AppEvents::Initialize();
+  AppEvents::LogEvent("level_start", {});
+  ::alarm(0);
+  EXPECT_EQ(log.Count(Platform::LogLevel::Warning, "not a regular file"), 1);
+}
+
+// Only the torn tail is cut, found within a bounded read of the end; a file
+// whose end holds no line break for longer than any line is left whole.
+TEST_F(AppEventsTest, OnlyATornTailIsCutAndALongUnbrokenEndIsLeftAlone) {
+  const std::string whole = "{\"event\": \"a\", \"params\": {}}\n";
+  const std::string body = std::string(3 * AppEvents::MaxTornTail, 'x') + "\n" + whole;
+  struct Case {
+    const char* name;
+    std::string stored;
+    std::string after;  // the file after Initialize and one event
+  } cases[] = {
+      {"TornTailAfterABigFile", body + "{\"ev", body + whole},
+      {"TornTailJustWithinTheBound", whole + std::string(AppEvents::MaxTornTail - 1, 'y'), whole + whole},
+      {"NoLineBreakAtAll", std::string(AppEvents::MaxTornTail - 1, 'z'), whole},
+      {"UnbrokenEndPastTheBound", body + std::string(AppEvents::MaxTornTail + 1, 'y'),
+       body + std::string(AppEvents::MaxTornTail + 1, 'y')},
+      {"WholeLines", body, body + whole},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::ofstream(dir / "analytics.jsonl", std::ios::binary | std::ios::trunc) << c.stored;
+    AppEvents::Initialize();
+    AppEvents::LogEvent("a", {});
+    EXPECT_TRUE(File() == c.after) << File().size() << " bytes, expected " << c.after.size();
+    AppEvents::Reset();
+  }
+}
+
+// A full disk (here: a file size limit) lets only part of a line through:
+// the part is cut off again, so the next event starts a line of its own.
+TEST_F(AppEventsTest, AShortAppendLeavesTheFileAsItWas) {
+  AppEvents::Initialize();
+  AppEvents::LogEvent("first", {});
+  const std::string before = File();
+  struct rlimit old {};
+  ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &old), 0);
+  auto previous = std::signal(SIGXFSZ, SIG_IGN);
+  struct rlimit limited = old;
+  limited.rlim_cur = before.size() + 10;
+  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &limited), 0);
+  Platform::LogCapture log;
+  AppEvents::LogEvent("second_event_that_does_not_fit", {{"k", "v"}});
+  ::setrlimit(RLIMIT_FSIZE, &old);
+  std::signal(SIGXFSZ, previous);
+  EXPECT_EQ(log.Count(Platform::LogLevel::Warning, "dropped"), 1);
+  EXPECT_EQ(File(), before);
+  AppEvents::LogEvent("third", {});
+  EXPECT_EQ(File(), before + "{\"event\": \"third\", \"params\": {}}\n");
 }
 
 }  // namespace

@@ -5,6 +5,10 @@
 //   mono Dashers.exe write <record.txt> <out.dat>   builds the record from its text form and serialises it
 //   mono Dashers.exe dump <in.dat>                  deserialises a file and prints the record's text form
 //
+// Compiled with -define:NEWER it plays a newer build of the game: the record
+// and its stats have members (and a class) the game does not know, printed
+// after the others.
+//
 // Text form: one "Member=value" line per member in declared order; strings are
 // "null" or "s:" followed by the hex of their UTF-8 bytes; the list is "null"
 // or its count followed by one "Track=<string>,<count>" line per entry.
@@ -27,7 +31,19 @@ namespace Profile {
 public class StatsData {
   public int Kills;
   public int BestKills;
+#if NEWER
+  public int Streak;
+#endif
 }
+
+#if NEWER
+[Serializable]
+public class Pet {
+  public string Kind;
+  public byte Age;
+  public Pet Friend;
+}
+#endif
 
 [Serializable]
 public class PlayerData {
@@ -51,6 +67,12 @@ public class PlayerData {
   public StatsData StatsData;
   public bool ShouldStartBigger;
   public int Version;
+#if NEWER
+  public string Title;
+  public long Gems;
+  public Pet Pet;
+  public List<string> Badges;
+#endif
 }
 
 public static class Peer {
@@ -98,6 +120,19 @@ public static class Peer {
     o.Write("StatsData=" + (d.StatsData == null ? "null" : d.StatsData.Kills + "," + d.StatsData.BestKills) + "\n");
     o.Write("ShouldStartBigger=" + B(d.ShouldStartBigger) + "\n");
     o.Write("Version=" + d.Version + "\n");
+#if NEWER
+    o.Write("Title=" + Str(d.Title) + "\n");
+    o.Write("Gems=" + d.Gems + "\n");
+    o.Write("Pet=" + (d.Pet == null ? "null" : Str(d.Pet.Kind) + "," + d.Pet.Age + "," +
+                                                (d.Pet.Friend == null ? "null" : Str(d.Pet.Friend.Kind))) + "\n");
+    if (d.Badges == null) {
+      o.Write("Badges=null\n");
+    } else {
+      o.Write("Badges=" + d.Badges.Count + "\n");
+      foreach (var b in d.Badges) o.Write("Badge=" + Str(b) + "\n");
+    }
+    o.Write("Streak=" + (d.StatsData == null ? "null" : d.StatsData.Streak.ToString()) + "\n");
+#endif
   }
 
   static PlayerData Parse(string[] lines) {
@@ -142,6 +177,20 @@ public static class Peer {
           break;
         case "ShouldStartBigger": d.ShouldStartBigger = v == "1"; break;
         case "Version": d.Version = int.Parse(v); break;
+#if NEWER
+        case "Title": d.Title = ParseStr(v); break;
+        case "Gems": d.Gems = long.Parse(v); break;
+        case "Pet":
+          if (v != "null") {
+            var p = v.Split(',');
+            d.Pet = new Pet { Kind = ParseStr(p[0]), Age = byte.Parse(p[1]) };
+            if (p[2] != "null") d.Pet.Friend = new Pet { Kind = ParseStr(p[2]) };
+          }
+          break;
+        case "Badges": d.Badges = v == "null" ? null : new List<string>(); break;
+        case "Badge": d.Badges.Add(ParseStr(v)); break;
+        case "Streak": if (v != "null") d.StatsData.Streak = int.Parse(v); break;
+#endif
         default: throw new FormatException("unknown member " + k);
       }
     }
