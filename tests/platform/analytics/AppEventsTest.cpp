@@ -7,6 +7,7 @@
 #include "platform/analytics/AppEvents.h"
 #include "platform/app/Application.h"
 #include "platform/log/LogCapture.h"
+#include "support/PrivateFolder.h"
 
 namespace {
 
@@ -16,9 +17,8 @@ using Platform::AppEvents;
 class AppEventsTest : public ::testing::Test {
  protected:
   AppEventsTest() {
-    dir = fs::temp_directory_path() /
-          ("dashers-appevents-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-           ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    dir = TestSupport::PrivateFolder() /
+          ("appevents-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
     fs::remove_all(dir);
     fs::create_directories(dir);
     Platform::Application::SetPersistentDataPath(dir.string());
