@@ -145,6 +145,28 @@ TEST_F(SuicideTest, EachMatchWaitsItsOwnStartDelayAfterACleanup) {
   }
 }
 
+// After the first, a send-off every five to eight seconds: each is seen on
+// the lightest bot, whose pursuit is taken back between them.
+TEST_F(SuicideTest, SendOffsFollowFiveToEightSecondsApart) {
+  Dasher& light = Bot(4, -30.f);
+  Bot(6, -10.f);
+  Bot(9, 10.f);
+  Bot(20, 30.f);
+  ASSERT_GT(StartAndWaitForASendOff(light), 0.f);
+  for (int gap = 1; gap <= 2; ++gap) {
+    SCOPED_TRACE("gap " + std::to_string(gap));
+    BrainOf(light).RemoveTarget();
+    const float start = Platform::Time::time();
+    float next = -1.f;
+    while (next < 0.f && Platform::Time::time() - start < 10.f) {
+      Frames(1);
+      if (BrainOf(light).IsForcePursuit) next = Platform::Time::time() - start;
+    }
+    EXPECT_GE(next, 5.f);
+    EXPECT_LE(next, 8.05f);
+  }
+}
+
 TEST_F(SuicideTest, EqualMassesOrTooFewBotsSendNobody) {
   Dasher& a = Bot(10, -10.f);
   Dasher& b = Bot(10, 0.f);

@@ -4,9 +4,13 @@
 #include <gtest/gtest.h>
 
 #include "app/Autopilot.h"
+#include "closed_space/Layers.h"
+#include "levels/LevelCenter.h"
 #include "match/BattleController.h"
 #include "match/DuelPlay.h"
 #include "match/Gun.h"
+#include "platform/physics/SphereCollider.h"
+#include "support/TestFood.h"
 
 namespace {
 
@@ -102,6 +106,36 @@ TEST(DuelDodgeTest, TheAutopilotTurnsOnANearBot) {
   }
 }
 
+// Near the north edge the bot's copy seven units north, across it, is the
+// near bot: the run turns north on it, not to a heavy bite of food three
+// units east (where the usual play would go) nor back across the level.
+TEST(DuelDodgeTest, TheAutopilotTurnsOnANearBotsCopyAcrossTheEdge) {
+#ifdef __EMSCRIPTEN__
+  GTEST_SKIP() << kNativeCourse;
+#endif
+  BattleTests::DuelPlay play(4, true, 80);
+  ASSERT_EQ(play.Duel(0.8f), Outcome::Running);
+  ASSERT_EQ(play.battles, 1);
+  App::Autopilot& pilot = *play.app.autopilot;
+  const float half = Levels::LevelCenter::LevelSize() * 0.5f;
+  const Platform::Vector3 nearEdge = Levels::LevelCenter::Pos() + Platform::Vector3(0.f, 0.f, half - 2.f);
+  auto& crumb = play.engine->scene().CreateGameObject("Food");
+  crumb.SetLayer(ClosedSpace::Layers::Food);
+  crumb.transform().SetPosition(nearEdge + Platform::Vector3(3.f, 0.f, 0.f));
+  crumb.AddComponent<Platform::SphereCollider>().SetRadius(0.5f);
+  crumb.AddComponent<TestSupport::TestFood>().mass = 50;  // worth more to the usual play than the copy
+  play.player->Transform().SetPosition(nearEdge);
+  play.opponent->Transform().SetPosition(nearEdge + Platform::Vector3(0.f, 0.f, 7.f - 2.f * half));
+  play.Frames(2);  // the copies follow their dashers in the first frame
+  const Platform::Vector3 copy = play.opponent->GetNearestAvatarFor(play.player->Position()).position();
+  ASSERT_GT(copy.z, Levels::LevelCenter::Pos().z + half) << "the copy stands across the north edge";
+  Platform::Vector3 toCopy = copy - play.player->Position();
+  toCopy.y = 0.f;
+  ASSERT_LT(glm::length(toCopy), pilot.duel.aimRange);
+  // The run was chosen a frame's movement before these positions.
+  EXPECT_LT(glm::length(pilot.steering() - glm::normalize(toCopy)), 0.05f) << "north, through the edge";
+}
+
 // A reaction time after the bot throws, the autopilot steers across its own
 // run for a moment; before any throw, and within the reaction time, it does
 // not. Heavy duellists, so the duel outlasts three throws.
@@ -149,8 +183,7 @@ TEST(DuelDodgeTest, TheAutopilotBreaksSidewaysAReactionTimeAfterTheBotThrows) {
     // Let the dodge run out before looking for the next throw; a throw the
     // bot makes meanwhile brings a dodge of its own, which runs out too.
     int sinceThrow = 0;
-    for (int wait = 0; wait < 60 * 10 && (pilot.duel.DodgeLeft() > 0.f || sinceThrow <= reactionFrames + 2);
-         ++wait) {
+    for (int wait = 0; wait < 60 * 10 && (pilot.duel.DodgeLeft() > 0.f || sinceThrow <= reactionFrames + 2); ++wait) {
       const bool armed = gun.PreparedBullet() != nullptr;
       play.Frames(1);
       sinceThrow = armed && !gun.PreparedBullet() ? 0 : sinceThrow + 1;

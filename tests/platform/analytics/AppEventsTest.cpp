@@ -13,6 +13,7 @@
 #include "platform/analytics/AppEvents.h"
 #include "platform/app/Application.h"
 #include "platform/log/LogCapture.h"
+#include "support/PrivateFolder.h"
 
 namespace {
 
@@ -22,12 +23,10 @@ using Platform::AppEvents;
 class AppEventsTest : public ::testing::Test {
  protected:
   AppEventsTest() {
-    // A folder of this run's own.
-    const fs::path base = fs::path(DASHERS_BINARY_DIR) / "test-artifacts";
-    fs::create_directories(base);
-    std::string pattern = (base / "appevents-XXXXXX").string();
-    if (!::mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
-    dir = pattern;
+    dir = TestSupport::PrivateFolder() /
+          ("appevents-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
     Platform::Application::SetPersistentDataPath(dir.string());
   }
   ~AppEventsTest() override {
