@@ -46,7 +46,10 @@ bool RepairTornTail(const std::string& path) {
   std::string why;
   const int fd = OpenEventFile(path, O_RDWR, why);
   if (fd < 0) {
-    if (errno == ENOENT || !std::filesystem::exists(std::filesystem::symlink_status(path))) return true;
+    // No file yet is fine; errno is not asked, since a refused non-regular
+    // file fails without setting it.
+    std::error_code missing;
+    if (!std::filesystem::exists(std::filesystem::symlink_status(path, missing))) return true;
     Log::Warning("AppEvents:: " + path + " is not used (" + why + "); events are dropped");
     return false;
   }
