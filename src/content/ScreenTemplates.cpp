@@ -341,11 +341,11 @@ void BuildBattle(GameObject& frame) {
   screen._root = &root;
   auto banner = [&](const char* name, const char* title, const char* sub, const Color& color) -> GameObject& {
     GameObject& panel = Fill(root, name).gameObject();
-    // Upright, under the tallest leaderboard and well over the player's label.
-    RectTransform& band = Box(panel, "Band", kTop, {0.f, -420.f}, {1400.f, 190.f});
-    // On its side, along the top between the leaderboard and the pause button.
-    Layout::Placement side{kTop, kTop, kTop, {0.f, -24.f}, {940.f, 190.f}, 1.f};
-    LayoutOf(panel).Add(band, side);
+    // Low on the screen: the player's label rises with the tower from the
+    // middle towards the top, so anything above the middle covers it at
+    // some mass.
+    RectTransform& band = Box(panel, "Band", kBottom, {0.f, 420.f}, {1400.f, 190.f});
+    LayoutOf(panel).AddMoved(band, {0.f, 150.f});
     Panel(band, Color(color.r, color.g, color.b, 0.9f), 0.f);
     Label(Box(band.gameObject(), "Title", kCentre, {0.f, 22.f}, {1000.f, 130.f}), title, 110.f, Platform::Colors::white,
           TextAnchor::MiddleCenter, true, Outlined());

@@ -4,6 +4,7 @@
 // window laid out as a shrunken portrait.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <memory>
 #include <string>
@@ -222,14 +223,13 @@ TEST_F(HudLayoutTest, NoticesKeepOffTheLeaderboardAndTheDuelBannerOffThePlayer) 
     const Rect table = WorldRectOf(*board._panel);
     EXPECT_FALSE(Overlap(WorldRectOf(*inGame->_killPopup), table)) << "KILL! runs into the table";
     EXPECT_FALSE(Overlap(WorldRectOf(*inGame->_playerKilledPopup), table));
-    // The camera keeps the player at the middle of the screen; its label
-    // stands just above (about 150 units up in the game), taken a good deal
-    // taller and wider here.
-    const float unit = Platform::Screen::height() > Platform::Screen::width()
-                           ? static_cast<float>(Platform::Screen::width()) / 1080.f
-                           : static_cast<float>(Platform::Screen::height()) / 1080.f;
-    const Vector2 centre(Platform::Screen::width() * 0.5f, Platform::Screen::height() * 0.5f);
-    const Rect label{centre.x - 200.f * unit, centre.y, 400.f * unit, 240.f * unit};
+    // The player's tower stands a little below the middle of the screen and
+    // its label rises with it towards the top as it grows: the column above
+    // 45 % of the height is the label's.
+    const float unit = static_cast<float>(std::min(Platform::Screen::width(), Platform::Screen::height())) / 1080.f;
+    const float foot = Platform::Screen::height() * 0.45f;
+    const Rect label{Platform::Screen::width() * 0.5f - 200.f * unit, foot, 400.f * unit,
+                     Platform::Screen::height() - foot};
     Hub::BattleStarted.Fire();
     Seconds(0.4f);  // popped in
     for (Platform::GameObject* panel : {battle->_prepeareToBattleUI, battle->_battleUI}) {
@@ -241,6 +241,9 @@ TEST_F(HudLayoutTest, NoticesKeepOffTheLeaderboardAndTheDuelBannerOffThePlayer) 
           << band->gameObject().GetComponent<Platform::RectTransform>()->WorldRect().height << " label " << label.y
           << "+" << label.height;
       EXPECT_FALSE(Overlap(band->gameObject().GetComponent<Platform::RectTransform>()->WorldRect(), table));
+      EXPECT_FALSE(Overlap(band->gameObject().GetComponent<Platform::RectTransform>()->WorldRect(),
+                           WorldRectOf(*inGame->_killPopup)))
+          << "the duel's first kill would write KILL! over the banner";
     }
     Hub::GameOver.Fire({});
     Seconds(2.f);
