@@ -1,5 +1,6 @@
 #pragma once
 #include <array>
+#include <cstdint>
 #include <vector>
 
 #include "framework/signals/Signal.h"
@@ -22,6 +23,7 @@ class RealZone;
 // the copies.
 class RealObject : public Platform::Behaviour {
  public:
+  DASHERS_COMPONENT(RealObject, Platform::Behaviour)
   static constexpr int _countOfFakes = 3;
   // Where copies wait while no zone handles their object.
   static constexpr Platform::Vector3 kParkingPosition{2000.f, 2000.f, 2000.f};
@@ -73,7 +75,20 @@ class RealObject : public Platform::Behaviour {
   virtual void ProcessTriggerExit(Platform::Collider& other);
 
  private:
+  friend class RealZone;
   void ForgetZones();
+  // What the handling zone last placed the copies from; the zone skips the
+  // placing while all of it holds.
+  struct Placement {
+    const RealZone* zone = nullptr;
+    std::uint32_t epoch = 0;
+    std::size_t count = 0;
+    Platform::Vector3 position{0.f};
+    Platform::Quaternion rotation = Platform::Identity();
+    Platform::Vector3 scale{1.f};
+    std::array<std::uint32_t, _countOfFakes> fakeVersions{};
+  };
+  Placement _placed;
 
   std::vector<FakeObject*> _fakes;
   std::vector<RealZone*> _realZones;

@@ -2,6 +2,7 @@
 #include <string>
 
 #include "platform/core/Object.h"
+#include "platform/core/TypeKey.h"
 
 namespace Platform {
 
@@ -16,6 +17,11 @@ struct Collision;
 class Component : public Object {
  public:
   ~Component() override;
+
+  // The address of this component's part of type `key` (see TypeKey.h), or
+  // null when it has none.
+  using KeyedComponentSelf = Component;
+  virtual void* CastTo(TypeKey key) { return key == KeyOf<Component>() ? static_cast<void*>(this) : nullptr; }
 
   GameObject& gameObject() const { return *_gameObject; }
   Transform& transform() const;
@@ -71,6 +77,16 @@ class Component : public Object {
 namespace Platform {
 // Inline: every system reaches positions through it, many times a frame.
 inline Transform& Component::transform() const { return _gameObject->transform(); }
+
+template <class T>
+T* GameObject::Cast(Component& c) {
+  static_assert(DeclaresOwnKey<T>(), "a looked-up type names itself: DASHERS_COMPONENT or DASHERS_INTERFACE");
+  T* t = static_cast<T*>(c.CastTo(KeyOf<T>()));
+#ifndef NDEBUG
+  if (t != dynamic_cast<T*>(&c)) ReportKeyMismatch(c);
+#endif
+  return t;
+}
 
 template <class T>
 T* Component::GetComponent() const {

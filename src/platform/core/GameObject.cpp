@@ -1,5 +1,9 @@
 #include "platform/core/GameObject.h"
 
+#include <cstdlib>
+#include <string>
+#include <typeinfo>
+
 #include "platform/core/Behaviour.h"
 #include "platform/core/Scene.h"
 #include "platform/log/Log.h"
@@ -34,6 +38,12 @@ void GameObject::SetLayer(int layer) {
 
 bool GameObject::IsLive(const Component* c) { return !c->IsDestroyed(); }
 
+void GameObject::ReportKeyMismatch(const Component& c) {
+  Log::Error(std::string("GameObject:: (") + c.gameObject().name() + ") a lookup by type key disagrees with " +
+             "dynamic_cast on a " + typeid(c).name() + ": its DASHERS_COMPONENT line leaves out a base");
+  std::abort();
+}
+
 GameObject* GameObject::ParentObject() const {
   Transform* p = _transform->parent();
   return p ? &p->gameObject() : nullptr;
@@ -47,6 +57,7 @@ void GameObject::Attach(std::unique_ptr<Component> component) {
   Component& c = *component;
   c._gameObject = this;
   _components.push_back(std::move(component));
+  if (_transform) _transform->Touch();
   _scene->RegisterComponent(c);
   if (!_scene->IsConstructing()) RunAwakeAndEnable(c);
 }
@@ -54,6 +65,7 @@ void GameObject::Attach(std::unique_ptr<Component> component) {
 void GameObject::SetActive(bool active) {
   if (_activeSelf == active) return;
   _activeSelf = active;
+  _transform->Touch();
   GameObject* parent = ParentObject();
   RefreshActiveInHierarchy(parent ? parent->_activeInHierarchy : true);
 }

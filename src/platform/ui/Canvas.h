@@ -15,6 +15,7 @@ class RectTransform;
 // World space under the canvas is screen pixels, origin bottom-left.
 class Canvas final : public Behaviour {
  public:
+  DASHERS_COMPONENT(Canvas, Behaviour)
   enum class ScaleMode {
     MatchWidthOrHeight,  // log-blend of the width and height ratios by matchWidthOrHeight
     Expand,              // the smaller ratio: the whole reference area stays visible
@@ -43,11 +44,15 @@ class Canvas final : public Behaviour {
   Vector2 canvasSize() const;
   RectTransform& rectTransform();
 
-  // Runs the layout pass of every canvas now (the frame loop does it before
-  // routing pointers and before drawing).
+  // Runs the layout pass of every top-level canvas that changed since its
+  // last pass (anything below it touched, see Transform::touched, or a new
+  // screen size); the frame loop calls it before routing pointers and before
+  // drawing, so a frame lays out once unless the frame changed the UI between.
   static void ForceUpdateCanvases();
   // Enabled top-level canvases, bottom first (sorting order, then enabling order).
   static const std::vector<Canvas*>& SortedRoots();
+  // Layout passes this canvas ran since it was made (tests, diagnostics).
+  int layoutPasses() const { return _layoutPasses; }
   // This canvas's graphics in drawing order, as of the last layout pass.
   const std::vector<Graphic*>& graphics() const { return _graphics; }
 
@@ -61,6 +66,7 @@ class Canvas final : public Behaviour {
 
  private:
   void Refresh();
+  void LayOut();
   void Collect(GameObject& go);
 
   Vector2 _referenceResolution{1080.f, 1920.f};
@@ -70,6 +76,11 @@ class Canvas final : public Behaviour {
   int _sortingOrder = 0;
   RectTransform* _rect = nullptr;
   std::vector<Graphic*> _graphics;
+  // The screen of the last layout pass; a pass has run since enabling.
+  Vector2 _laidOutScreen{0.f};
+  float _laidOutScale = 0.f;
+  bool _laidOut = false;
+  int _layoutPasses = 0;
 };
 
 }  // namespace Platform

@@ -11,18 +11,21 @@ namespace Platform {
 
 void RectTransform::SetAnchorMin(const Vector2& v) {
   Adopt();
+  if (_anchorMin != v) transform().Touch();
   _anchorMin = v;
   Apply();
 }
 
 void RectTransform::SetAnchorMax(const Vector2& v) {
   Adopt();
+  if (_anchorMax != v) transform().Touch();
   _anchorMax = v;
   Apply();
 }
 
 void RectTransform::SetAnchors(const Vector2& min, const Vector2& max) {
   Adopt();
+  if (_anchorMin != min || _anchorMax != max) transform().Touch();
   _anchorMin = min;
   _anchorMax = max;
   Apply();
@@ -30,12 +33,14 @@ void RectTransform::SetAnchors(const Vector2& min, const Vector2& max) {
 
 void RectTransform::SetPivot(const Vector2& v) {
   Adopt();
+  if (_pivot != v) transform().Touch();
   _pivot = v;
   Apply();
 }
 
 void RectTransform::SetSizeDelta(const Vector2& v) {
   Adopt();
+  if (_sizeDelta != v) transform().Touch();
   _sizeDelta = v;
   Apply();
 }
@@ -47,6 +52,7 @@ Vector2 RectTransform::anchoredPosition() const {
 
 void RectTransform::SetAnchoredPosition(const Vector2& p) {
   Adopt();
+  if (_anchoredPosition != p) transform().Touch();
   _anchoredPosition = p;
   Apply();
 }
@@ -121,8 +127,15 @@ Vector2 RectTransform::WorldToLocal(const Vector3& world) const {
 }
 
 RectTransform* RectTransform::parentRect() const {
+  // Asked on every rect() up to the root: kept while the parent stays. A miss
+  // is asked again (a canvas adds its rectangle late), and a rectangle goes
+  // only with its object, whose children go with it.
   Transform* p = transform().parent();
-  return p ? p->gameObject().GetComponent<RectTransform>() : nullptr;
+  if (p != _parentSeen || !_parentRect) {
+    _parentSeen = p;
+    _parentRect = p ? p->gameObject().GetComponent<RectTransform>() : nullptr;
+  }
+  return _parentRect;
 }
 
 Canvas* RectTransform::canvas() const { return gameObject().GetComponentInParent<Canvas>(); }

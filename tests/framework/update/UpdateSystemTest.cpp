@@ -299,6 +299,8 @@ TEST_F(UpdateSystemTest, TickerTicksFirstFrameThenAboutOncePerSecond) {
 
 TEST_F(UpdateSystemTest, StartAllUpdatesInterfaceAndComponentForms) {
   struct Both : Platform::Behaviour, IUpdatable, IFixedUpdatable, ISecondUpdatable, ITickUpdatable {
+    DASHERS_COMPONENT(Both, Platform::Behaviour)
+
     int u = 0, f = 0, s = 0, t = 0;
     float before = 0;
     void OnSystemUpdate(float) override { ++u; }
