@@ -11,10 +11,12 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <filesystem>
 #include <random>
 #include <sstream>
@@ -92,8 +94,15 @@ TEST(KillTest, EveryShownResultSurvivesAKillAndTheAnalyticsStayWholeLines) {
     const Profile::PlayerData before = ReadProfile(data);
     const fs::path out = dir.path() / "out.txt";
     const double killAt = std::uniform_real_distribution<double>(0.05, longest)(rng);
+    // The child's end arrives as SIGCHLD: blocked here, waited for with the
+    // kill moment as the time limit (no sleeping in steps).
+    sigset_t chld, old;
+    sigemptyset(&chld);
+    sigaddset(&chld, SIGCHLD);
+    ::sigprocmask(SIG_BLOCK, &chld, &old);
     const pid_t child = ::fork();
     if (child == 0) {
+      ::sigprocmask(SIG_SETMASK, &old, nullptr);
       std::freopen(out.c_str(), "w", stdout);
       std::freopen("/dev/null", "w", stderr);
       const std::string seed = std::to_string(1000 + run);
@@ -102,17 +111,26 @@ TEST(KillTest, EveryShownResultSurvivesAKillAndTheAnalyticsStayWholeLines) {
       ::_exit(127);
     }
     ASSERT_GT(child, 0);
-    // Wait for the moment without sleeping on a fixed clock: poll the child.
-    const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(killAt);
+    timespec limit{static_cast<time_t>(killAt),
+                   static_cast<long>((killAt - static_cast<double>(static_cast<time_t>(killAt))) * 1e9)};
     int status = 0;
     bool exited = false;
-    while (std::chrono::steady_clock::now() < until)
+    for (;;) {
+      const auto started = std::chrono::steady_clock::now();
+      const int got = ::sigtimedwait(&chld, nullptr, &limit);
       if (::waitpid(child, &status, WNOHANG) == child) {
         exited = true;
         break;
-      } else {
-        ::usleep(2000);
       }
+      if (got < 0 && errno == EAGAIN) break;  // the moment has come
+      // Another signal or another child: wait for the rest of the time.
+      const double spent = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+      const double left = static_cast<double>(limit.tv_sec) + limit.tv_nsec * 1e-9 - spent;
+      if (left <= 0) break;
+      limit = {static_cast<time_t>(left),
+               static_cast<long>((left - static_cast<double>(static_cast<time_t>(left))) * 1e9)};
+    }
+    ::sigprocmask(SIG_SETMASK, &old, nullptr);
     if (!exited) {
       ::kill(child, SIGKILL);
       ::waitpid(child, &status, 0);
