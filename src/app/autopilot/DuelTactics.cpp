@@ -15,6 +15,14 @@ Dashers::Dasher* DuelTactics::Opponent(Dashers::Dasher& player) {
   return target && target->CanBeConsumed() ? target : nullptr;
 }
 
+bool DuelTactics::Dodges() {
+  if (dodgeChance >= 1.f) return true;
+  _rng ^= _rng << 13;
+  _rng ^= _rng >> 17;
+  _rng ^= _rng << 5;
+  return static_cast<float>(_rng >> 8) / 16777216.f < dodgeChance;
+}
+
 void DuelTactics::Reset() {
   _opponentHeld = _dodgePending = false;
   _dodgeLeft = 0.f;
@@ -24,7 +32,7 @@ bool DuelTactics::Choose(Dashers::Dasher& player, Dashers::Dasher& opponent, con
                          Platform::Vector3& direction) {
   Battle::Gun* gun = Battle::BattleController::GunOf(opponent);
   const bool held = gun && gun->PreparedBullet();
-  if (_opponentHeld && !held) {
+  if (_opponentHeld && !held && Dodges()) {
     _dodgePending = true;
     _reactLeft = reactionSeconds;
   }
@@ -36,8 +44,8 @@ bool DuelTactics::Choose(Dashers::Dasher& player, Dashers::Dasher& opponent, con
       _dodgeLeft = dodgeSeconds;
       _dodgeSide = -_dodgeSide;
       const Platform::Vector3 run = Platform::SafeNormalize(player.CurrentDirection());
-      _dodgeDirection = Platform::AngleAxis(80.f * _dodgeSide, Platform::Vec3::up) *
-                        (glm::dot(run, run) > 0.f ? run : heading);
+      _dodgeDirection =
+          Platform::AngleAxis(80.f * _dodgeSide, Platform::Vec3::up) * (glm::dot(run, run) > 0.f ? run : heading);
     }
   }
   if (_dodgeLeft > 0.f) {
