@@ -27,6 +27,7 @@ TaskStatus HasFoodInRange::OnUpdate() {
   for (int i = 0; i < n; ++i) {
     auto* food = Referencing::ComponentLookup::GetPhysRef<Data::Contracts::IFood>(_hits[static_cast<std::size_t>(i)]);
     if (!food || food == static_cast<Data::Contracts::IFood*>(_dasher) || !_dasher->CanConsume(food)) continue;
+    if (food->IsDasher() && !Notices(*food, at)) continue;
     Platform::Transform* t = &food->Transform();
     // A food's colliders may be hit more than once; it is one candidate.
     if (std::find(_list->begin(), _list->end(), t) != _list->end()) continue;

@@ -23,6 +23,7 @@ class WinScreen : public ResultScreen {
 class FailScreen : public ResultScreen {
  public:
   Platform::Button* _restartBtn = nullptr;  // editor
+  Platform::Text* _reasonText = nullptr;    // editor: why the match was lost
 
   FailScreen() : ResultScreen(1.f) {}
 
