@@ -58,8 +58,6 @@ void LevelProgressHandler::Awake() {
     _levelProgress = 0;
     _aliveBots = 0.f;
     _levelInProgress = false;
-    _duelStartMass = -1;
-    _lostInDuel = false;
     // Back in its pool: a level whose player could not be placed pays for no one's mass.
     _currentPlayerDasher = nullptr;
   }));
