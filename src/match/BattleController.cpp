@@ -42,10 +42,6 @@ void BattleController::OnDasherSpawned(Dasher* dasher) {
 void BattleController::OnDasherRemoved(Dasher* dasher) {
   auto it = std::find(_opponentDashers.begin(), _opponentDashers.end(), dasher);
   if (it != _opponentDashers.end()) _opponentDashers.erase(it);
-  // A duellist out of play puts its gun away at once, not when the result
-  // comes a second later.
-  if (_battleStarted && dasher && (dasher == _player || dasher == _opponent))
-    if (Gun* gun = GunOf(*dasher)) gun->DisableFire();
 }
 
 Gun* BattleController::GunOf(Dasher& dasher) { return dasher.gameObject().GetComponentInChildren<Gun>(true); }
