@@ -40,6 +40,15 @@ TaskStatus HasFoodInRange::OnUpdate() {
   return TaskStatus::Success;
 }
 
+bool HasFoodInRange::Notices(Data::Contracts::IFood& dasher, const Platform::Vector3& at) const {
+  const auto* d = dynamic_cast<const Dashers::Dasher*>(dasher.GetRealTarget());
+  if (!d || !d->IsControlledByPlayer()) return true;
+  // A player just starting is not prey yet; on gentle levels only a near one is.
+  if (d->IsUnnoticed()) return false;
+  const float notice = _ai->PlayerNoticeDistance();
+  return notice <= 0.f || SqrMagnitude(dasher.Position() - at) <= notice * notice;
+}
+
 void CheckForDashersInRadius::OnAwake() {
   BotConditional::OnAwake();
   if (Results.Value().capacity() < BufferSize) Results.Value().reserve(BufferSize);
