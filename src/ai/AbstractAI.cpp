@@ -100,6 +100,7 @@ void AbstractAI::ApplySettings(const AISettingsBlock& settings) {
   _minMaxWanderDuration.SetMax(settings.MaxWanderDuration);
   _minMaxWanderTimeout.SetMin(settings.MinWanderTimeout);
   _minMaxWanderTimeout.SetMax(settings.MaxWanderTimeout);
+  _playerNoticeDistance = settings.PlayerNoticeDistance;
 }
 
 void AbstractAI::ForceReapth() {

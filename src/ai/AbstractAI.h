@@ -47,6 +47,8 @@ class AbstractAI : public Platform::Behaviour,
   RangedFloat _minMaxRetreatDuration{2.f, 3.f, 0.f, 100.f};
   float _repathRate = 0.15f;
   float _delayBeforeRepathToSamePoint = 1.f;
+  // The player is taken for prey only this near (0: at any distance the bot looks).
+  float _playerNoticeDistance = 0.f;
   Platform::Seeker* _seeker = nullptr;
   // The bot's tree; it must define "PursuitDuration", "BattleAttackDuration"
   // and "WanderDuration" as shared floats. Without it (or with a tree that
@@ -79,6 +81,7 @@ class AbstractAI : public Platform::Behaviour,
   // Swaps a mirrored copy held as target for its real object.
   void DirectToRealTarget();
 
+  float PlayerNoticeDistance() const { return _playerNoticeDistance; }
   const RangedFloat& MinMaxPursuitDuration() const { return _minMaxPursuitDuration; }
   const RangedFloat& MinMaxPursuitTimeout() const { return _minMaxPursuitTimeout; }
 

@@ -46,6 +46,10 @@ BotsAISettings Build(AssetReader& reader, const AssetReader::Json* root) {
         !reader.Float(e, "minWanderTimeout", place, b.MinWanderTimeout, 0.f, 100.f, kSkipped) ||
         !reader.Float(e, "maxWanderTimeout", place, b.MaxWanderTimeout, 0.f, 100.f, kSkipped))
       continue;
+    // Optional: without it the player is noticed as near as anything else.
+    if (e.contains("playerNoticeDistance") &&
+        !reader.Float(e, "playerNoticeDistance", place, b.PlayerNoticeDistance, 0.f, 1000.f, kSkipped))
+      continue;
     if (b.MinWanderDutation > b.MaxWanderDuration || b.MinWanderTimeout > b.MaxWanderTimeout) {
       reader.Problem(place, "a minimum lies above its maximum", kSkipped);
       continue;

@@ -18,6 +18,7 @@ void Autopilot::Awake() {
         finger.Release();
         _inMatch = true;
         _matchStart = Platform::Time::time();
+        novice.Reset(++_matchCount * 2654435761u);
       })
       .AddTo(gameObject());
   auto over = [this] {
@@ -72,34 +73,19 @@ void Autopilot::OnSystemUpdate(float deltaTime) {
   if (screens.Drive(Platform::Time::unscaledDeltaTime(), finger, _inMatch, Platform::Time::time() - _matchStart))
     return;
   if (!_inMatch || !_player || !_player->isActiveAndEnabled()) return;
+  if (model == PlayerModel::Idle) return;
   if (!finger.pressed()) {
     finger.Press({Platform::Screen::width() * 0.5f, Platform::Screen::height() * 0.45f});
     return;
   }
   Dashers::Dasher* opponent = _duel ? duel.Opponent(*_player) : nullptr;
   Platform::Vector3 direction;
-  if (!opponent || !duel.Choose(*_player, *opponent, _steering, direction)) direction = ChooseDirection();
+  if (model == PlayerModel::Novice)
+    direction = novice.Choose(*_player, opponent, deltaTime);
+  else if (!opponent || !duel.Choose(*_player, *opponent, _steering, direction))
+    direction = skilled.Choose(*_player, sight, _bots, _wander);
   _steering = direction;
   finger.Drag(_steering);
-}
-
-Platform::Vector3 Autopilot::ChooseDirection() {
-  const View view = sight.Look(*_player);
-  Platform::Vector3 best = view.prey;
-  // Food no longer helps at the mass limit, and with nothing in sight the
-  // bots left are what ends the match: go after them, as a player follows the
-  // arrows at the screen's edges.
-  if (_player->Mass() >= _player->_massLimit || glm::length(best) < 1e-3f) {
-    const Platform::Vector3 hunt = Sight::HuntDirection(*_player, _bots);
-    if (glm::length(hunt) > 1e-3f) best = hunt;
-  }
-  Platform::Vector3 dir = best * 1.f + view.away * 0.6f;
-  if (glm::length(dir) < 1e-3f) {
-    // Nothing in sight: sweep in a slow curve so new ground comes into view.
-    const float a = _wander * 0.35f;
-    dir = {Platform::Mathf::Sin(a), 0.f, Platform::Mathf::Cos(a)};
-  }
-  return Platform::SafeNormalize(dir);
 }
 
 }  // namespace App

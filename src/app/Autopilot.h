@@ -3,8 +3,11 @@
 
 #include "app/autopilot/DuelTactics.h"
 #include "app/autopilot/Finger.h"
+#include "app/autopilot/NovicePlayer.h"
+#include "app/autopilot/PlayerModel.h"
 #include "app/autopilot/ScreenTapper.h"
 #include "app/autopilot/Sight.h"
+#include "app/autopilot/SkilledPlayer.h"
 #include "framework/update/IUpdatable.h"
 #include "platform/core/Behaviour.h"
 #include "platform/core/Math.h"
@@ -18,10 +21,8 @@ namespace App {
 // Plays the game the way a player would, with injected pointer input only,
 // so the game sees exactly what a finger would give it. Its parts: the
 // screens' buttons (`screens`), the steering finger (`finger`), what it sees
-// (`sight`) and the closing duel (`duel`). Between them it decides the way to
-// run: towards the nearest food it can eat, away from bigger dashers close
-// by, after the nearest bot it can eat when food no longer helps (at the mass
-// limit) or none is in sight, and in a slow sweep when nothing is.
+// (`sight`) and the closing duel (`duel`). How it plays is its `model`: the
+// skilled player (`skilled`), a novice (`novice`), or nobody at the controls.
 class Autopilot : public Platform::Behaviour, public UpdateSys::IUpdatable {
  public:
   DASHERS_COMPONENT(Autopilot, Platform::Behaviour)
@@ -29,6 +30,9 @@ class Autopilot : public Platform::Behaviour, public UpdateSys::IUpdatable {
   Finger finger;
   Sight sight;
   DuelTactics duel;
+  SkilledPlayer skilled;
+  NovicePlayer novice;
+  PlayerModel model = PlayerModel::Skilled;
 
   void OnSystemUpdate(float deltaTime) override;
   void SetPlayer(Dashers::Dasher* player) { _player = player; }
@@ -42,8 +46,6 @@ class Autopilot : public Platform::Behaviour, public UpdateSys::IUpdatable {
   void OnDisable() override;
 
  private:
-  Platform::Vector3 ChooseDirection();
-
   bool _inMatch = false;
   float _matchStart = 0.f;
   Dashers::Dasher* _player = nullptr;
@@ -51,6 +53,7 @@ class Autopilot : public Platform::Behaviour, public UpdateSys::IUpdatable {
   Platform::Vector3 _steering{0.f, 0.f, 1.f};
   float _wander = 0.f;
   bool _duel = false;
+  std::uint32_t _matchCount = 0;
 };
 
 }  // namespace App

@@ -105,7 +105,7 @@ int BalanceTable::Matches() const {
 }
 
 std::string BalanceTable::Describe() const {
-  std::string out = "level  matches  wins  win rate  mean reward  mean seconds\n";
+  std::string out = "played by the " + player + " player\nlevel  matches  wins  win rate  mean reward  mean seconds\n";
   char row[128];
   for (const auto& l : _levels) {
     std::snprintf(row, sizeof row, "%5d  %7d  %4d  %7.0f%%  %11.1f  %12.1f\n", l.level, l.matches, l.wins,

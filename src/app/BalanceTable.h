@@ -20,6 +20,8 @@ class BalanceTable {
     double MeanSeconds() const { return matches ? secondsSum / matches : 0.0; }
   };
 
+  std::string player = "skilled";  // the player model that played, named in the table and the chart
+
   void Add(int level, bool won, int reward, double seconds);
   // Levels in rising order.
   const std::vector<Level>& Levels() const { return _levels; }

@@ -59,7 +59,7 @@ std::optional<int> CommandLine::Parse(int argc, char** argv) {
   app.add_option(
       "--report", report,
       "With headless matches: write one CSV row per match to this file (its folder must exist): "
-      "match,level,result,reward,seconds,final_mass,position,kills; "
+      "match,level,result,reward,seconds,final_mass,position,kills,player,bot_sendoffs,bot_hunts,bot_duels; "
       "a chart of win rate, mean reward and mean length per level goes beside it (the same name ending in .png)");
   app.add_flag("--soak", soak,
                "Play 1000 matches headless (or --matches N) and print the live objects, pools and resident memory "
@@ -82,6 +82,14 @@ std::optional<int> CommandLine::Parse(int argc, char** argv) {
   app.add_option("--trace", trace, "Write every game event (signal) fired to this file, one JSON line each");
   app.add_flag("--options-panel", optionsPanel, "Enable the tuning options panel (toggle it with F1)");
   app.add_flag("--autoplay", autoplay, "Let the autopilot steer the player's dasher");
+  app.add_option("--player", player,
+                 "The autopilot's player model: skilled (the default), novice (sees only the screen, reacts late, "
+                 "steers roughly) or idle (never steers)")
+      ->check(CLI::IsMember({"skilled", "novice", "idle"}));
+  app.add_option("--level", level,
+                 "Headless: every match is played on this level number (from 1) instead of the profile's; "
+                 "wins do not move it on")
+      ->check(CLI::Range(1, 1000));
   app.add_option("--msaa", msaa,
                  "Multisampling of the window: 0 (off, the default: software renderers keep 60 fps), 2, 4 or 8")
       ->check(CLI::IsMember({0, 2, 4, 8}));

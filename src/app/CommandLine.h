@@ -19,7 +19,9 @@ struct CommandLine {
   std::string trace;  // JSON-lines file of every Hub signal fired
   bool optionsPanel = false;
   bool autoplay = false;
-  int msaa = 0;  // multisampling of the window (0: off, the software renderer's pace)
+  std::string player = "skilled";  // the autopilot's player model: skilled, novice or idle
+  int level = 0;                   // headless: play on this level number (0: the profile's own)
+  int msaa = 0;                    // multisampling of the window (0: off, the software renderer's pace)
 
   // Parses argv. Returns an exit code when the program should stop at once
   // (--help, or a bad argument, after printing why).

@@ -17,6 +17,7 @@
 #include "app/Autopilot.h"
 #include "app/BalanceTable.h"
 #include "app/DataDirectory.h"
+#include "app/LevelPin.h"
 #include "app/MatchRecorder.h"
 #include "app/ProgressBar.h"
 #include "app/SoakMonitor.h"
@@ -110,11 +111,13 @@ class ReportFile {
 // The chart sits beside the CSV: the same name ending in .png.
 void SaveBalanceChart(const std::string& reportPath, const BalanceTable& table, const CommandLine& options) {
   const std::string chart = std::filesystem::path(reportPath).replace_extension(".png").string();
-  char title[96];
+  char title[128];
   if (options.seed)
-    std::snprintf(title, sizeof title, "Dashers balance: %d matches, seed %u", table.Matches(), *options.seed);
+    std::snprintf(title, sizeof title, "Dashers balance: %d matches by the %s player, seed %u", table.Matches(),
+                  table.player.c_str(), *options.seed);
   else
-    std::snprintf(title, sizeof title, "Dashers balance: %d matches", table.Matches());
+    std::snprintf(title, sizeof title, "Dashers balance: %d matches by the %s player", table.Matches(),
+                  table.player.c_str());
   if (table.SaveChart(chart, title))
     std::printf("Chart: %s\n", chart.c_str());
   else
@@ -204,7 +207,17 @@ int GameSession::Run(const CommandLine& options) {
   AppScene& app = game->app;
   engine.Boot([&](Platform::Scene& scene) {
     app = BuildAppScene(scene, autopilot);
-    if (app.autopilot) app.autopilot->screens.matchTimeLimit = matchLimit;
+    const PlayerModel model = ParsePlayerModel(options.player).value_or(PlayerModel::Skilled);
+    if (app.autopilot) {
+      app.autopilot->screens.matchTimeLimit = matchLimit;
+      app.autopilot->model = model;
+    }
+    app.recorder->SetPlayerModel(NameOf(model));
+    if (headless && options.level > 0) {
+      auto& pin = app.recorder->gameObject().AddComponent<LevelPin>();
+      pin.level = options.level;
+      pin.Apply();
+    }
   });
 
   auto& headlessRender = game->headlessRender;
@@ -245,6 +258,7 @@ int GameSession::Run(const CommandLine& options) {
     std::size_t printed = 0;
     const auto& rows = app.recorder->rows();
     BalanceTable balance;
+    balance.player = NameOf(ParsePlayerModel(options.player).value_or(PlayerModel::Skilled));
     std::optional<ProgressBar> progress;
     if (options.matches > 0) progress.emplace(stdout);
     if (progress) progress->Show(0, static_cast<int>(matches));

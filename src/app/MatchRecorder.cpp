@@ -1,7 +1,10 @@
 #include "app/MatchRecorder.h"
 
+#include <algorithm>
 #include <cstdio>
 
+#include "ai/AIControlledDasher.h"
+#include "dashers/Dasher.h"
 #include "framework/signals/Hub.h"
 #include "framework/update/UpdateSystemExt.h"
 #include "match/MatchPlayerData.h"
@@ -16,11 +19,23 @@ void MatchRecorder::Awake() {
   auto& go = gameObject();
   go.TieSubscription(Hub::PlayersGenerated.Subscribe([this](auto players) { _table = players; }));
   go.TieSubscription(Hub::PlayersSorted.Subscribe([this](auto players) { _table = players; }));
-  go.TieSubscription(Hub::Cleanup.Subscribe([this] { _table = nullptr; }));
+  go.TieSubscription(Hub::Cleanup.Subscribe([this] {
+    _table = nullptr;
+    _liveBots.clear();
+  }));
   go.TieSubscription(Hub::GameStarted.Subscribe([this] { Begin(); }));
   go.TieSubscription(Hub::CurrentPlayerScoreChanged.Subscribe([this](int mass) { _playerMass = mass; }));
   go.TieSubscription(Hub::CurrentPlayerConsumedDasher.Subscribe([this] {
     if (_inMatch) ++_current.kills;
+  }));
+  go.TieSubscription(Hub::DasherSpawned.Subscribe([this](Dashers::Dasher* d) {
+    if (d && !d->IsControlledByPlayer()) _liveBots.push_back(d);
+  }));
+  go.TieSubscription(Hub::DasherRemoved.Subscribe([this](Dashers::Dasher* d) {
+    auto it = std::find(_liveBots.begin(), _liveBots.end(), d);
+    if (it == _liveBots.end()) return;
+    _liveBots.erase(it);
+    if (_inMatch) CountBotDeath(*d);
   }));
   go.TieSubscription(Hub::LevelWin.Subscribe([this](const auto&) { End("win"); }));
   go.TieSubscription(Hub::GameOver.Subscribe([this](const auto&) { End("lose"); }));
@@ -32,6 +47,7 @@ void MatchRecorder::Awake() {
     Finish(0);
   }));
   _rows.reserve(64);
+  _liveBots.reserve(64);
 }
 
 void MatchRecorder::OnDisable() { UpdateSys::UpdateSystemExt::StopUpdate(this); }
@@ -40,6 +56,7 @@ void MatchRecorder::Begin() {
   _current = MatchRow{};
   _current.match = static_cast<int>(_rows.size()) + 1;
   _current.level = Profile::PlayerProfile::VisualLevelIndex() + 1;
+  _current.player = _playerModel;
   _elapsed = 0.0;
   _inMatch = true;
   UpdateSys::UpdateSystemExt::StartUpdate(this);
@@ -48,6 +65,13 @@ void MatchRecorder::Begin() {
 
 void MatchRecorder::End(const char* result) {
   if (!_inMatch) return;
+  // The last bot's removal ends the match before this recorder hears of it:
+  // one already being consumed is counted now.
+  std::erase_if(_liveBots, [this](Dashers::Dasher* d) {
+    if (d->CanBeConsumed()) return false;
+    CountBotDeath(*d);
+    return true;
+  });
   _inMatch = false;
   UpdateSys::UpdateSystemExt::StopUpdate(this);
   _current.result = result;
@@ -62,6 +86,18 @@ void MatchRecorder::Finish(int reward) {
   _awaitingReward = false;
   _current.reward = reward;
   _rows.push_back(_current);
+}
+
+// Told apart by the brain's state as the bot leaves play: a duellist was
+// shot, a bot still on its forced run was sent off, any other was hunted.
+void MatchRecorder::CountBotDeath(const Dashers::Dasher& bot) {
+  const auto* brain = dynamic_cast<const AI::AIControlledDasher*>(bot._ai);
+  if (brain && brain->BattleMode())
+    ++_current.duelDeaths;
+  else if (brain && brain->IsForcePursuit)
+    ++_current.sendOffDeaths;
+  else
+    ++_current.huntDeaths;
 }
 
 int MatchRecorder::PlayerPosition() const {
@@ -80,9 +116,10 @@ std::string MatchRecorder::Describe(const MatchRow& row) {
 }
 
 std::string MatchRecorder::CsvLine(const MatchRow& row) {
-  char buf[160];
-  std::snprintf(buf, sizeof buf, "%d,%d,%s,%d,%.2f,%d,%d,%d", row.match, row.level, row.result.c_str(), row.reward,
-                static_cast<double>(row.seconds), row.finalMass, row.position, row.kills);
+  char buf[200];
+  std::snprintf(buf, sizeof buf, "%d,%d,%s,%d,%.2f,%d,%d,%d,%s,%d,%d,%d", row.match, row.level, row.result.c_str(),
+                row.reward, static_cast<double>(row.seconds), row.finalMass, row.position, row.kills,
+                row.player.c_str(), row.sendOffDeaths, row.huntDeaths, row.duelDeaths);
   return buf;
 }
 
@@ -111,6 +148,18 @@ std::string MatchRecorder::Table(const std::vector<MatchRow>& rows) {
                   s.seconds / n, s.mass / n);
     out += buf;
   }
+  int sendOffs = 0, hunts = 0, duels = 0;
+  for (const MatchRow& row : rows) {
+    sendOffs += row.sendOffDeaths;
+    hunts += row.huntDeaths;
+    duels += row.duelDeaths;
+  }
+  const int deaths = sendOffs + hunts + duels;
+  const auto share = [deaths](int n) { return deaths > 0 ? 100.0 * n / deaths : 0.0; };
+  char buf[160];
+  std::snprintf(buf, sizeof buf, "bot deaths %d: send-off %d (%.0f%%), hunt %d (%.0f%%), duel %d (%.0f%%)\n", deaths,
+                sendOffs, share(sendOffs), hunts, share(hunts), duels, share(duels));
+  out += buf;
   return out;
 }
 

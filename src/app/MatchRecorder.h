@@ -24,6 +24,12 @@ struct MatchRow {
   int finalMass = 0;
   int position = 0;  // the player's place in the score table (from 1)
   int kills = 0;
+  std::string player;  // the model that played ("skilled", "novice", "idle")
+  // How the bots of the match died: sent into a bigger bot by the population
+  // control, eaten in a hunt (by a bot or the player), shot in the duel.
+  int sendOffDeaths = 0;
+  int huntDeaths = 0;
+  int duelDeaths = 0;
 };
 
 // Watches the matches through the Hub and keeps a row for each one that
@@ -32,12 +38,16 @@ class MatchRecorder : public Platform::Behaviour, public UpdateSys::IUpdatable {
  public:
   DASHERS_COMPONENT(MatchRecorder, Platform::Behaviour)
   const std::vector<MatchRow>& rows() const { return _rows; }
+  // The player model named in each row.
+  void SetPlayerModel(std::string name) { _playerModel = std::move(name); }
 
   // "Match 3: level 2, win after 61.4 s, ..." (no line break).
   static std::string Describe(const MatchRow& row);
   // A short table of the results (counts, rewards, means), with a totals line.
   static std::string Table(const std::vector<MatchRow>& rows);
-  static const char* CsvHeader() { return "match,level,result,reward,seconds,final_mass,position,kills"; }
+  static const char* CsvHeader() {
+    return "match,level,result,reward,seconds,final_mass,position,kills,player,bot_sendoffs,bot_hunts,bot_duels";
+  }
   static std::string CsvLine(const MatchRow& row);
 
   // Counts the match's game time (the engine's clock loses precision in long runs).
@@ -51,6 +61,7 @@ class MatchRecorder : public Platform::Behaviour, public UpdateSys::IUpdatable {
   void Begin();
   void End(const char* result);
   void Finish(int reward);
+  void CountBotDeath(const Dashers::Dasher& bot);
   int PlayerPosition() const;
 
   std::vector<MatchRow> _rows;
@@ -59,6 +70,8 @@ class MatchRecorder : public Platform::Behaviour, public UpdateSys::IUpdatable {
   bool _awaitingReward = false;
   double _elapsed = 0.0;
   int _playerMass = 0;
+  std::string _playerModel = "skilled";
+  std::vector<Dashers::Dasher*> _liveBots;
   const std::vector<Data::Matchmaking::MatchPlayerData*>* _table = nullptr;
 };
 

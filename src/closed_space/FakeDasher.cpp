@@ -58,8 +58,9 @@ void FakeDasher::Place(const Platform::Vector3& position, const Platform::Quater
   if (glm::length(position - before) > kTrailJumpDistance) ClearTrail();
 }
 
-void FakeDasher::ToggleGunFOV(bool active) {
-  if (_gunFOVIndicator) _gunFOVIndicator->SetActive(active);
+void FakeDasher::ToggleGunFOV(bool active, bool players) {
+  if (_gunFOVIndicator) _gunFOVIndicator->SetActive(active && !players);
+  if (_playerGunFOVIndicator) _playerGunFOVIndicator->SetActive(active && players);
 }
 
 void FakeDasher::PlaceTrail() {

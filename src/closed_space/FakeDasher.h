@@ -18,7 +18,8 @@ class FakeDasher : public FakeObject, public virtual Data::Contracts::IFood {
   DASHERS_COMPONENT(FakeDasher, FakeObject, Data::Contracts::IFood)
   const Platform::Template* _trailTemplate = nullptr;
   Platform::Transform* _trailPivot = nullptr;
-  Platform::GameObject* _gunFOVIndicator = nullptr;
+  Platform::GameObject* _gunFOVIndicator = nullptr;        // the rival's look
+  Platform::GameObject* _playerGunFOVIndicator = nullptr;  // the player's own look
   Data::Contracts::IFood* RealDasher = nullptr;
 
   bool CanBeConsumed() const override;
@@ -42,7 +43,8 @@ class FakeDasher : public FakeObject, public virtual Data::Contracts::IFood {
   void SetScale(const Platform::Vector3& scale) override;
   void Place(const Platform::Vector3& position, const Platform::Quaternion& rotation,
              const Platform::Vector3& scale) override;
-  void ToggleGunFOV(bool active);
+  // Shows the fan in the player's look when `players`, else in the rival's.
+  void ToggleGunFOV(bool active, bool players);
   void PlaceTrail();
   void DropTrail();
   void ClearTrail();

@@ -24,9 +24,9 @@ void RealDasher::ForceRefindRealZones() {
   ClearFakeTrails();
 }
 
-void RealDasher::ToggleGunFOV(bool active) {
+void RealDasher::ToggleGunFOV(bool active, bool players) {
   for (FakeObject* fake : Fakes())
-    if (auto* fakeDasher = dynamic_cast<FakeDasher*>(fake)) fakeDasher->ToggleGunFOV(active);
+    if (auto* fakeDasher = dynamic_cast<FakeDasher*>(fake)) fakeDasher->ToggleGunFOV(active, players);
 }
 
 void RealDasher::ClearFakeTrails() {

@@ -18,7 +18,7 @@ class RealDasher : public RealObject {
 
   Platform::Vector3 Scale() const override;
   void ForceRefindRealZones();
-  void ToggleGunFOV(bool active);
+  void ToggleGunFOV(bool active, bool players);
   void ClearFakeTrails();
 
  protected:

@@ -124,6 +124,7 @@ DasherAssets DasherAssets::Parse(const std::string& text, const std::string& sou
   r.Number("gun", "bulletFlyingTime", a.bulletFlyingTime, 0.01f, 100.f);
   r.Integer("gun", "bulletDamage", a.bulletDamage, 0, 100000);
   r.Number("gun", "bulletRadius", a.bulletRadius, 0.01f, 10.f);
+  r.Number("gun", "bulletLookRadius", a.bulletLookRadius, 0.01f, 10.f);
   r.Number("joystick", "maxRadius", a.joystickMaxRadius, 0.f, 10000.f);
   r.Number("joystick", "baseSize", a.joystickBaseSize, 0.f, 10000.f);
   r.Number("joystick", "handleSize", a.joystickHandleSize, 0.f, 10000.f);

@@ -54,7 +54,8 @@ struct DasherAssets {
   float shootingAngle = 140.f;
   float bulletFlyingTime = 0.5f;
   int bulletDamage = 1;
-  float bulletRadius = 0.22f;
+  float bulletRadius = 0.22f;      // what it hits with
+  float bulletLookRadius = 0.22f;  // what is drawn: big enough to see coming on a phone
   // joystick
   float joystickMaxRadius = 100.f;
   float joystickBaseSize = 260.f;

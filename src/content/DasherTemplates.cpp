@@ -74,8 +74,14 @@ struct Materials {
   std::shared_ptr<Platform::Material> figure = Platform::Material::Create(Platform::ShaderKind::Lit);
   std::shared_ptr<Platform::Material> crown =
       Platform::Material::Create(Platform::ShaderKind::Lit, Platform::Color(1.f, 0.82f, 0.18f, 1.f));
+  // The duel's two fans: the player's own cool and outlined all round, the
+  // rival's warm with a broken outline, so neither is taken for the other.
   std::shared_ptr<Platform::Material> indicator =
-      Platform::Material::Create(Platform::ShaderKind::Unlit, Platform::Color(1.f, 1.f, 1.f, 0.35f));
+      Platform::Material::Create(Platform::ShaderKind::Unlit, Platform::Color(1.f, 0.32f, 0.22f, 0.5f));
+  std::shared_ptr<Platform::Material> playerIndicator =
+      Platform::Material::Create(Platform::ShaderKind::Unlit, Platform::Color(0.2f, 0.85f, 1.f, 0.5f));
+  std::shared_ptr<Platform::Material> marker =
+      Platform::Material::Create(Platform::ShaderKind::Unlit, Platform::Color(1.f, 0.42f, 0.12f, 0.7f));
   std::shared_ptr<Platform::Material> trail = Platform::Material::Create(Platform::ShaderKind::Trail);
   std::shared_ptr<Platform::Material> bullet =
       Platform::Material::Create(Platform::ShaderKind::Lit, Platform::Color(1.f, 0.42f, 0.12f, 1.f));
@@ -83,6 +89,8 @@ struct Materials {
       Platform::Material::Create(Platform::ShaderKind::Lit, Platform::Color(0.55f, 0.58f, 0.66f, 1.f));
   Materials() {
     indicator->SetTransparent(true);
+    playerIndicator->SetTransparent(true);
+    marker->SetTransparent(true);
     trail->SetTransparent(true);
   }
 };
@@ -132,24 +140,21 @@ GameObject& Crown(GameObject& figure) {
 }
 
 // A flat fan on the ground: the gun's range and cone, fading towards the
-// owner so the rim reads as the reach. One mesh per range and angle.
-const std::shared_ptr<Platform::Mesh>& GunFOVMesh(const DasherAssets& a) {
-  static std::shared_ptr<Platform::Mesh> mesh;
-  static std::pair<float, float> built{-1.f, -1.f};
-  const std::pair<float, float> wanted{a.shootingRange, a.shootingAngle};
-  if (mesh && built == wanted) return mesh;
-  mesh = std::make_shared<Platform::Mesh>();
+// owner so the rim reads as the reach, with an opaque outline along the rim
+// and both sides: whole for the player's fan, in dashes for the rival's.
+std::shared_ptr<Platform::Mesh> MakeGunFOVMesh(const DasherAssets& a, bool dashed) {
+  auto mesh = std::make_shared<Platform::Mesh>();
   // Rings close enough that the bent world does not sink the fan into the ground.
   constexpr int kSegments = 24, kRings = 6;
   const float half = a.shootingAngle * 0.5f * Platform::Mathf::Deg2Rad;
+  const float range = a.shootingRange;
+  const auto along = [half](int i) { return -half + 2.f * half * static_cast<float>(i) / kSegments; };
+  const auto at = [](float angle, float r) { return Vector3(std::sin(angle), 0.f, std::cos(angle)) * r; };
   const std::uint32_t centre = mesh->AddVertex(Vector3(0.f), Platform::Vec3::up, Platform::Color(1.f, 1.f, 1.f, 0.2f));
   for (int ring = 1; ring <= kRings; ++ring) {
     const float f = static_cast<float>(ring) / static_cast<float>(kRings);
-    const Platform::Color shade(1.f, 1.f, 1.f, 0.2f + 0.8f * f * f);
-    for (int i = 0; i <= kSegments; ++i) {
-      const float t = -half + 2.f * half * static_cast<float>(i) / static_cast<float>(kSegments);
-      mesh->AddVertex(Vector3(std::sin(t), 0.f, std::cos(t)) * (a.shootingRange * f), Platform::Vec3::up, shade);
-    }
+    const Platform::Color shade(1.f, 1.f, 1.f, 0.15f + 0.55f * f * f);
+    for (int i = 0; i <= kSegments; ++i) mesh->AddVertex(at(along(i), range * f), Platform::Vec3::up, shade);
   }
   const auto row = [](int ring, int i) { return static_cast<std::uint32_t>(1 + (ring - 1) * (kSegments + 1) + i); };
   for (int i = 0; i < kSegments; ++i) mesh->AddTriangle(centre, row(1, i + 1), row(1, i));
@@ -158,18 +163,56 @@ const std::shared_ptr<Platform::Mesh>& GunFOVMesh(const DasherAssets& a) {
       mesh->AddTriangle(row(ring - 1, i), row(ring - 1, i + 1), row(ring, i + 1));
       mesh->AddTriangle(row(ring - 1, i), row(ring, i + 1), row(ring, i));
     }
+  // The outline, a little above the fan: quads of full alpha.
+  const Platform::Color line(1.f, 1.f, 1.f, 1.f);
+  const Vector3 lift(0.f, 0.01f, 0.f);
+  const float width = 0.16f;
+  const auto quad = [&](const Vector3& p0, const Vector3& p1, const Vector3& p2, const Vector3& p3) {
+    const std::uint32_t v0 = mesh->AddVertex(p0 + lift, Platform::Vec3::up, line);
+    const std::uint32_t v1 = mesh->AddVertex(p1 + lift, Platform::Vec3::up, line);
+    const std::uint32_t v2 = mesh->AddVertex(p2 + lift, Platform::Vec3::up, line);
+    const std::uint32_t v3 = mesh->AddVertex(p3 + lift, Platform::Vec3::up, line);
+    mesh->AddTriangle(v0, v1, v2);
+    mesh->AddTriangle(v0, v2, v3);
+  };
+  constexpr int kSideDashes = 6;
+  for (int i = 0; i < kSegments; ++i) {
+    if (dashed && i % 2 == 1) continue;
+    quad(at(along(i), range - width), at(along(i + 1), range - width), at(along(i + 1), range), at(along(i), range));
+  }
+  for (float side : {-1.f, 1.f}) {
+    const float angle = side * half;
+    const Vector3 across = Vector3(std::cos(angle), 0.f, -std::sin(angle)) * (width * 0.5f);
+    for (int d = 0; d < kSideDashes; ++d) {
+      if (dashed && d % 2 == 1) continue;
+      const Vector3 from = at(angle, range * d / kSideDashes), to = at(angle, range * (d + 1) / kSideDashes);
+      quad(from - across, to - across, to + across, from + across);
+    }
+  }
   mesh->MarkModified();
   mesh->RecalculateBounds();
-  built = wanted;
   return mesh;
 }
 
-GameObject& GunIndicator(GameObject& root) {
+// One mesh per look, range and angle.
+const std::shared_ptr<Platform::Mesh>& GunFOVMesh(const DasherAssets& a, bool players) {
+  static std::shared_ptr<Platform::Mesh> meshes[2];
+  static std::pair<float, float> built[2]{{-1.f, -1.f}, {-1.f, -1.f}};
+  const std::pair<float, float> wanted{a.shootingRange, a.shootingAngle};
+  auto& mesh = meshes[players ? 1 : 0];
+  if (!mesh || built[players ? 1 : 0] != wanted) {
+    mesh = MakeGunFOVMesh(a, !players);
+    built[players ? 1 : 0] = wanted;
+  }
+  return mesh;
+}
+
+GameObject& GunIndicator(GameObject& root, bool players) {
   const DasherAssets& a = CurrentAssets();
-  GameObject& fov = Child(root, "GunFOV", Vector3(0.f, 0.06f, 0.f));
+  GameObject& fov = Child(root, players ? "PlayerGunFOV" : "GunFOV", Vector3(0.f, 0.06f, 0.f));
   auto& r = fov.AddComponent<Platform::MeshRenderer>();
-  r.SetMesh(GunFOVMesh(a));
-  r.SetSharedMaterial(Mats().indicator);
+  r.SetMesh(GunFOVMesh(a, players));
+  r.SetSharedMaterial(players ? Mats().playerIndicator : Mats().indicator);
   fov.SetActive(false);
   return fov;
 }
@@ -177,9 +220,9 @@ GameObject& GunIndicator(GameObject& root) {
 const std::shared_ptr<Platform::Mesh>& BulletMesh(const DasherAssets& a) {
   static std::shared_ptr<Platform::Mesh> mesh;
   static float radius = -1.f;
-  if (!mesh || radius != a.bulletRadius) {
-    mesh = Platform::Mesh::CreateSphere(a.bulletRadius, 12, 8);
-    radius = a.bulletRadius;
+  if (!mesh || radius != a.bulletLookRadius) {
+    mesh = Platform::Mesh::CreateSphere(a.bulletLookRadius, 12, 8);
+    radius = a.bulletLookRadius;
   }
   return mesh;
 }
@@ -188,7 +231,7 @@ Platform::MeshRenderer& BulletBall(GameObject& root, const DasherAssets& a) {
   auto& r = root.AddComponent<Platform::MeshRenderer>();
   r.SetMesh(BulletMesh(a));
   r.SetSharedMaterial(Mats().bullet);
-  r.SetBlobShadow(a.bulletRadius * 1.6f, 0.6f);
+  r.SetBlobShadow(a.bulletLookRadius * 1.6f, 0.6f);
   return r;
 }
 
@@ -221,6 +264,15 @@ void BuildBullet(GameObject& root) {
   bullet._realBullet = &real;
   bullet._rigidbody = &body;
   bullet._teleporterTarget = &teleporterTarget;
+  // A flat ring-like disc where the throw comes down.
+  GameObject& marker = Child(root, "LandingMarker");
+  auto& mark = marker.AddComponent<Platform::MeshRenderer>();
+  static const std::shared_ptr<Platform::Mesh> disc = Platform::Mesh::CreateCylinder(1.f, 0.02f, 24);
+  mark.SetMesh(disc);
+  mark.SetSharedMaterial(Mats().marker);
+  marker.transform().SetLocalScale(Vector3(a.bulletLookRadius * 2.2f, 1.f, a.bulletLookRadius * 2.2f));
+  marker.SetActive(false);
+  bullet._landingMarker = &marker;
   BulletBall(root, a);
 }
 
@@ -283,7 +335,8 @@ void BuildDasherFake(GameObject& root) {
   GameObject& pivot = Child(root, "TrailPivot", Vector3(0.f, 0.05f, -0.5f));
   fake._trailTemplate = Find(Names::TowerTrail);
   fake._trailPivot = &pivot.transform();
-  fake._gunFOVIndicator = &GunIndicator(root);
+  fake._gunFOVIndicator = &GunIndicator(root, false);
+  fake._playerGunFOVIndicator = &GunIndicator(root, true);
 }
 
 void BuildTrail(GameObject& root) {
@@ -421,7 +474,7 @@ void BuildDasher(GameObject& root, Control control) {
   dasher._tiledTower = &tower;
   dasher._trailTemplate = Find(Names::TowerTrail);
   dasher._trailPivot = &pivot.transform();
-  dasher._gunFOVIndicator = &GunIndicator(root);
+  dasher._gunFOVIndicator = &GunIndicator(root, player);
   AddGun(root, dasher, leader, leaderGo);
   dasher._effects = &effects;
   dasher._controlledByPlayer = player;

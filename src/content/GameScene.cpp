@@ -178,6 +178,8 @@ void BuildMatch(GameObject& root, const GameData& data) {
   spawner._botsAISettings = data.botsAI.get();
   spawner._overlapPreventionDistance = tuning.spawnClearance;
   spawner._maxSpawnAttempts = tuning.spawnAttempts;
+  spawner._playerTemplate = Platform::TemplateLibrary::Find(DasherTemplateNames::PlayerDasher);
+  spawner._playerClearance = tuning.playerSpawnClearance;
   auto& matchmaker = Child(match, "Matchmaker").AddComponent<Matchmaking::Matchmaker>();
   matchmaker._startBiggerCount = tuning.startBiggerCount;
   matchmaker._playerNames = data.botNames.get();
@@ -187,6 +189,8 @@ void BuildMatch(GameObject& root, const GameData& data) {
   auto& progress = Child(match, "LevelProgress").AddComponent<Matchmaking::LevelProgressHandler>();
   progress._matchmaker = &matchmaker;
   progress._scMultiplierToPlayerSize = StraightSegments(tuning.softCurrencyMultiplierToPlayerSize);
+  progress._startProtection = tuning.startProtection;
+  progress._botsNoticeAfter = tuning.botsNoticeAfter;
 }
 
 void BuildScene(GameObject& root, const GameData& data) {

@@ -16,6 +16,9 @@ MatchAssets MatchAssets::Load(const std::string& path) {
   reader.Int(json, "startBiggerCount", "", a.startBiggerCount, 0, 100000, "default kept", true);
   reader.Float(json, "spawnClearance", "", a.spawnClearance, 0.f, 50.f, "default kept", true);
   reader.Int(json, "spawnAttempts", "", a.spawnAttempts, 1, 1000, "default kept", true);
+  reader.Float(json, "playerSpawnClearance", "", a.playerSpawnClearance, 0.f, 100.f, "default kept", true);
+  reader.Float(json, "startProtection", "", a.startProtection, 0.f, 60.f, "default kept", true);
+  reader.Float(json, "botsNoticeAfter", "", a.botsNoticeAfter, 0.f, 60.f, "default kept", true);
   const char* key = "softCurrencyMultiplierToPlayerSize";
   const AssetReader::Json* curve = reader.Member(json, key, "", "default kept", true);
   if (!curve) return a;

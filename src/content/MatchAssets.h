@@ -14,6 +14,11 @@ struct MatchAssets {
   // starts; tries enough to find such points in the levels' spawn areas.
   float spawnClearance = 1.f;
   int spawnAttempts = 3;
+  // The player's start: at least this far from every bot, nobody can eat it
+  // for `startProtection` seconds, bots do not go for it before `botsNoticeAfter`.
+  float playerSpawnClearance = 0.f;
+  float startProtection = 0.f;
+  float botsNoticeAfter = 0.f;
   std::vector<std::pair<float, float>> softCurrencyMultiplierToPlayerSize{{0.f, 1.f}, {1.f, 1.f}};
 
   // A missing or damaged file, or a damaged field, is logged and keeps the

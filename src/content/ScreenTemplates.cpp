@@ -423,8 +423,8 @@ void BuildFail(GameObject& frame, UI::KeyboardSubmit& keys) {
   screen._root = &root;
   Backdrop(root);
   GameObject& card = Card(root, {860.f, 1140.f}, Palette::kRed, "GAME OVER");
-  Label(Box(card, "Sub", kTop, {0.f, -190.f}, {800.f, 80.f}), "Someone bigger got you.", 50.f,
-        Color(0.4f, 0.43f, 0.52f, 1.f), TextAnchor::MiddleCenter, false);
+  screen._reasonText = &Label(Box(card, "Sub", kTop, {0.f, -190.f}, {800.f, 80.f}), "Someone bigger got you.", 50.f,
+                              Color(0.4f, 0.43f, 0.52f, 1.f), TextAnchor::MiddleCenter, false);
   SummaryRow(card, screen, 225.f);
   RewardBlock(card, screen, 80.f);
   Button& retry = MakeButton(card, "Restart", kBottom, {0.f, 250.f}, {600.f, 170.f}, Palette::kOrange, "RETRY", 80.f);

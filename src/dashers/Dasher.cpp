@@ -116,6 +116,7 @@ void Dasher::ResetToInitialState() {
   CanConsumeDashers = true;
   _isMovementStarted = false;
   _isConsumed = false;
+  _protectedUntil = _unnoticedUntil = -1.f;
   if (_rigidbody) _rigidbody->SetIsKinematic(false);
   _moveDirInterpolationSpeed = Platform::Random::Range(_minDirInterpolationSpeed, _maxDirInterpolationSpeed);
   _lastDamageVibroTime = -_vibroDelay;
@@ -210,8 +211,28 @@ void Dasher::DoMovement(float dt) {
 
 // ---- eating
 
+void Dasher::SetStartGrace(float protectedUntil, float unnoticedUntil) {
+  _protectedUntil = protectedUntil;
+  _unnoticedUntil = unnoticedUntil;
+}
+
+bool Dasher::IsProtected() const { return Platform::Time::time() < _protectedUntil; }
+
+bool Dasher::IsUnnoticed() const { return Platform::Time::time() < _unnoticedUntil; }
+
 bool Dasher::CanConsume(const IFood* food) const {
-  return food && DasherRules::CanConsume(food->IsDasher(), food->CanBeConsumed(), food->Mass(), _mass);
+  if (!food) return false;
+  if (!food->IsDasher()) return DasherRules::CanConsume(false, food->CanBeConsumed(), food->Mass(), _mass);
+  const auto* other = dynamic_cast<const Dasher*>(const_cast<IFood*>(food)->GetRealTarget());
+  if (other && other->IsProtected()) return false;
+  if (DasherRules::CanConsume(true, food->CanBeConsumed(), food->Mass(), _mass)) return true;
+  if (!other || other == this || !food->CanBeConsumed()) return false;
+  // Equals at the limit: the way to the other is the way to the avatar
+  // touched (a copy across an edge included); standing still closes on nobody.
+  const Vector3 to = DasherRules::Flatten(food->Position() - Position());
+  const float mine = _isMovementStarted ? glm::dot(_currentDirection, to) : 0.f;
+  const float theirs = other->IsMovementStarted() ? -glm::dot(other->CurrentDirection(), to) : 0.f;
+  return DasherRules::EatsEqualAtTheLimit(food->Mass(), _mass, _massLimit, mine, theirs);
 }
 
 void Dasher::TryToConsumeFood(IFood* food) {
@@ -240,7 +261,12 @@ void Dasher::TryToConsumeFood(IFood* food) {
     }
   }
   food->Consume();
-  if (isDasher && _controlledByPlayer) Hub::CurrentPlayerConsumedDasher.Fire();
+  if (_controlledByPlayer) {
+    if (isDasher)
+      Hub::CurrentPlayerConsumedDasher.Fire();
+    else
+      Hub::CurrentPlayerConsumedFood.Fire();
+  }
   if (!_controlledByPlayer) return;
   if (isDasher) {
     PulseDamage();
@@ -301,7 +327,7 @@ void Dasher::DisableControl() {
 
 void Dasher::ToggleGunFOV(bool active) {
   if (_gunFOVIndicator) _gunFOVIndicator->SetActive(active);
-  if (_realDasher) _realDasher->ToggleGunFOV(active);
+  if (_realDasher) _realDasher->ToggleGunFOV(active, _controlledByPlayer);
 }
 
 void Dasher::ToggleCrown(bool active) {

@@ -117,6 +117,12 @@ class Dasher : public Pooling::PooledBehaviour,
   float BodyRadius() const { return 1.f; }
   bool IsControlledByPlayer() const { return _controlledByPlayer; }
   bool IsConsumed() const { return _isConsumed; }
+  // The start of a match gives the player a moment: until `protectedUntil`
+  // (game time) nobody can eat it, and until `unnoticedUntil` bots do not
+  // choose it as prey (one that runs into it afterwards still eats it).
+  void SetStartGrace(float protectedUntil, float unnoticedUntil);
+  bool IsProtected() const;
+  bool IsUnnoticed() const;
   Tower::Leader* Leader() const;
   Tower::TiledTower* TiledTower() const { return _tiledTower; }
   ClosedSpace::RealDasher* RealDasher() const { return _realDasher; }
@@ -177,6 +183,8 @@ class Dasher : public Pooling::PooledBehaviour,
   Platform::Vector3 _movementDirection{0.f, 0.f, 1.f};
   bool _isMovementStarted = false;
   bool _isConsumed = false;
+  float _protectedUntil = -1.f;
+  float _unnoticedUntil = -1.f;
   int _mass = 0;
   std::vector<Data::Contracts::IPursuer*> _currentDasherPursuers;  // insertion order
   Platform::Vector3 _currentDirection{0.f};

@@ -12,6 +12,11 @@ bool DasherRules::CanConsume(bool foodIsDasher, bool foodCanBeConsumed, int food
   return !foodIsDasher || foodMass < eaterMass;
 }
 
+bool DasherRules::EatsEqualAtTheLimit(int foodMass, int eaterMass, int massLimit, float eaterCloses,
+                                      float otherCloses) {
+  return foodMass == eaterMass && eaterMass >= massLimit && eaterCloses > otherCloses;
+}
+
 int DasherRules::GainFromDasher(int victimTiles, float share, int mass, int massLimit) {
   int gain = Platform::Mathf::RoundToInt(static_cast<float>(victimTiles) * share);
   return Platform::Mathf::Clamp(gain, 1, massLimit - mass);

@@ -14,6 +14,12 @@ class DasherRules {
   // strictly lighter.
   static bool CanConsume(bool foodIsDasher, bool foodCanBeConsumed, int foodMass, int eaterMass);
 
+  // Two dashers at the mass limit can never part by growing, so there the
+  // one that runs into the other eats it: the eater's run towards the other
+  // (`eaterCloses`, its direction dotted with the way to the other) beats the
+  // other's run back (`otherCloses`). Below the limit equals never eat.
+  static bool EatsEqualAtTheLimit(int foodMass, int eaterMass, int massLimit, float eaterCloses, float otherCloses);
+
   // Mass gained from a dasher with victimTiles tiles: the share rounded half
   // to even, then at least 1 and at most the room left below the limit.
   static int GainFromDasher(int victimTiles, float share, int mass, int massLimit);

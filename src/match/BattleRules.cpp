@@ -1,5 +1,7 @@
 #include "match/BattleRules.h"
 
+#include <algorithm>
+
 #include "platform/core/AnimationCurve.h"
 
 namespace Battle {
@@ -34,6 +36,11 @@ BattleRules::Flight BattleRules::Plan(const Vector3& start, const Vector3& aim) 
   f.destY = aim.y;
   f.distanceY = std::abs(aim.y - start.y);
   return f;
+}
+
+Vector3 BattleRules::LandingPoint(const Flight& flight, const Vector3& position) {
+  const float left = std::max(0.f, flight.distanceXZ - flight.passedDistance);
+  return Vector3(position.x + flight.dir.x * left, flight.destY, position.z + flight.dir.z * left);
 }
 
 bool BattleRules::Landed(const Flight& flight, const Vector3& position) {

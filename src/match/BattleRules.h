@@ -34,6 +34,9 @@ class BattleRules {
     float passedDistance = 0.f;
   };
   static Flight Plan(const Platform::Vector3& start, const Platform::Vector3& aim);
+  // Where a bullet now at `position` comes down: the rest of its planned
+  // horizontal distance ahead, at the aim's height.
+  static Platform::Vector3 LandingPoint(const Flight& flight, const Platform::Vector3& position);
 
   // Down on the ground (height 0 or less), or at the aim's height once the
   // planned horizontal distance is covered: near the ground the arc would

@@ -38,12 +38,18 @@ void Bullet::Awake() {
   if (_teleporterTarget)
     gameObject().TieSubscription(
         _teleporterTarget->AfterTeleportOccured.Subscribe([this] { _lastPos = _transform->position(); }));
+  // A throw in the air when its level goes would land in the next one. A
+  // bullet still held belongs to its gun, which returns it.
+  gameObject().TieSubscription(Data::Hub::Cleanup.Subscribe([this] {
+    if (IsCommissioned() && !_sleep) Decommission();
+  }));
 }
 
 void Bullet::Commission() {
   _sleep = true;
   _flying = false;
   gameObject().SetActive(true);
+  if (_landingMarker) _landingMarker->SetActive(false);
   if (_realBullet) _realBullet->CreateAllFakes();
   if (SROptions::IsPanelEnabled()) _damage = SROptions::Current().ShootDamage();
 }
@@ -87,7 +93,18 @@ void Bullet::FlyTo(const Vector3& point) {
   _lastPos = start;
   _sleep = false;
   _flying = true;
+  PlaceLandingMarker(start, _transform->rotation());
   UpdateSystemExt::StartFixedUpdate(this);
+}
+
+void Bullet::PlaceLandingMarker(const Vector3& bulletPosition, const Platform::Quaternion& bulletRotation) {
+  if (!_landingMarker) return;
+  _landingMarker->SetActive(true);
+  // A little above the ground and flat, whatever the ball's own turn; set in
+  // the ball's frame as it stands after this step (the body moves it later).
+  const Vector3 at = BattleRules::LandingPoint(_flight, bulletPosition) + Vector3(0.f, 0.04f, 0.f);
+  const Platform::Quaternion undo = glm::inverse(bulletRotation);
+  _landingMarker->transform().SetLocalPositionAndRotation(undo * (at - bulletPosition), undo);
 }
 
 void Bullet::OnSystemFixedUpdate(float deltaTime) {
@@ -115,6 +132,7 @@ void Bullet::OnSystemFixedUpdate(float deltaTime) {
     _transform->SetPositionAndRotation(next, rotation);
   }
   _lastPos = next;
+  PlaceLandingMarker(next, rotation);
 }
 
 void Bullet::OnTriggerEnter(Platform::Collider& other) {

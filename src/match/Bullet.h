@@ -8,6 +8,7 @@
 
 namespace Platform {
 class AnimationCurve;
+class GameObject;
 class Rigidbody;
 class Template;
 }  // namespace Platform
@@ -37,6 +38,8 @@ class Bullet : public Pooling::PooledBehaviour, public UpdateSys::IUpdatable, pu
   ClosedSpace::RealBullet* _realBullet = nullptr;
   Platform::Rigidbody* _rigidbody = nullptr;
   ClosedSpace::TeleporterTarget* _teleporterTarget = nullptr;
+  // A mark on the ground where a thrown bullet will come down, shown while it flies.
+  Platform::GameObject* _landingMarker = nullptr;
 
   Dashers::Dasher* Owner = nullptr;
 
@@ -69,6 +72,7 @@ class Bullet : public Pooling::PooledBehaviour, public UpdateSys::IUpdatable, pu
  private:
   void SpawnDestroyEffect();
   void End();
+  void PlaceLandingMarker(const Platform::Vector3& bulletPosition, const Platform::Quaternion& bulletRotation);
 
   const Platform::AnimationCurve* _posYtoXZ = nullptr;
   float _speed = 5.f;

@@ -6,6 +6,7 @@
 #include "framework/signals/Hub.h"
 #include "match/Matchmaker.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Time.h"
 #include "platform/log/Log.h"
 #include "platform/routines/Awaitables.h"
 #include "profile/PlayerProfile.h"
@@ -49,6 +50,10 @@ void LevelProgressHandler::Awake() {
   }));
   go.TieSubscription(Hub::DasherRemoved.Subscribe([this](Dashers::Dasher* d) { OnDasherRemoved(d); }));
   go.TieSubscription(Hub::RequestLobbyTransition.Subscribe([this] { OnLobbyRequested(); }));
+  go.TieSubscription(Hub::BattleStarted.Subscribe([this] {
+    if (_levelInProgress && _currentPlayerDasher && _currentPlayerDasher->CanBeConsumed())
+      _duelStartMass = _currentPlayerDasher->Mass();
+  }));
   go.TieSubscription(Hub::Cleanup.Subscribe([this] {
     _levelProgress = 0;
     _aliveBots = 0.f;
@@ -61,6 +66,12 @@ void LevelProgressHandler::Awake() {
 
 void LevelProgressHandler::OnGameStarted() {
   _levelInProgress = true;
+  if (_currentPlayerDasher) {
+    const float now = Platform::Time::time();
+    _currentPlayerDasher->SetStartGrace(now + _startProtection, now + _botsNoticeAfter);
+  }
+  _duelStartMass = -1;
+  _lostInDuel = false;
   // Nothing to eliminate (no bots, or none could be placed): the match is
   // won as it starts, once every other starter has seen the start.
   if (_aliveBots <= 0.f) StartRoutine(WinUncontested());
@@ -75,6 +86,7 @@ Platform::Routine LevelProgressHandler::WinUncontested() {
 void LevelProgressHandler::OnDasherRemoved(Dashers::Dasher* dasher) {
   if (!_levelInProgress || !dasher) return;
   if (dasher == _currentPlayerDasher) {
+    _lostInDuel = _duelStartMass >= 0;
     StartRoutine(FailAfterGrace());
     return;
   }
@@ -117,7 +129,9 @@ void LevelProgressHandler::ProcessLevelFail() {
   if (!_levelInProgress) return;
   _levelInProgress = false;
   StopAllRoutines();
-  const ::Data::Gameplay::GameOverData data{::Data::Matchmaking::GameOverReason::Consumed, false, _levelProgress};
+  using ::Data::Matchmaking::GameOverReason;
+  const ::Data::Gameplay::GameOverData data{_lostInDuel ? GameOverReason::DuelLost : GameOverReason::Consumed, false,
+                                            _levelProgress};
   Hub::TrackLevelFail.Fire(data);
   Hub::GameOver.Fire(data);
   PayReward(false);
@@ -131,7 +145,8 @@ void LevelProgressHandler::ProcessLevelLeave() {
 }
 
 void LevelProgressHandler::PayReward(bool win) {
-  const int mass = _currentPlayerDasher ? _currentPlayerDasher->Mass() : 0;
+  int mass = _currentPlayerDasher ? _currentPlayerDasher->Mass() : 0;
+  if (!win && _lostInDuel) mass = _duelStartMass;
   const int reward = Reward(_scMultiplierToPlayerSize, mass, _levelSCReward, win);
   Hub::PlayerRewardCalculated.Fire(reward);
   PlayerProfile::AddSoftCurrency(reward);

@@ -14,7 +14,9 @@ class Matchmaker;
 // match has started: one left asks for the battle, none is a win; the
 // player's removal is a fail one second (game time) later unless the match
 // is won in that second. A win pays the base reward plus the mass-based part,
-// a fail the mass-based part, a leave nothing. Every lobby request reloads
+// a fail the mass-based part, a leave nothing. A duel lost is paid from the
+// mass the player had when the duel began (being shot down leaves none), and
+// its fail says so. Every lobby request reloads
 // the current level, after recording a leave if a match was running.
 class LevelProgressHandler : public Platform::Behaviour {
  public:
@@ -22,12 +24,17 @@ class LevelProgressHandler : public Platform::Behaviour {
   // Soft-currency multiplier by the player's mass.
   Platform::AnimationCurve _scMultiplierToPlayerSize = Platform::AnimationCurve::Constant(0.f, 1.f, 1.f);  // editor
   Matchmaker* _matchmaker = nullptr;                                                                       // editor
+  // The player's start grace (Dasher::SetStartGrace), seconds from the start.
+  float _startProtection = 0.f;  // editor
+  float _botsNoticeAfter = 0.f;  // editor
 
   bool LevelInProgress() const { return _levelInProgress; }
   int LevelProgress() const { return _levelProgress; }
   int AliveBots() const { return static_cast<int>(_aliveBots); }
   int LevelSCReward() const { return _levelSCReward; }
   Dashers::Dasher* CurrentPlayerDasher() const { return _currentPlayerDasher; }
+  // The player's mass when the running match's duel began; -1 before it.
+  int DuelStartMass() const { return _duelStartMass; }
 
   // (total - alive) / total as a percentage, halves to even; 0 for no bots.
   static int Progress(int totalBots, int aliveBots);
@@ -54,6 +61,8 @@ class LevelProgressHandler : public Platform::Behaviour {
   int _levelProgress = 0;
   Dashers::Dasher* _currentPlayerDasher = nullptr;
   float _aliveBots = 0.f;
+  int _duelStartMass = -1;
+  bool _lostInDuel = false;
 };
 
 }  // namespace Matchmaking

@@ -50,13 +50,23 @@ void DasherSpawner::OnLevelGeneration(const ::Data::Levels::LevelData* level) {
 bool DasherSpawner::CullSpawnPoint(const Platform::Vector3& point) {
   if (InstantSpawnerBase::CullSpawnPoint(point)) return true;
   for (const Dashers::Dasher* d : _spawnedDashers)
-    if (glm::distance(point, d->Position()) < _overlapPreventionDistance) return true;
+    if (glm::distance(point, d->Position()) < _clearance) return true;
   return false;
 }
 
 Dashers::Dasher* DasherSpawner::SpawnOnRequest(const ::Data::Gameplay::SpawnRequestData& request) {
   Platform::Vector3 point;
-  if (!request.Template || !FindSpawnPoint(point)) return nullptr;
+  if (!request.Template) return nullptr;
+  // The player starts well clear of every bot when the level has room for
+  // it, else as close as any other dasher may.
+  const bool player = request.Template == _playerTemplate && _playerClearance > _overlapPreventionDistance;
+  _clearance = player ? _playerClearance : _overlapPreventionDistance;
+  bool found = FindSpawnPoint(point);
+  if (!found && player) {
+    _clearance = _overlapPreventionDistance;
+    found = FindSpawnPoint(point);
+  }
+  if (!found) return nullptr;
   auto* dasher = Pooling::PoolingExt::Pool<Dashers::Dasher>(request.Template, point);
   if (!dasher) return nullptr;
   dasher->Init(request.Id, request.Template, request.Name, request.Skin);

@@ -6,6 +6,9 @@
 namespace Dashers {
 class Dasher;
 }
+namespace Platform {
+class Template;
+}
 namespace AI {
 struct AISettingsBlock;
 class BotsAISettings;
@@ -17,7 +20,7 @@ namespace Spawners {
 extern template class InstantSpawnerBase<Dashers::Dasher>;
 
 // Answers Hub.RequestDasherToSpawn at once: a free point of the level's dasher
-// spawn areas, away from the dashers already there, a dasher from the pools
+// spawn areas, away from the dashers already there (the player farther), a dasher from the pools
 // initialised with the request, and its starting mass; then
 // Hub.DasherSpawned. A bot's brain gets its level's AI settings. A request
 // with no free point is dropped.
@@ -25,6 +28,10 @@ class DasherSpawner : public InstantSpawnerBase<Dashers::Dasher> {
  public:
   DASHERS_COMPONENT(DasherSpawner, InstantSpawnerBase<Dashers::Dasher>)
   const AI::BotsAISettings* _botsAISettings = nullptr;  // editor
+  // The player's dasher starts at least this far from every other dasher
+  // when the spawn areas have room (else at the usual clearance).
+  const Platform::Template* _playerTemplate = nullptr;  // editor
+  float _playerClearance = 0.f;                         // editor
 
   int TestMask() const override { return _spawnTestMask; }
   // The block for the current level's bots, or null.
@@ -46,6 +53,7 @@ class DasherSpawner : public InstantSpawnerBase<Dashers::Dasher> {
   static void SetStartingMass(Dashers::Dasher& dasher, const ::Data::Gameplay::SpawnRequestData& request);
 
   int _spawnTestMask = 0;
+  float _clearance = 1.f;  // from other dashers, for the request being served
   const AI::AISettingsBlock* _currentBotsAISettings = nullptr;
   std::vector<Dashers::Dasher*> _spawnedDashers;
 };

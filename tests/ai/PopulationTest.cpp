@@ -6,8 +6,10 @@
 #include "ai/AISuicideSystem.h"
 #include "ai/BotsAISettings.h"
 #include "ai/BotsCountSettings.h"
+#include "closed_space/Layers.h"
 #include "dashers/Dasher.h"
 #include "framework/signals/Hub.h"
+#include "levels/Masks.h"
 #include "platform/core/Time.h"
 #include "platform/log/LogCapture.h"
 #include "support/DasherWorld.h"
@@ -164,6 +166,36 @@ TEST_F(SuicideTest, SendOffsFollowFiveToEightSecondsApart) {
     }
     EXPECT_GE(next, 5.f);
     EXPECT_LE(next, 8.05f);
+  }
+}
+
+// A bot sent off runs at the heavy one until it sees the jaws close (8
+// units off its body): then it drops the forced run and flees, so its end, if
+// it comes, is a hunt. Farther off, the run goes on.
+TEST_F(SuicideTest, ABotSentOffGivesTheRunUpWhenItSeesItIsAboutToBeEaten) {
+  struct Case {
+    float gap;
+    bool keepsRunning;
+  } cases[] = {{16.f, true}, {7.5f, false}};
+  MaskUtil::Masks::DasherOnly = ClosedSpace::Layers::DasherOnly;  // what the bots' eyes look for
+  for (const Case& c : cases) {
+    Dasher& light = Bot(4, -c.gap);
+    Dasher& heavy = Bot(20, 0.f);
+    heavy.DisableControl();  // it stands for the test
+    heavy.StopMovement();
+    // Building the towers ran frames; the light one has wandered off meanwhile.
+    heavy.Transform().SetPosition(Vector3(0.f));
+    light.Transform().SetPosition(Vector3(-c.gap, 0.f, 0.f));
+    Frames(1);
+    BrainOf(light).ForcePursuit(&heavy);
+    Seconds(0.3f);
+    EXPECT_EQ(BrainOf(light).IsForcePursuit, c.keepsRunning) << c.gap;
+    if (!c.keepsRunning) {
+      EXPECT_LT(BrainOf(light).MoveDestination().x, light.Position().x) << "away from the heavy bot, east of it";
+    }
+    light.Decommission();
+    heavy.Decommission();
+    Frames(1);
   }
 }
 

@@ -263,6 +263,89 @@ TEST_F(TaskTest, ACopyAcrossTheEdgeIsChasedAsItsRealDasher) {
   EXPECT_FALSE(brain.HasTarget()) << "the copy goes with its real dasher";
 }
 
+// A bigger dasher just across the wrapping edge is as near as one beside
+// the bot: its copy's collider reports the real dasher, for threats and prey.
+TEST_F(TaskTest, DashersAcrossTheEdgeAreReportedAsTheirRealDashers) {
+  Arena(40.f);
+  Dasher& bot = Spawn(false, Vector3(-18.f, 0.f, -18.f), 10);
+  Dasher& big = Spawn(false, Vector3(19.3f, 0.f, -18.f), 20);  // its copy stands at x = -20.7
+  Dasher& small = Spawn(false, Vector3(-18.f, 0.f, 19.f), 4);  // and this one's at z = -21
+  Frames(2);
+  ASSERT_NE(big.RealDasher()->GetNearestFakeFor(bot.Position()), nullptr);
+  struct Case {
+    const char* equality;
+    Dasher* expected;
+  } cases[] = {{"Greater", &big}, {"Less", &small}};
+  for (const Case& c : cases) {
+    auto t =
+        Tree(bot, std::string(R"({"type": "CheckForDashersInRadius", "CheckDistance": 6, "Mass": 10, "Equality": ")") +
+                      c.equality + R"(", "Results": {"var": "Dashers"}})");
+    EXPECT_EQ(t->Tick(), TaskStatus::Success) << c.equality;
+    EXPECT_EQ(t->Find<AI::Nodes::DasherList>("Dashers")->Value(), AI::Nodes::DasherList{c.expected}) << c.equality;
+  }
+}
+
+// Bots leave the player alone while it starts, and on gentle levels take it
+// for prey only when it is near.
+TEST_F(TaskTest, ThePlayerIsPreyOnlyOnceNoticed) {
+  Dasher& bot = Spawn(false, Vector3(0.f), 10);
+  Dasher& player = Spawn(true, Vector3(4.f, 0.f, 0.f), 3);
+  TestTarget& food = Target(Vector3(0.f, 0.f, 6.f));
+  Platform::Physics::SyncTransforms();
+  const float now = Platform::Time::time();
+  struct Case {
+    const char* what;
+    float unnoticedFor;
+    float noticeDistance;
+    bool playerListed;
+  } cases[] = {
+      {"no limits", 0.f, 0.f, true},
+      {"starting", 1.f, 0.f, false},
+      {"farther than noticed", 0.f, 3.9f, false},
+      {"near enough", 0.f, 4.1f, true},
+  };
+  for (const Case& c : cases) {
+    player.SetStartGrace(now, now + c.unnoticedFor);
+    BrainOf(bot)._playerNoticeDistance = c.noticeDistance;
+    auto find =
+        Tree(bot, R"({"type": "HasFoodInRange", "ExtraDetectionRange": 8, "EntityTrmsInRange": {"var": "Food"}})");
+    EXPECT_EQ(find->Tick(), TaskStatus::Success) << c.what;
+    const auto listed = Entries(*find, "Food");
+    EXPECT_EQ(std::count(listed.begin(), listed.end(), &player.Transform()), c.playerListed ? 1 : 0) << c.what;
+    EXPECT_EQ(std::count(listed.begin(), listed.end(), &food.transform()), 1) << c.what;
+  }
+}
+
+// A chase leads a running prey by the time the bot needs to reach it, up to
+// its limit; a prey standing still, or a chase without lead, goes for where
+// the prey is.
+TEST_F(TaskTest, AChaseLeadsARunningPrey) {
+  const Vector3 self(0.f), avatar(8.f, 0.f, 0.f), run(0.f, 0.f, 6.f);
+  struct Case {
+    float ownSpeed, maxLead;
+    Vector3 expected;
+  } cases[] = {
+      {8.f, 2.f, Vector3(8.f, 0.f, 6.f)},  // one second away
+      {4.f, 1.f, Vector3(8.f, 0.f, 6.f)},  // two seconds away, led one
+      {8.f, 0.f, avatar},
+      {0.f, 1.f, avatar},
+  };
+  for (const Case& c : cases) {
+    const Vector3 p = AI::Nodes::FollowTarget::LeadPoint(avatar, self, run, c.ownSpeed, c.maxLead);
+    EXPECT_NEAR(glm::distance(p, c.expected), 0.f, 1e-4f) << c.ownSpeed << " " << c.maxLead;
+  }
+  Dasher& bot = Spawn(false, Vector3(0.f), 10);
+  Dasher& prey = Spawn(false, Vector3(8.f, 0.f, 0.f), 3);
+  BrainOf(bot).SetTarget(&prey);
+  auto follow = Tree(bot, R"({"type": "FollowTarget", "MaxLead": 1})");
+  follow->Tick();
+  EXPECT_NEAR(glm::distance(BrainOf(bot).MoveDestination(), prey.Position()), 0.f, 1e-3f) << "standing prey";
+  prey.ForceSetMoveDirection(Vector3(0.f, 0.f, 1.f));
+  prey.StartMovement();
+  follow->Tick();
+  EXPECT_GT(BrainOf(bot).MoveDestination().z, prey.Position().z + 1.f) << "ahead of the running prey";
+}
+
 TEST_F(TaskTest, BrainConditionsAndTargetActions) {
   Dasher& bot = Spawn(false, Vector3(0.f), 10);
   Dasher& heavy = Spawn(false, Vector3(5.f, 0.f, 0.f), 20);

@@ -4,7 +4,9 @@
 
 #include "app/Autopilot.h"
 #include "dashers/Dasher.h"
+#include "food/Food.h"
 #include "levels/LevelCenter.h"
+#include "platform/core/Scene.h"
 #include "platform/core/Transform.h"
 #include "support/MatchRun.h"
 
@@ -43,9 +45,18 @@ TEST(AutopilotTest, AtTheMassLimitItHuntsTheNearestBotItCanEat) {
   App::Autopilot& pilot = *run.app().autopilot;
   ASSERT_GT(pilot.sight.searchRadius, 0.f);
 
-  // Near the middle of the level, so that no bot is nearer across an edge.
-  const Vector3 me = Levels::LevelCenter::Pos();
+  // Near the middle of the level, so that no bot is nearer across an edge,
+  // and beside a bite, so that below the limit there is food in sight.
   ASSERT_GT(Levels::LevelCenter::LevelSize(), 4.f * pilot.sight.searchRadius);
+  std::vector<Foods::Food*> foods;
+  run.engine().scene().FindObjectsOfType(foods);
+  Foods::Food* bite = nullptr;
+  for (Foods::Food* f : foods)
+    if (f->CanBeConsumed() && (!bite || glm::distance(f->Position(), Levels::LevelCenter::Pos()) <
+                                            glm::distance(bite->Position(), Levels::LevelCenter::Pos())))
+      bite = f;
+  ASSERT_NE(bite, nullptr);
+  const Vector3 me = bite->Position() + Vector3(3.f, 0.f, 0.f);
   struct Case {
     int playerMass;
     bool hunts;

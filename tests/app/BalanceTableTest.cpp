@@ -35,7 +35,9 @@ TEST(BalanceTableTest, GroupsMatchesByLevelInRisingOrder) {
   EXPECT_EQ(three.level, 3);
   EXPECT_DOUBLE_EQ(three.WinPercent(), 50.0);
   EXPECT_DOUBLE_EQ(three.MeanReward(), 65.0);
+  t.player = "novice";
   EXPECT_EQ(t.Describe(),
+            "played by the novice player\n"
             "level  matches  wins  win rate  mean reward  mean seconds\n"
             "    1        2     2      100%         90.0          40.0\n"
             "    2        1     0        0%          0.0          10.0\n"

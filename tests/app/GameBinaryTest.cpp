@@ -212,11 +212,12 @@ TEST(GameBinaryTest, MatchesInARowAreReportedAndPaidIntoTheProfile) {
   ASSERT_EQ(run.exitCode, 0) << run.output;
   const std::vector<std::string> csv = Lines(report);
   ASSERT_EQ(csv.size(), 4u) << run.output;
-  EXPECT_EQ(csv[0], "match,level,result,reward,seconds,final_mass,position,kills");
+  EXPECT_EQ(csv[0],
+            "match,level,result,reward,seconds,final_mass,position,kills,player,bot_sendoffs,bot_hunts,bot_duels");
   int rewards = 0;
   for (std::size_t i = 1; i < csv.size(); ++i) {
     const std::vector<std::string> cells = Cells(csv[i]);
-    ASSERT_EQ(cells.size(), 8u) << csv[i];
+    ASSERT_EQ(cells.size(), 12u) << csv[i];
     EXPECT_EQ(cells[0], std::to_string(i));
     EXPECT_EQ(cells[1], std::to_string(i)) << "each win advances the level";
     EXPECT_EQ(cells[2], "win") << csv[i];
@@ -225,6 +226,7 @@ TEST(GameBinaryTest, MatchesInARowAreReportedAndPaidIntoTheProfile) {
     EXPECT_LT(std::stof(cells[4]), 0.5f) << "won as it starts";
     EXPECT_EQ(cells[6], "1");
     EXPECT_EQ(cells[7], "0");
+    EXPECT_EQ(cells[8], "skilled") << "the default player model";
     rewards += reward;
     EXPECT_NE(run.output.find("Match " + std::to_string(i) + ": level " + cells[1] + ", win"), std::string::npos)
         << run.output;

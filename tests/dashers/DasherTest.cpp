@@ -58,6 +58,107 @@ TEST_F(DasherTest, EqualMassesCannotEatEachOther) {
   EXPECT_EQ(b.Mass(), 10);
 }
 
+// At the mass limit nobody can grow apart, so there the one that runs into
+// the other eats it; below the limit, and when neither closes faster, equals
+// still never eat each other.
+TEST_F(DasherTest, AtTheMassLimitTheOneRunningIntoTheOtherEatsIt) {
+  const Vector3 east(1.f, 0.f, 0.f), west(-1.f, 0.f, 0.f), none(0.f);
+  struct Case {
+    const char* what;
+    int mass;
+    Vector3 aRuns, bRuns;  // zero: standing
+    bool aEats, bEats;
+  } cases[] = {
+      {"a runs into b standing", 128, east, none, true, false},
+      {"a catches b running away", 128, east, east, true, false},
+      {"b runs at a faster than a at b", 128, Platform::SafeNormalize(Vector3(1.f, 0.f, 1.f)), west, false, true},
+      {"head on, neither closes faster", 128, east, west, false, false},
+      {"both standing", 128, none, none, false, false},
+      {"one below the limit", 127, east, none, false, false},
+  };
+  for (const Case& c : cases) {
+    Dasher& a = Spawn(false, Vector3(0.f), c.mass, false);
+    Dasher& b = Spawn(false, Vector3(1.5f, 0.f, 0.f), c.mass, false);
+    ASSERT_EQ(a._massLimit, 128);
+    for (auto [d, run] : {std::pair{&a, c.aRuns}, std::pair{&b, c.bRuns}}) {
+      if (glm::length(run) == 0.f) continue;
+      d->ForceSetMoveDirection(run);
+      d->StartMovement();
+    }
+    EXPECT_EQ(a.CanConsume(&b), c.aEats) << c.what;
+    EXPECT_EQ(b.CanConsume(&a), c.bEats) << c.what;
+    a.TryToConsumeFood(&b);
+    b.TryToConsumeFood(&a);
+    EXPECT_EQ(b.CanBeConsumed(), !c.aEats) << c.what;
+    EXPECT_EQ(a.CanBeConsumed(), !c.bEats) << c.what;
+    a.Decommission();
+    b.Decommission();
+  }
+}
+
+// Under its start grace the player cannot be eaten, by a dasher or through
+// its copy; the grace ends on its time exactly, and a new life starts without one.
+TEST_F(DasherTest, AProtectedDasherCannotBeEatenUntilItsTimeIsUp) {
+  Arena(40.f);
+  Dasher& player = Spawn(true, Vector3(19.f, 0.f, 0.f), 3, false);
+  Dasher& bot = Spawn(false, Vector3(-19.f, 0.f, 0.f), 10, false);
+  Frames(2);
+  auto* copy = dynamic_cast<Data::Contracts::IFood*>(player.RealDasher()->GetNearestFakeFor(bot.Position()));
+  ASSERT_NE(copy, nullptr);
+  const float now = Platform::Time::time();
+  player.SetStartGrace(now + 0.5f, now + 0.5f);
+  EXPECT_TRUE(player.IsProtected());
+  EXPECT_FALSE(bot.CanConsume(&player));
+  EXPECT_FALSE(bot.CanConsume(copy));
+  bot.TryToConsumeFood(copy);
+  EXPECT_TRUE(player.CanBeConsumed());
+  player.SetStartGrace(now, now);  // ends now: over
+  EXPECT_FALSE(player.IsProtected());
+  EXPECT_FALSE(player.IsUnnoticed());
+  EXPECT_TRUE(bot.CanConsume(copy));
+  player.SetStartGrace(now + 60.f, now + 60.f);
+  player.Decommission();
+  Dasher& again = Spawn(true, Vector3(0.f, 0.f, 5.f), 3, false);
+  EXPECT_FALSE(again.IsProtected()) << "a new life has no grace until its match starts";
+  EXPECT_FALSE(again.IsUnnoticed());
+}
+
+// Eating is heard: the player's dasher announces food and dashers it eats,
+// a bot announces nothing.
+TEST_F(DasherTest, ThePlayersBitesAreAnnouncedByKind) {
+  int food = 0, dashers = 0;
+  auto& spy = Make("Spy");
+  Hub::CurrentPlayerConsumedFood.Subscribe([&] { ++food; }).AddTo(spy);
+  Hub::CurrentPlayerConsumedDasher.Subscribe([&] { ++dashers; }).AddTo(spy);
+  struct Case {
+    const char* what;
+    bool player;
+    bool eatsDasher;
+    int food, dashers;
+  } cases[] = {
+      {"the player eats food", true, false, 1, 0},
+      {"the player eats a dasher", true, true, 0, 1},
+      {"a bot eats food", false, false, 0, 0},
+      {"a bot eats a dasher", false, true, 0, 0},
+  };
+  for (const Case& c : cases) {
+    food = dashers = 0;
+    Dasher& eater = Spawn(c.player, Vector3(0.f), 10, false);
+    if (c.eatsDasher) {
+      Dasher& victim = Spawn(false, Vector3(2.f, 0.f, 0.f), 3, false);
+      eater.TryToConsumeFood(&victim);
+      EXPECT_FALSE(victim.CanBeConsumed()) << c.what;
+    } else {
+      TestFood& bite = Food(2);
+      eater.TryToConsumeFood(&bite);
+      EXPECT_EQ(bite.consumed, 1) << c.what;
+    }
+    EXPECT_EQ(food, c.food) << c.what;
+    EXPECT_EQ(dashers, c.dashers) << c.what;
+    eater.Decommission();
+  }
+}
+
 TEST_F(DasherTest, GainFromAnEatenDasherFollowsItsTileCount) {
   struct Case {
     int eaterMass, limit, victimTiles, expectedMass;

@@ -15,12 +15,6 @@ namespace {
 
 class BattleControllerTest : public BattleTests::BattleWorld {
  protected:
-  BattleController& Controller() { return Make("Battle").AddComponent<BattleController>(); }
-  Dasher& Join(bool player, const Vector3& pos, int mass) {
-    Dasher& d = Spawn(player, pos, mass);
-    Hub::DasherSpawned.Fire(&d);
-    return d;
-  }
   void CountBattleStarts() {
     Hub::BattleStarted.Subscribe([this] { ++battleStarts; }).AddTo(Make("Spy"));
   }

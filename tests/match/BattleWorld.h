@@ -6,6 +6,7 @@
 #include "content/EffectTemplates.h"
 #include "dashers/Dasher.h"
 #include "framework/pooling/PoolingExt.h"
+#include "framework/signals/Hub.h"
 #include "levels/Masks.h"
 #include "match/BattleController.h"
 #include "match/Bullet.h"
@@ -33,6 +34,14 @@ class BattleWorld : public TestSupport::DasherWorld {
   }
 
   static Battle::Gun& GunOf(Dashers::Dasher& d) { return *Battle::BattleController::GunOf(d); }
+
+  Battle::BattleController& Controller() { return Make("Battle").AddComponent<Battle::BattleController>(); }
+  // A dasher the match's components have heard of.
+  Dashers::Dasher& Join(bool player, const Platform::Vector3& pos, int mass) {
+    Dashers::Dasher& d = Spawn(player, pos, mass);
+    Data::Hub::DasherSpawned.Fire(&d);
+    return d;
+  }
 
   // Mass a bullet of the shipped template takes from a dasher it hits (a
   // tuning value of the asset file).

@@ -188,3 +188,37 @@ TEST_F(DasherSpawnerTest, CleanupDecommissionsWhatWasSpawnedAndForgetsTheAreas) 
 }
 
 }  // namespace
+
+namespace {
+
+// The player starts well clear of every bot when the areas have room, and
+// at the usual clearance when they have not: it is never left out.
+TEST_F(DasherSpawnerTest, ThePlayerStartsWellClearOfTheBotsWhenThereIsRoom) {
+  spawner->_playerTemplate = Platform::TemplateLibrary::Find(Content::DasherTemplateNames::PlayerDasher);
+  spawner->_playerClearance = 10.f;
+  spawner->_maxSpawnAttempts = 60;
+  struct Case {
+    float areaSize;
+    float nearestAtLeast;
+  } cases[] = {{40.f, 10.f}, {7.f, 1.f}};
+  for (const Case& c : cases) {
+    for (int round = 0; round < 5; ++round) {
+      Area(Vector3(0.f), Vector3(c.areaSize, 1.f, c.areaSize));
+      std::vector<Dashers::Dasher*> bots;
+      for (int i = 0; i < 3; ++i)
+        if (Dashers::Dasher* bot = Ask(Request())) bots.push_back(bot);
+      ASSERT_EQ(bots.size(), 3u) << c.areaSize;
+      Dashers::Dasher* player = Ask(Request(0, 0, nullptr, true));
+      ASSERT_NE(player, nullptr) << c.areaSize << ": the player always gets a place";
+      float nearest = 1e9f;
+      for (auto* bot : bots) nearest = std::min(nearest, glm::distance(bot->Position(), player->Position()));
+      EXPECT_GE(nearest, c.nearestAtLeast) << c.areaSize << " round " << round;
+      if (c.areaSize < 10.f) {
+        EXPECT_LT(nearest, 10.f) << "no room for 10 in a 7-unit area";
+      }
+      Teardown();
+    }
+  }
+}
+
+}  // namespace

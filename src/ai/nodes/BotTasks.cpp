@@ -57,7 +57,7 @@ void RegisterBotTasks(Platform::BT::TaskRegistry& r) {
       .Field("ByPriority", &SetTargetFromList::ByPriority);
   r.Register<RemoveTarget>("RemoveTarget");
   r.Register<DirectToRealTarget>("DirectToRealTarget");
-  r.Register<FollowTarget>("FollowTarget");
+  r.Register<FollowTarget>("FollowTarget").Field("MaxLead", &FollowTarget::MaxLead);
   r.Register<KeepDistanceToTarget>("KeepDistanceToTarget")
       .Field("_maintainedDistance", &KeepDistanceToTarget::_maintainedDistance);
   r.Register<FleeFromDashers>("FleeFromDashers")

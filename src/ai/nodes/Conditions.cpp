@@ -27,6 +27,7 @@ TaskStatus HasFoodInRange::OnUpdate() {
   for (int i = 0; i < n; ++i) {
     auto* food = Referencing::ComponentLookup::GetPhysRef<Data::Contracts::IFood>(_hits[static_cast<std::size_t>(i)]);
     if (!food || food == static_cast<Data::Contracts::IFood*>(_dasher) || !_dasher->CanConsume(food)) continue;
+    if (food->IsDasher() && !Notices(*food, at)) continue;
     Platform::Transform* t = &food->Transform();
     // A food's colliders may be hit more than once; it is one candidate.
     if (std::find(_list->begin(), _list->end(), t) != _list->end()) continue;
@@ -37,6 +38,15 @@ TaskStatus HasFoodInRange::OnUpdate() {
     return SqrMagnitude(a->position() - at) < SqrMagnitude(b->position() - at);
   });
   return TaskStatus::Success;
+}
+
+bool HasFoodInRange::Notices(Data::Contracts::IFood& dasher, const Platform::Vector3& at) const {
+  const auto* d = dynamic_cast<const Dashers::Dasher*>(dasher.GetRealTarget());
+  if (!d || !d->IsControlledByPlayer()) return true;
+  // A player just starting is not prey yet; on gentle levels only a near one is.
+  if (d->IsUnnoticed()) return false;
+  const float notice = _ai->PlayerNoticeDistance();
+  return notice <= 0.f || SqrMagnitude(dasher.Position() - at) <= notice * notice;
 }
 
 void CheckForDashersInRadius::OnAwake() {

@@ -14,11 +14,16 @@
 namespace Platform {
 class Collider;
 }
+namespace Data::Contracts {
+class IFood;
+}
 
 namespace AI::Nodes {
 
 // Consumable things around the bot, nearest first, into EntityTrmsInRange
-// (the brain's "FoodInProximity"). Hits beyond the 128-collider buffer are lost.
+// (the brain's "FoodInProximity"); the player is left out while it starts,
+// and beyond the brain's PlayerNoticeDistance. Hits beyond the 128-collider
+// buffer are lost.
 class HasFoodInRange : public BotConditional {
  public:
   static constexpr int BufferSize = 128;
@@ -30,6 +35,8 @@ class HasFoodInRange : public BotConditional {
   Platform::BT::TaskStatus OnUpdate() override;
 
  private:
+  bool Notices(Data::Contracts::IFood& dasher, const Platform::Vector3& at) const;
+
   std::array<Platform::Collider*, BufferSize> _hits{};
   TransformList* _list = nullptr;
 };

@@ -28,9 +28,21 @@ TaskStatus DirectToRealTarget::OnUpdate() {
   return TaskStatus::Success;
 }
 
+Vector3 FollowTarget::LeadPoint(const Vector3& avatar, const Vector3& self, const Vector3& preyVelocity, float ownSpeed,
+                                float maxLead) {
+  if (ownSpeed <= 0.01f || maxLead <= 0.f) return avatar;
+  const float lead = std::min(glm::distance(avatar, self) / ownSpeed, maxLead);
+  return avatar + preyVelocity * lead;
+}
+
 TaskStatus FollowTarget::OnUpdate() {
   if (!_ai || !_ai->Target) return TaskStatus::Failure;
-  _ai->SetDestination(_ai->Target->GetNearestAvatarFor(_ai->Position()).position());
+  const Vector3 self = _ai->Position();
+  Vector3 dest = _ai->Target->GetNearestAvatarFor(self).position();
+  const auto* prey = dynamic_cast<const Dashers::Dasher*>(_ai->Target->GetRealTarget());
+  if (prey && _dasher && prey->IsMovementStarted())
+    dest = LeadPoint(dest, self, prey->CurrentDirection() * prey->CurrentSpeed(), _dasher->CurrentSpeed(), MaxLead);
+  _ai->SetDestination(dest);
   return TaskStatus::Running;
 }
 

@@ -20,10 +20,17 @@ class DirectToRealTarget : public BotAction {
 };
 
 // Heads for the target's avatar nearest the bot (through a wrap edge when
-// that is shorter). Running; Failure without a target.
+// that is shorter), and for a running dasher where it will be when the bot
+// gets there: ahead along its run by its speed times the bot's time to reach
+// it, at most `MaxLead` seconds of it. Running; Failure without a target.
 class FollowTarget : public BotAction {
  public:
+  float MaxLead = 0.f;
+
   Platform::BT::TaskStatus OnUpdate() override;
+  // The point to run for: `avatar`, led along the prey's run.
+  static Platform::Vector3 LeadPoint(const Platform::Vector3& avatar, const Platform::Vector3& self,
+                                     const Platform::Vector3& preyVelocity, float ownSpeed, float maxLead);
 };
 
 // Heads for the point `_maintainedDistance` from the target's nearest avatar

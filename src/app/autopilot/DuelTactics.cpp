@@ -26,6 +26,14 @@ Dashers::Dasher* DuelTactics::Opponent(Dashers::Dasher& player) {
   return target && target->CanBeConsumed() ? target : nullptr;
 }
 
+bool DuelTactics::Dodges() {
+  if (dodgeChance >= 1.f) return true;
+  _rng ^= _rng << 13;
+  _rng ^= _rng >> 17;
+  _rng ^= _rng << 5;
+  return static_cast<float>(_rng >> 8) / 16777216.f < dodgeChance;
+}
+
 void DuelTactics::Reset() {
   _guns[0] = _guns[1] = {};
   _opponentHeld = _dodgePending = false;
@@ -36,7 +44,7 @@ bool DuelTactics::Choose(Dashers::Dasher& player, Dashers::Dasher& opponent, con
                          Platform::Vector3& direction) {
   Battle::Gun* gun = GunOf(opponent);
   const bool held = gun && gun->PreparedBullet();
-  if (_opponentHeld && !held) {
+  if (_opponentHeld && !held && Dodges()) {
     _dodgePending = true;
     _reactLeft = reactionSeconds;
   }

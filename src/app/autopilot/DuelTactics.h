@@ -1,4 +1,6 @@
 #pragma once
+#include <cstdint>
+
 #include "platform/core/Math.h"
 
 namespace Dashers {
@@ -19,6 +21,7 @@ class DuelTactics {
   float dodgeSeconds = 0.45f;
   float reactionSeconds = 0.35f;
   float aimRange = 12.f;
+  float dodgeChance = 1.f;  // the share of the rival's throws it breaks away from
 
   // The duel's rival while the player's gun is armed, or none.
   Dashers::Dasher* Opponent(Dashers::Dasher& player);
@@ -35,6 +38,8 @@ class DuelTactics {
   const Platform::Vector3& DodgeDirection() const { return _dodgeDirection; }
 
  private:
+  bool Dodges();
+
   // Whether the opponent held a bullet when last seen, and the break
   // sideways after its throw.
   bool _opponentHeld = false;
@@ -51,6 +56,7 @@ class DuelTactics {
     Battle::Gun* gun = nullptr;
   };
   GunSlot _guns[2];
+  std::uint32_t _rng = 0x9e3779b9u;  // its own: a missed dodge must not move the game's generator
 };
 
 }  // namespace App

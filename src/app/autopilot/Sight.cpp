@@ -22,7 +22,8 @@ View Sight::Look(Dashers::Dasher& player) {
     Platform::Vector3 to = food->Position() - me;
     to.y = 0.f;
     const float d = glm::length(to);
-    if (food->IsDasher() && food->Mass() >= player.Mass()) {
+    // At the mass limit an equal the player runs into is a bite, not a threat.
+    if (food->IsDasher() && food->Mass() >= player.Mass() && !player.CanConsume(food)) {
       if (d < dangerRadius && d > 1e-3f) view.away -= to / d * (dangerRadius - d);
       continue;
     }
@@ -41,8 +42,10 @@ Platform::Vector3 Sight::HuntDirection(const Dashers::Dasher& player, const std:
   const Platform::Vector3 me = player.transform().position();
   Platform::Vector3 best{0.f};
   float nearest = 1e9f;
+  // At the mass limit an equal bot is prey too: running at it wins the meeting.
+  const bool atLimit = player.Mass() >= player._massLimit;
   for (Dashers::Dasher* bot : bots) {
-    if (!player.CanConsume(bot)) continue;
+    if (!player.CanConsume(bot) && !(atLimit && bot->CanBeConsumed() && bot->Mass() == player.Mass())) continue;
     Platform::Vector3 to = bot->GetNearestAvatarFor(me).position() - me;
     to.y = 0.f;
     const float d = glm::length(to);

@@ -3,6 +3,7 @@
 #include "framework/signals/Hub.h"
 #include "platform/core/GameObject.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Text.h"
 #include "ui/texts/CounterTexts.h"
 
 namespace UI::Screens {
@@ -21,7 +22,14 @@ void WinScreen::Awake() {
 
 void FailScreen::Awake() {
   ResultScreen::Awake();
-  Hub::GameOver.Subscribe([this](const Data::Gameplay::GameOverData&) { OpenWithDelay(); }).AddTo(gameObject());
+  Hub::GameOver
+      .Subscribe([this](const Data::Gameplay::GameOverData& data) {
+        if (_reasonText)
+          _reasonText->SetText(data.Reason == Data::Matchmaking::GameOverReason::DuelLost ? "You lost the duel."
+                                                                                          : "Someone bigger got you.");
+        OpenWithDelay();
+      })
+      .AddTo(gameObject());
   if (_restartBtn)
     _restartBtn->onClick
         .Subscribe([this](const Platform::Unit&) {

@@ -25,6 +25,7 @@ class FailScreen : public ResultScreen {
  public:
   DASHERS_COMPONENT(FailScreen, ResultScreen)
   Platform::Button* _restartBtn = nullptr;  // editor
+  Platform::Text* _reasonText = nullptr;    // editor: why the match was lost
 
   FailScreen() : ResultScreen(1.f) {}
 

@@ -3,6 +3,7 @@
 // air. The picture is kept in artifacts/duel.png.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -98,14 +99,14 @@ TEST_F(DuelWindow, BulletsInTheAirAndTheFieldsOfViewOnTheGround) {
       }
     EXPECT_GE(orange, 2) << "bullet at " << w.x << " " << w.y << " " << w.z;
   }
-  // The fans lighten the ground in front of each duellist, not behind.
+  // The fans tint the ground in front of each duellist (each in its own
+  // colour), not behind.
   const Vector3 p = player->Position();
-  auto brightness = [](const Rgb& c) { return c.r + c.g + c.b; };
   const Rgb inFront = BentWorldPixelAt(p + Vector3(-2.5f, 0.f, 2.f));
   const Rgb behind = BentWorldPixelAt(p + Vector3(-2.5f, 0.f, -4.f));
-  EXPECT_GT(brightness(inFront), brightness(behind) + 30)
-      << "(" << inFront.r << "," << inFront.g << "," << inFront.b << ") vs (" << behind.r << "," << behind.g << ","
-      << behind.b << ")";
+  const int tint = std::abs(inFront.r - behind.r) + std::abs(inFront.g - behind.g) + std::abs(inFront.b - behind.b);
+  EXPECT_GT(tint, 30) << "(" << inFront.r << "," << inFront.g << "," << inFront.b << ") vs (" << behind.r << ","
+                      << behind.g << "," << behind.b << ")";
 }
 
 }  // namespace
