@@ -19,7 +19,9 @@ struct CommandLine {
   std::string trace;  // JSON-lines file of every Hub signal fired
   bool optionsPanel = false;
   bool autoplay = false;
-  int msaa = 0;  // multisampling of the window (0: off, the software renderer's pace)
+  int msaa = 0;        // multisampling of the window (0: off, the software renderer's pace)
+  std::string record;  // replay file this run writes
+  std::string replay;  // replay file this run plays back
 
   // Parses argv. Returns an exit code when the program should stop at once
   // (--help, or a bad argument, after printing why).
