@@ -229,7 +229,6 @@ int GameSession::Run(const CommandLine& given) {
   } else if (!options.record.empty() || Platform::ReplayOffer::offered()) {
     // A browser page always records: its lobby offers the last match's replay as a download.
     replay.StartRecording(options, {headless, autopilot, matchLimit, static_cast<std::uint32_t>(matches)});
-    if (Platform::ReplayOffer::offered()) replay.OfferMatchEnds();
   }
 
   AppScene& app = game->app;
@@ -237,6 +236,8 @@ int GameSession::Run(const CommandLine& given) {
     app = BuildAppScene(scene, autopilot);
     if (app.autopilot) app.autopilot->screens.matchTimeLimit = matchLimit;
   });
+  // The signals start anew with the scene: listen for the matches' ends after it is built.
+  if (replay.recording() && Platform::ReplayOffer::offered()) replay.OfferMatchEnds();
 
   auto& headlessRender = game->headlessRender;
   if (!window) {

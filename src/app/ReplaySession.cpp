@@ -80,10 +80,14 @@ std::vector<std::uint8_t> ReplaySession::EncodeUpTo(std::uint32_t frames, std::s
 }
 
 void ReplaySession::OfferMatchEnds() {
-  _matchEnds = Data::Hub::Cleanup.Subscribe([this] {
+  // A match ends won, lost or left; the replay offered reaches to the last of these.
+  auto mark = [this] {
     _endFrames = Platform::InputJournal::frames();
     _endBits = Platform::InputJournal::streamBits();
-  });
+  };
+  _matchEnds[0] = Data::Hub::LevelWin.Subscribe([mark](const auto&) { mark(); });
+  _matchEnds[1] = Data::Hub::GameOver.Subscribe([mark](const auto&) { mark(); });
+  _matchEnds[2] = Data::Hub::TrackLevelLeave.Subscribe([mark](const auto&) { mark(); });
   Platform::ReplayOffer::SetSource(
       [this] { return _endFrames == 0 ? std::vector<std::uint8_t>{} : EncodeUpTo(_endFrames, _endBits); },
       "dashers-" + std::string(BuildVersion()) + ".replay");

@@ -33,7 +33,7 @@ class ReplaySession {
   // Writes the file with what was recorded so far; prints one line. False if it could not be written.
   bool WriteRecording(const std::string& path);
   bool recording() const { return _recording; }
-  // The browser page: each match's end (the lobby's clean-up) marks how far
+  // The browser page: each match's end (won, lost or left) marks how far
   // the replay its download button offers reaches.
   void OfferMatchEnds();
   // The replay up to `frames` frames (whose input takes `bits` bits).
@@ -54,7 +54,7 @@ class ReplaySession {
   Replay _replay;
   bool _recording = false;
   std::string _privateDir;  // playing: the data files' folder, removed at the end
-  Platform::Subscription _matchEnds;
+  Platform::Subscription _matchEnds[3];
   std::uint32_t _endFrames = 0;
   std::size_t _endBits = 0;
 };

@@ -11,13 +11,13 @@ namespace Platform {
 bool IsTerminal(int fd) {
 #ifdef __EMSCRIPTEN__
   // A page has no terminal; under node each standard stream knows its own.
-  return EM_ASM_INT(
-             {
-               if (typeof process == = 'undefined') return 0;
-               var s = $0 == 1 ? process.stdout : $0 == 2 ? process.stderr : null;
-               return s && s.isTTY ? 1 : 0;
-             },
-             fd) != 0;
+  // clang-format off
+  return EM_ASM_INT({
+    if (typeof process === 'undefined') return 0;
+    var s = $0 == 1 ? process.stdout : $0 == 2 ? process.stderr : null;
+    return s && s.isTTY ? 1 : 0;
+  }, fd) != 0;
+  // clang-format on
 #else
   return ::isatty(fd) == 1;
 #endif

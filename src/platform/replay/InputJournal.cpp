@@ -14,6 +14,7 @@
 #include "platform/host/Engine.h"
 #include "platform/log/Log.h"
 #include "platform/replay/BitStream.h"
+#include "platform/ui/RectTransform.h"
 
 namespace Platform {
 namespace {
@@ -250,7 +251,9 @@ StateCheck StateCheck::Take(const Scene& scene, std::uint32_t frame) {
   std::uint32_t objects = 0;
   scene.ForEachObject([&](const GameObject& go) {
     ++objects;
-    if (!go.activeInHierarchy()) return;
+    // The world's places; the screens' widgets are presentation (their
+    // animations may use the library's math, which differs by platform).
+    if (!go.activeInHierarchy() || go.GetComponent<RectTransform>()) return;
     const Transform& t = go.transform();
     for (float f :
          {t.localPosition().x, t.localPosition().y, t.localPosition().z, t.localRotation().x, t.localRotation().y,
