@@ -5,7 +5,8 @@
 #   ./web.sh --build     builds the page only (build/web/page)
 #   ./web.sh --test      builds the test programs that need no window and runs
 #                        them under node (extra arguments go to ctest), then
-#                        plays seeded matches under node and natively
+#                        plays ten seeded matches under node and natively and
+#                        fails where their event traces part
 #   ./web.sh --smoke     builds the page and plays it for a few seconds in
 #                        headless Chromium at a phone's size, by touch; the
 #                        screenshots land in build/web/smoke/
@@ -28,6 +29,51 @@ while [ $# -gt 0 ]; do
     *) if [ "$mode" = test ]; then ctest_args+=("$1"); shift; else echo "Unknown argument: $1" >&2; exit 2; fi ;;
   esac
 done
+
+# compare_seeded_matches: the same seeded headless matches natively and under
+# node, event for event. The simulation's math is the project's own, so the
+# traces must be the same; the first event where a seed's traces part is shown
+# and the step fails.
+compare_seeded_matches() {
+  local native=build/debug/src/app/dashers
+  if [ ! -x "$native" ]; then
+    cmake --build --preset release -j "$jobs" --target dashers
+    native=build/release/src/app/dashers
+  fi
+  local runs seed parted=0 events total=0 line
+  runs=$(mktemp -d)
+  trap 'rm -rf "$runs"' RETURN
+  for seed in 1 2 3 4 5 6 7 8 9 10; do
+    local match=(--matches 1 --seed "$seed") n="$runs/native-$seed" w="$runs/node-$seed"
+    "$native" "${match[@]}" --data-dir "$n" --trace "$n.jsonl" >"$n.txt" &
+    node --no-experimental-fetch build/web/src/app/dashers_node.js "${match[@]}" \
+      --data-dir "$w" --trace "$w.jsonl" >"$w.txt"
+    wait $! || { echo "Seed $seed: the native run failed:"; cat "$n.txt"; return 1; }
+    # A file gets no progress bar, under node too.
+    if grep -q $'\r' "$w.txt"; then
+      echo "The run under node drew a progress bar into its output file:" >&2
+      cat -v "$w.txt" | head -5 >&2
+      return 1
+    fi
+    events=$(wc -l <"$n.jsonl")
+    total=$((total + events))
+    if cmp -s "$n.jsonl" "$w.jsonl"; then
+      echo "Seed $seed: the same $events events natively and under node; $(grep -m1 '^Match' "$n.txt" || true)"
+      continue
+    fi
+    parted=$((parted + 1))
+    line=$(cmp "$n.jsonl" "$w.jsonl" 2>&1 | sed -n 's/.* line \([0-9]*\).*/\1/p')
+    line=${line:-$(($(wc -l <"$w.jsonl") + 1))}
+    echo "Seed $seed: the traces part at event $line of $events:"
+    sed -n "${line}p" "$n.jsonl" | sed 's/^/  native: /'
+    sed -n "${line}p" "$w.jsonl" | sed 's/^/  node:   /'
+  done
+  if [ "$parted" -gt 0 ]; then
+    echo "The native and browser traces part for $parted of 10 seeds."
+    return 1
+  fi
+  echo "Ten seeded matches, $total events: the native and browser traces are the same."
+}
 
 source tools/install-deps.sh
 # The native build's packages (the navigation meshes are baked natively),
@@ -66,47 +112,8 @@ cmake --preset web -DDASHERS_TESTS=$tests "${native_tools_args[@]}" >/dev/null
 if [ "$mode" = test ]; then
   dashers_build web
   ctest --preset web -j "$jobs" "${ctest_args[@]}"
-  # The same seeded headless matches under node and natively. The trace may part
-  # where sinf/cosf/atan2f (which differ from glibc's in the last bits) feed
-  # the simulation; the run under node must finish either way.
-  native=build/debug/src/app/dashers
-  if [ ! -x "$native" ]; then
-    cmake --build --preset release -j "$jobs" --target dashers
-    native=build/release/src/app/dashers
-  fi
-  runs=$(mktemp -d)
-  trap 'rm -rf "$runs"' EXIT
-  match=(--matches 3 --seed 2)
-  "$native" "${match[@]}" --data-dir "$runs/native" --trace "$runs/native.jsonl" >"$runs/native.txt"
-  node --no-experimental-fetch build/web/src/app/dashers_node.js "${match[@]}" \
-    --data-dir "$runs/node" --trace "$runs/node.jsonl" >"$runs/node.txt"
-  # A file gets no progress bar, under node too.
-  if grep -q $'\r' "$runs/node.txt"; then
-    echo "The run under node drew a progress bar into its output file:" >&2
-    cat -v "$runs/node.txt" | head -5 >&2
-    exit 1
-  fi
-  echo "Seeded match (${match[*]}), natively:"
-  sed 's/^/  /' "$runs/native.txt"
-  echo "and under node:"
-  sed 's/^/  /' "$runs/node.txt"
-  events=$(wc -l <"$runs/native.jsonl")
-  strip() { sed 's/,"payload".*//' "$1"; }
-  if cmp -s "$runs/native.jsonl" "$runs/node.jsonl"; then
-    echo "The event traces are the same ($events events)."
-  elif cmp -s <(strip "$runs/native.jsonl") <(strip "$runs/node.jsonl"); then
-    echo "The same $events events in the same frames; $(diff "$runs/native.jsonl" "$runs/node.jsonl" | grep -c '^<')" \
-      "payloads differ in their last digits, e.g.:"
-    diff "$runs/native.jsonl" "$runs/node.jsonl" >"$runs/diff" || true
-    grep -m1 '^<' "$runs/diff" | sed 's/^</  native:/'
-    grep -m1 '^>' "$runs/diff" | sed 's/^>/  node:  /'
-  else
-    line=$(cmp <(strip "$runs/native.jsonl") <(strip "$runs/node.jsonl") | sed -n 's/.* line \([0-9]*\).*/\1/p' || true)
-    echo "The event traces part at event ${line:-?} of $events:"
-    sed -n "${line:-1}p" "$runs/native.jsonl" | sed 's/^/  native: /'
-    sed -n "${line:-1}p" "$runs/node.jsonl" | sed 's/^/  node:   /'
-  fi
-  exit 0
+  compare_seeded_matches
+  exit $?
 fi
 dashers_build web --target dashers
 python3 tools/web/compress.py build/web/page

@@ -93,6 +93,13 @@ std::optional<int> CommandLine::Parse(int argc, char** argv) {
   app.add_option("--msaa", msaa,
                  "Multisampling of the window: 0 (off, the default: software renderers keep 60 fps), 2, 4 or 8")
       ->check(CLI::IsMember({0, 2, 4, 8}));
+  app.add_option("--record", record,
+                 "Record this run (a window, headless or the browser) into a replay file: the seed, the starting "
+                 "profile and every frame's input, with check values of the game state");
+  app.add_option("--replay", replay,
+                 "Play a replay file back (in a window, or headless with --headless) and say whether every check "
+                 "value matched")
+      ->excludes("--record");
   try {
     app.parse(argc, argv);
     // The report is written by headless matches only.

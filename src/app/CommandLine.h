@@ -22,6 +22,8 @@ struct CommandLine {
   std::string player = "skilled";  // the autopilot's player model: skilled, novice or idle
   int level = 0;                   // headless: play on this level number (0: the profile's own)
   int msaa = 0;                    // multisampling of the window (0: off, the software renderer's pace)
+  std::string record;              // replay file this run writes
+  std::string replay;              // replay file this run plays back
 
   // Parses argv. Returns an exit code when the program should stop at once
   // (--help, or a bad argument, after printing why).

@@ -20,6 +20,7 @@
 #include "app/LevelPin.h"
 #include "app/MatchRecorder.h"
 #include "app/ProgressBar.h"
+#include "app/ReplaySession.h"
 #include "app/SoakMonitor.h"
 #include "app/TraceWriter.h"
 #include "content/GameScene.h"
@@ -35,6 +36,8 @@
 #include "platform/log/Log.h"
 #include "platform/render/RenderBackend.h"
 #include "platform/render/RenderService.h"
+#include "platform/replay/InputJournal.h"
+#include "platform/replay/ReplayOffer.h"
 #include "profile/PlayerProfile.h"
 #include "settings/SROptions.h"
 
@@ -135,12 +138,27 @@ struct Running {
   std::unique_ptr<Platform::SdlHost> window;
   AppScene app;
   std::unique_ptr<Platform::RenderService> headlessRender;
+  ReplaySession replay;
 };
 
 }  // namespace
 
-int GameSession::Run(const CommandLine& options) {
+int GameSession::Run(const CommandLine& given) {
   auto game = std::make_unique<Running>();
+  // A replay brings its own seed, data files and the options that decided its game.
+  CommandLine options = given;
+  ReplaySession& replay = game->replay;
+  const bool playing = !options.replay.empty();
+  if (playing) {
+    if (!replay.Load(options.replay)) return 2;
+    options.seed = replay.replay().seed;
+    options.matches = 0;
+    options.optionsPanel = false;
+  }
+  if (!options.record.empty() && options.optionsPanel) {
+    std::fprintf(stderr, "Replay: the tuning panel's changes are not recorded; it stays off while recording.\n");
+    options.optionsPanel = false;
+  }
   // What the user asked to have written must be writable before anything
   // plays: a run that would end without it is an error now, not later.
   std::string error;
@@ -178,6 +196,10 @@ int GameSession::Run(const CommandLine& options) {
     Platform::SdlHostOptions hostOptions;
     hostOptions.hidden = headless;
     hostOptions.msaaSamples = options.msaa;
+    if (playing) {
+      hostOptions.width = replay.replay().screenWidth;
+      hostOptions.height = replay.replay().screenHeight;
+    }
     window = std::make_unique<Platform::SdlHost>(engine, hostOptions);
     if (!window->ok()) {
       if (!headless)
@@ -187,22 +209,30 @@ int GameSession::Run(const CommandLine& options) {
       headless = true;
     }
   }
-  // A run nobody plays keeps away from the player's own progress.
+  // A run nobody plays keeps away from the player's own progress (a replay
+  // has a private folder of its own already).
   const bool unattended = headless || options.autoplay;
   std::string message;
-  if (unattended && options.dataDir.empty()) {
+  if (!playing && unattended && options.dataDir.empty()) {
     Platform::Application::SetPersistentDataPath(DataDirectory::PreparePrivate(message));
     std::printf("%s\n", message.c_str());
-  } else {
+  } else if (!playing) {
     Platform::Application::SetPersistentDataPath(DataDirectory::Prepare(options.dataDir, message));
     if (!message.empty()) std::fprintf(stderr, "%s\n", message.c_str());
   }
 
-  const bool autopilot = options.autoplay || headless;
+  const bool autopilot = playing ? replay.shape().autopilot : options.autoplay || headless;
   // Headless, every match is bounded (bots that cannot finish a duel would
   // keep one alive for ever); in a window --seconds bounds the whole run.
   const std::size_t matches = headless ? static_cast<std::size_t>(std::max(1, options.matches)) : 0;
-  const float matchLimit = headless ? options.seconds.value_or(kHeadlessMatchLimit) : 0.f;
+  const float matchLimit =
+      playing ? replay.shape().matchLimit : (headless ? options.seconds.value_or(kHeadlessMatchLimit) : 0.f);
+  if (playing) {
+    replay.StartPlayback();
+  } else if (!options.record.empty() || Platform::ReplayOffer::offered()) {
+    // A browser page always records: its lobby offers the last match's replay as a download.
+    replay.StartRecording(options, {headless, autopilot, matchLimit, static_cast<std::uint32_t>(matches)});
+  }
 
   AppScene& app = game->app;
   engine.Boot([&](Platform::Scene& scene) {
@@ -219,6 +249,8 @@ int GameSession::Run(const CommandLine& options) {
       pin.Apply();
     }
   });
+  // The signals start anew with the scene: listen for the matches' ends after it is built.
+  if (replay.recording() && Platform::ReplayOffer::offered()) replay.OfferMatchEnds();
 
   auto& headlessRender = game->headlessRender;
   if (!window) {
@@ -230,7 +262,25 @@ int GameSession::Run(const CommandLine& options) {
   int exitCode = 0;
   const auto wallStart = std::chrono::steady_clock::now();
   const int frameStart = Platform::Time::frameCount();
-  if (window && !headless) {
+  if (playing) {
+    // Frame after frame of the recording; a window keeps to the target frame rate to be watched.
+    std::optional<Platform::HeadlessHost> host;
+    if (!window) host.emplace(engine);
+    const auto period = std::chrono::duration<double>(1.0 / Platform::Application::targetFrameRate());
+    auto next = std::chrono::steady_clock::now();
+    while (!Platform::InputJournal::finished()) {
+      if (window && !headless) {
+        next += std::chrono::duration_cast<std::chrono::steady_clock::duration>(period);
+        if (!window->RunFrame(1.f / 60.f)) break;
+        std::this_thread::sleep_until(next);
+      } else if (window) {
+        if (!window->RunFrame(1.f / 60.f)) break;
+      } else {
+        host->RunFrames(1);
+      }
+    }
+    exitCode = replay.Finish(options.replay);
+  } else if (window && !headless) {
     if (options.seconds) {
       // A window is watched: keep to the target frame rate, as Run() does.
       const auto period = std::chrono::duration<double>(1.0 / Platform::Application::targetFrameRate());
@@ -311,6 +361,8 @@ int GameSession::Run(const CommandLine& options) {
     const int frames = Platform::Time::frameCount() - frameStart;
     if (wall > 0.5) std::printf("Drew %d frames in %.1f s: %.1f frames per second.\n", frames, wall, frames / wall);
   }
+  if (replay.recording() && !options.record.empty()) replay.WriteRecording(options.record);
+  Platform::InputJournal::Stop();
   // Leaving counts as a pause: that is when the profile is saved.
   engine.NotifyFocus(false);
   engine.NotifyPause(true);

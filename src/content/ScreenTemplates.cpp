@@ -6,6 +6,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Transform.h"
+#include "platform/replay/ReplayOffer.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
@@ -266,6 +267,13 @@ void BuildLobby(GameObject& frame, const Data::ThemeList* themes, UI::KeyboardSu
   auto& bigger = StartBiggerButton(controls, {0.f, 190.f}, lobby);
   lobby._startBiggerBtn = &bigger;
 
+  if (Platform::ReplayOffer::offered()) {
+    // The browser's page keeps a replay of its run: this downloads it, up to the last match's end.
+    Button& replay =
+        MakeButton(root, "Replay", kTopRight, {-30.f, -190.f}, {260.f, 100.f}, Palette::kBlue, "REPLAY", 42.f);
+    replay.onClick.Subscribe([](const Platform::Unit&) { Platform::ReplayOffer::Download(); })
+        .AddTo(replay.gameObject());
+  }
   RectTransform& best = Box(controls, "BestKills", kBottom, {0.f, 90.f}, {800.f, 60.f});
   best.gameObject().AddComponent<UI::Texts::BestKillsText>()._text =
       &Label(best, "Best kills: 0", 40.f, Platform::Colors::white, TextAnchor::MiddleCenter, false, ThinOutline());

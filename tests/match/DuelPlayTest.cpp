@@ -32,23 +32,12 @@ TEST_P(StandingStill, ThePlayerLosesTheDuel) {
 
 INSTANTIATE_TEST_SUITE_P(Seeds, StandingStill, ::testing::Values(1u, 2u, 3u, 4u, 5u));
 
-#ifdef __EMSCRIPTEN__
-// These judge one seeded course of play. The browser's float sine and cosine
-// differ from the native library's in the last bits, spawn points drift and
-// the course (not the rules) differs, so they are the native build's checks.
-constexpr const char* kNativeCourse =
-    "judged on a seeded course of play, which the browser's float sine and cosine change";
-#endif
-
 // The autopilot keeps running for food, its gun firing whenever the bot is
 // in its cone, and breaks sideways at each of the bot's throws. Food keeps
 // both alive for a while: a duel may take a few minutes. Over ten courses of
 // play it wins nine or more: one course may still go the bot's way, and the
 // rules, not one seeded course, are what this judges.
 TEST(DodgingAndShooting, ThePlayerWinsNineDuelsOfTen) {
-#ifdef __EMSCRIPTEN__
-  GTEST_SKIP() << kNativeCourse;
-#endif
   int won = 0;
   std::string lost;
   for (unsigned seed = 1; seed <= 10; ++seed) {
@@ -73,9 +62,6 @@ namespace {
 // Before the bot's first throw, a bot within reach draws the autopilot's run
 // straight at it (its gun fires along that run); one far off does not.
 TEST(DuelDodgeTest, TheAutopilotTurnsOnANearBot) {
-#ifdef __EMSCRIPTEN__
-  GTEST_SKIP() << kNativeCourse;
-#endif
   // Three courses of play: the rule holds on each, not on one seeded moment.
   for (const unsigned seed : {4u, 1u, 2u}) {
     SCOPED_TRACE("seed " + std::to_string(seed));
@@ -110,9 +96,6 @@ TEST(DuelDodgeTest, TheAutopilotTurnsOnANearBot) {
 // near bot: the run turns north on it, not to a heavy bite of food three
 // units east (where the usual play would go) nor back across the level.
 TEST(DuelDodgeTest, TheAutopilotTurnsOnANearBotsCopyAcrossTheEdge) {
-#ifdef __EMSCRIPTEN__
-  GTEST_SKIP() << kNativeCourse;
-#endif
   BattleTests::DuelPlay play(4, true, 80);
   ASSERT_EQ(play.Duel(0.8f), Outcome::Running);
   ASSERT_EQ(play.battles, 1);
@@ -140,9 +123,6 @@ TEST(DuelDodgeTest, TheAutopilotTurnsOnANearBotsCopyAcrossTheEdge) {
 // run for a moment; before any throw, and within the reaction time, it does
 // not. Heavy duellists, so the duel outlasts three throws.
 TEST(DuelDodgeTest, TheAutopilotBreaksSidewaysAReactionTimeAfterTheBotThrows) {
-#ifdef __EMSCRIPTEN__
-  GTEST_SKIP() << kNativeCourse;
-#endif
   BattleTests::DuelPlay play(2, true, 80);
   ASSERT_EQ(play.Duel(0.f), Outcome::Running);
   App::Autopilot& pilot = *play.app.autopilot;

@@ -9,18 +9,37 @@ Input::State& Input::S() {
     State st;
     st.queued.reserve(64);
     st.events.reserve(64);
+    st.queuedKeys.reserve(32);
+    st.keys.reserve(32);
     st.pointers.reserve(10);
     return st;
   }();
   return s;
 }
 
-void Input::InjectPointerDown(int id, const Vector2& p) { S().queued.push_back({PointerEvent::Type::Down, id, p}); }
-void Input::InjectPointerMove(int id, const Vector2& p) { S().queued.push_back({PointerEvent::Type::Move, id, p}); }
-void Input::InjectPointerUp(int id, const Vector2& p) { S().queued.push_back({PointerEvent::Type::Up, id, p}); }
-void Input::InjectKeyDown(Key key) { S().queuedKeys.push_back({key, true}); }
-void Input::InjectKeyUp(Key key) { S().queuedKeys.push_back({key, false}); }
-void Input::InjectText(std::string_view utf8) { S().queuedText.append(utf8); }
+namespace {
+// A replay supplies the input; what the host or the game would inject meanwhile is dropped.
+bool Open(Input::Journal j) { return j != Input::Journal::Playing; }
+}  // namespace
+
+void Input::InjectPointerDown(int id, const Vector2& p) {
+  if (Open(S().journal)) S().queued.push_back({PointerEvent::Type::Down, id, p});
+}
+void Input::InjectPointerMove(int id, const Vector2& p) {
+  if (Open(S().journal)) S().queued.push_back({PointerEvent::Type::Move, id, p});
+}
+void Input::InjectPointerUp(int id, const Vector2& p) {
+  if (Open(S().journal)) S().queued.push_back({PointerEvent::Type::Up, id, p});
+}
+void Input::InjectKeyDown(Key key) {
+  if (Open(S().journal)) S().queuedKeys.push_back({key, true});
+}
+void Input::InjectKeyUp(Key key) {
+  if (Open(S().journal)) S().queuedKeys.push_back({key, false});
+}
+void Input::InjectText(std::string_view utf8) {
+  if (Open(S().journal)) S().queuedText.append(utf8);
+}
 
 const Pointer* Input::FindPointer(int id) {
   for (auto& p : S().pointers)
@@ -35,6 +54,8 @@ void Input::BeginFrame() {
                    s.pointers.end());
   s.events.swap(s.queued);
   s.queued.clear();
+  if (s.journal == Journal::Recording)
+    for (PointerEvent& e : s.events) e.position = {Snap(e.position.x), Snap(e.position.y)};
   for (const PointerEvent& e : s.events) {
     Pointer* p = nullptr;
     for (auto& q : s.pointers)
@@ -61,13 +82,14 @@ void Input::BeginFrame() {
   }
   std::fill(std::begin(s.pressed), std::end(s.pressed), 0);
   std::fill(std::begin(s.released), std::end(s.released), false);
-  for (const KeyEvent& k : s.queuedKeys) {
+  s.keys.swap(s.queuedKeys);
+  s.queuedKeys.clear();
+  for (const KeyEvent& k : s.keys) {
     int i = Index(k.key);
     if (k.down && !s.held[i]) ++s.pressed[i];
     if (!k.down && s.held[i]) s.released[i] = true;
     s.held[i] = k.down;
   }
-  s.queuedKeys.clear();
   s.text.swap(s.queuedText);
   s.queuedText.clear();
 }
@@ -84,8 +106,10 @@ void Input::Reset() {
   s.queued.clear();
   s.events.clear();
   s.queuedKeys.clear();
+  s.keys.clear();
   s.queuedText.clear();
   s.text.clear();
+  s.journal = Journal::Off;
   s.pointers.clear();
   s.stick = Vector2(0.f);
   std::fill(std::begin(s.held), std::end(s.held), false);

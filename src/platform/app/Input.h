@@ -1,4 +1,5 @@
 #pragma once
+#include <cmath>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -67,7 +68,9 @@ class Input {
   static void InjectText(std::string_view utf8);
   // A game controller's left stick, x right and y up, each in [-1, 1]; the
   // host sets it as the stick moves (zero when no controller is there).
-  static void SetStick(const Vector2& value) { S().stick = value; }
+  static void SetStick(const Vector2& value) {
+    if (S().journal != Journal::Playing) S().stick = value;
+  }
   static const Vector2& stick() { return S().stick; }
 
   // This frame's state.
@@ -90,20 +93,41 @@ class Input {
   static void BeginFrame();
   static void Reset();
 
- private:
+  // Replays (the input journal). Recording: positions snap to 1/4 pixel as
+  // they are promoted, so a file keeps exactly what the game saw, and the
+  // frame's key events stay readable. Playing: injections and the host's stick
+  // are ignored; the journal supplies each frame's input before BeginFrame.
+  enum class Journal { Off, Recording, Playing };
   struct KeyEvent {
     Key key;
     bool down;
   };
+  static void SetJournal(Journal mode) { S().journal = mode; }
+  static Journal journal() { return S().journal; }
+  static const std::vector<KeyEvent>& keyEvents() { return S().keys; }
+  static void SupplyPointerEvent(const PointerEvent& e) { S().queued.push_back(e); }
+  static void SupplyKeyEvent(const KeyEvent& k) { S().queuedKeys.push_back(k); }
+  static void SupplyText(std::string_view utf8) { S().queuedText.append(utf8); }
+  static void SupplyStick(const Vector2& value) { S().stick = value; }
+  static constexpr float kSnapSteps = 4.f;        // places per pixel a recorded pointer keeps
+  static constexpr float kSnapReach = 2097152.f;  // 2^21 pixels either way
+  static float Snap(float pixels) {
+    if (!(pixels == pixels)) return 0.f;
+    const float p = pixels < -kSnapReach ? -kSnapReach : pixels > kSnapReach ? kSnapReach : pixels;
+    return std::nearbyint(p * kSnapSteps) / kSnapSteps;
+  }
+
+ private:
   struct State {
     std::vector<PointerEvent> queued, events;
-    std::vector<KeyEvent> queuedKeys;
+    std::vector<KeyEvent> queuedKeys, keys;
     std::string queuedText, text;
     std::vector<Pointer> pointers;
     Vector2 stick{0.f};
     bool held[static_cast<int>(Key::Count)] = {};
     int pressed[static_cast<int>(Key::Count)] = {};
     bool released[static_cast<int>(Key::Count)] = {};
+    Journal journal = Journal::Off;
   };
   static int Index(Key k) { return static_cast<int>(k); }
   static State& S();

@@ -20,6 +20,8 @@ class Random {
   static Vector3 insideUnitSphere();
   static std::uint32_t NextUInt();
   static void Reset() { InitState(0); }
+  // The whole state in one number, for a replay's check values.
+  static std::uint32_t StateHash() { return s0 ^ (s1 * 0x9E3779B1u) ^ (s2 * 0x85EBCA77u) ^ (s3 * 0xC2B2AE3Du); }
 
  private:
   static inline std::uint32_t s0 = 0, s1 = 1, s2 = 1812433254u, s3 = 1900727103u;

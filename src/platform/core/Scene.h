@@ -52,6 +52,12 @@ class Scene {
   }
   GameObject* Find(const std::string& name) const;
   std::size_t ObjectCount() const { return _objects.size(); }
+  // Every object not destroyed, in creation order (replays hash them).
+  template <class F>
+  void ForEachObject(F&& f) const {
+    for (auto& go : _objects)
+      if (!go->IsDestroyed()) f(*go);
+  }
   bool IsConstructing() const { return _constructionDepth > 0; }
   // True while the scene itself is being torn down (its objects go silently).
   bool IsTearingDown() const { return _tearingDown; }
@@ -59,6 +65,7 @@ class Scene {
  private:
   // Frame loop slots: only the engine's frame runs them.
   friend class Engine;
+  friend class InputJournal;  // a replay gives back the focus and pause notices
   void RunStarts();
   void RunEngineFixedUpdates();
   void ProcessDestroyQueue();

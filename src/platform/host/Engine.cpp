@@ -11,6 +11,7 @@
 #include "platform/host/EngineService.h"
 #include "platform/host/StartupHooks.h"
 #include "platform/log/Log.h"
+#include "platform/replay/InputJournal.h"
 #include "platform/routines/Routine.h"
 
 namespace Platform {
@@ -61,8 +62,11 @@ void Engine::RemoveService(EngineService* service) {
 }
 
 void Engine::Frame(float unscaledDelta) {
+  // Everything entering the simulation passes the journal: recorded, or given back by a replay.
+  unscaledDelta = InputJournal::BeginFrame(unscaledDelta, *_scene);
   Time::BeginFrame(unscaledDelta);
   Input::BeginFrame();
+  InputJournal::AfterInputPromoted();
   for (std::size_t i = 0; i < _services.size(); ++i) _services[i]->PumpInput();
 
   const float fixedDt = Time::fixedDeltaTime();
@@ -94,9 +98,14 @@ void Engine::Frame(float unscaledDelta) {
   _scene->ProcessDestroyQueue();
   RoutineRunner::Reap();
   for (std::size_t i = 0; i < _services.size(); ++i) _services[i]->EndOfFrame();
+  InputJournal::EndFrame(*_scene);
 }
 
-void Engine::NotifyFocus(bool focused) { _scene->BroadcastApplicationFocus(focused); }
-void Engine::NotifyPause(bool paused) { _scene->BroadcastApplicationPause(paused); }
+void Engine::NotifyFocus(bool focused) {
+  if (InputJournal::Notice(true, focused)) _scene->BroadcastApplicationFocus(focused);
+}
+void Engine::NotifyPause(bool paused) {
+  if (InputJournal::Notice(false, paused)) _scene->BroadcastApplicationPause(paused);
+}
 
 }  // namespace Platform

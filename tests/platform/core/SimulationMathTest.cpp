@@ -152,19 +152,21 @@ TEST(SimulationMathTest, Atan2AndPowWithinOneUlpAcrossTheirPlanes) {
   EXPECT_LE(worstPow, 1.0L) << at;
 }
 
-// The special values follow the C standard, so the C library is the judge here.
+// The special values follow the C standard, so the C library is the judge
+// here: its double functions, rounded once to float (the browser's float
+// atan2 gives the float below pi/2 for an infinite y, not the nearest).
 TEST(SimulationMathTest, SpecialValuesAsTheCStandardHasThem) {
   const std::vector<float> specials = {0.f,  -0.f, kInf,  -kInf, kNaN, 1.f,         -1.f, 2.f,
                                        -2.f, 0.5f, -0.5f, 3.f,   -3.f, FromBits(1), 1e30f};
   auto same = [](float ours, float lib) { return (std::isnan(ours) && std::isnan(lib)) || Bits(ours) == Bits(lib); };
   for (float x : specials) {
     for (const auto& [name, ours, lib] : std::vector<std::tuple<const char*, float (*)(float), float (*)(float)>>{
-             {"Sin", Mathf::Sin, [](float v) { return std::sin(v); }},
-             {"Cos", Mathf::Cos, [](float v) { return std::cos(v); }},
-             {"Asin", Mathf::Asin, [](float v) { return std::asin(v); }},
-             {"Acos", Mathf::Acos, [](float v) { return std::acos(v); }},
-             {"Exp", Mathf::Exp, [](float v) { return std::exp(v); }},
-             {"Log", Mathf::Log, [](float v) { return std::log(v); }}}) {
+             {"Sin", Mathf::Sin, [](float v) { return static_cast<float>(std::sin(static_cast<double>(v))); }},
+             {"Cos", Mathf::Cos, [](float v) { return static_cast<float>(std::cos(static_cast<double>(v))); }},
+             {"Asin", Mathf::Asin, [](float v) { return static_cast<float>(std::asin(static_cast<double>(v))); }},
+             {"Acos", Mathf::Acos, [](float v) { return static_cast<float>(std::acos(static_cast<double>(v))); }},
+             {"Exp", Mathf::Exp, [](float v) { return static_cast<float>(std::exp(static_cast<double>(v))); }},
+             {"Log", Mathf::Log, [](float v) { return static_cast<float>(std::log(static_cast<double>(v))); }}}) {
       // Only the exactly defined answers: the library's rounding elsewhere is its own.
       const float l = lib(x);
       if (std::isfinite(l) && l != 0.f && l != 1.f && l != -1.f) continue;
@@ -174,13 +176,14 @@ TEST(SimulationMathTest, SpecialValuesAsTheCStandardHasThem) {
       // Pow where the result is a float exactly (or not a number, or infinite).
       const double exact = std::pow(static_cast<double>(x), static_cast<double>(y));
       if (!std::isfinite(exact) || exact == static_cast<double>(static_cast<float>(exact))) {
-        EXPECT_TRUE(same(Mathf::Pow(x, y), std::pow(x, y)))
-            << "Pow(" << x << ", " << y << ") gives " << Mathf::Pow(x, y) << ", the standard " << std::pow(x, y);
+        EXPECT_TRUE(same(Mathf::Pow(x, y), static_cast<float>(exact)))
+            << "Pow(" << x << ", " << y << ") gives " << Mathf::Pow(x, y) << ", the standard " << exact;
       }
       // Atan2 on the axes and at the infinities: quarter turns, signed zeros.
       if (!std::isfinite(x) || !std::isfinite(y) || x == 0.f || y == 0.f) {
-        EXPECT_TRUE(same(Mathf::Atan2(x, y), std::atan2(x, y)))
-            << "Atan2(" << x << ", " << y << ") gives " << Mathf::Atan2(x, y) << ", the standard " << std::atan2(x, y);
+        const float quarter = static_cast<float>(std::atan2(static_cast<double>(x), static_cast<double>(y)));
+        EXPECT_TRUE(same(Mathf::Atan2(x, y), quarter))
+            << "Atan2(" << x << ", " << y << ") gives " << Mathf::Atan2(x, y) << ", the standard " << quarter;
       }
     }
   }
