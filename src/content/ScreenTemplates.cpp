@@ -272,10 +272,10 @@ void BuildLobby(GameObject& frame, const Data::ThemeList* themes, UI::KeyboardSu
   keys._defaults.push_back({&root, &play});
 }
 
-UI::PopupObject& Popup(GameObject& parent, const char* name, float y, float landscapeY, float width, const char* text,
-                       const Color& color) {
-  RectTransform& rect = Box(parent, name, kTop, {0.f, y}, {width, 170.f});
-  LayoutOf(parent).AddMoved(rect, {0.f, landscapeY}, 0.f);
+UI::PopupObject& Popup(GameObject& parent, const char* name, Vector2 anchor, Vector2 position, Vector2 landscape,
+                       float width, const char* text, const Color& color) {
+  RectTransform& rect = Box(parent, name, anchor, position, {width, 170.f});
+  LayoutOf(parent).AddMoved(rect, landscape, 0.f);
   Label(rect, text, 120.f, color, TextAnchor::MiddleCenter, true, Outlined());
   auto& popup = rect.gameObject().AddComponent<UI::PopupObject>();
   popup._rectTransform = &rect;
@@ -327,10 +327,12 @@ UI::Screens::InGameScreen& BuildInGame(GameObject& frame, UI::Indicators::Indica
       &Label(Fill(kills.gameObject(), "Text"), "Kills: 0", 44.f, Platform::Colors::white, TextAnchor::MiddleCenter,
              true, ThinOutline());
 
-  // Below the leaderboard's tallest table upright; between it and the pause
-  // button on its side.
-  screen._killPopup = &Popup(root, "KillPopup", -560.f, -300.f, 560.f, "KILL!", Palette::kGold);
-  screen._playerKilledPopup = &Popup(root, "EatenPopup", -740.f, -480.f, 1000.f, "YOU GOT EATEN", Palette::kRed);
+  // KILL! keeps off the table and off the player's label, which rises from
+  // the tower's foot a little below the middle: under the foot upright (over
+  // the duel's banner), beside the label's column on its side.
+  screen._killPopup = &Popup(root, "KillPopup", kBottom, {0.f, 620.f}, {560.f, 560.f}, 560.f, "KILL!", Palette::kGold);
+  screen._playerKilledPopup =
+      &Popup(root, "EatenPopup", kTop, {0.f, -740.f}, {0.f, -480.f}, 1000.f, "YOU GOT EATEN", Palette::kRed);
   return screen;
 }
 

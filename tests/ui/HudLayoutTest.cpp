@@ -230,6 +230,7 @@ TEST_F(HudLayoutTest, NoticesKeepOffTheLeaderboardAndTheDuelBannerOffThePlayer) 
     const float foot = Platform::Screen::height() * 0.45f;
     const Rect label{Platform::Screen::width() * 0.5f - 200.f * unit, foot, 400.f * unit,
                      Platform::Screen::height() - foot};
+    EXPECT_FALSE(Overlap(WorldRectOf(*inGame->_killPopup), label)) << "KILL! over the player's own label";
     Hub::BattleStarted.Fire();
     Seconds(0.4f);  // popped in
     for (Platform::GameObject* panel : {battle->_prepeareToBattleUI, battle->_battleUI}) {
