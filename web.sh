@@ -64,7 +64,7 @@ tests=OFF
 [ "$mode" = test ] && tests=ON
 cmake --preset web -DDASHERS_TESTS=$tests "${native_tools_args[@]}" >/dev/null
 if [ "$mode" = test ]; then
-  cmake --build --preset web -j "$jobs"
+  dashers_build web
   ctest --preset web -j "$jobs" "${ctest_args[@]}"
   # The same seeded headless matches under node and natively. The trace may part
   # where sinf/cosf/atan2f (which differ from glibc's in the last bits) feed
@@ -108,7 +108,7 @@ if [ "$mode" = test ]; then
   fi
   exit 0
 fi
-cmake --build --preset web -j "$jobs" --target dashers
+dashers_build web --target dashers
 python3 tools/web/compress.py build/web/page
 
 case "$mode" in
