@@ -16,9 +16,10 @@ log=$(mktemp)
 trap 'rm -f "$log"' EXIT
 status=0
 ctest --preset debug -j "${CTEST_PARALLEL_LEVEL:-$jobs}" "$@" | tee "$log" || status=$?
-# The ten slowest tests of this run, from ctest's own lines.
+# The ten slowest tests of this run, from ctest's own lines (awk reads to the
+# end: head would leave sort writing into a closed pipe, fatal under pipefail).
 slowest=$(grep -E '^ *[0-9]+/[0-9]+ Test +#[0-9]+: .* +[0-9.]+ sec$' "$log" |
-  sed -E 's/^ *[0-9]+\/[0-9]+ Test +#[0-9]+: ([^ ]+) .* ([0-9.]+) sec$/\2 \1/' | sort -rn | head -10)
+  sed -E 's/^ *[0-9]+\/[0-9]+ Test +#[0-9]+: ([^ ]+) .* ([0-9.]+) sec$/\2 \1/' | sort -rn | awk 'NR <= 10')
 if [ -n "$slowest" ]; then
   echo "The ten slowest tests (seconds):"
   echo "$slowest" | awk '{ printf "  %8.2f  %s\n", $1, $2 }'
