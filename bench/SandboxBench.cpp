@@ -6,13 +6,16 @@
 //
 // Cases (both play a match from the matchmaker with the autopiloted player):
 // - SandboxFrame/N: the player and N bots with their brains switched off,
-//   running straight and bouncing, 64-tile towers that cannot eat each other
-//   (so all that found a spawn point stay for the whole run), the level
-//   filled with food.
+//   running straight and bouncing, 64-tile towers that cannot eat each other,
+//   the level filled with food. Every one of them must be in play from the
+//   first timed frame to the last.
 // - MatchFrame/N/E: a real match, the player and N bots with their brains,
 //   every tower grown to 64, the food at its maximum; the player eats no
 //   dashers, so the match runs on; with E = 1 the bots eat each other, with
-//   E = 0 nobody eats a dasher (the same crowd as SandboxFrame/N, with minds).
+//   E = 0 nobody eats a dasher (the same crowd as SandboxFrame/N, with minds,
+//   held the same way).
+// A case that must hold its crowd and did not (someone failed to spawn, or
+// was lost while timed) is reported as an error, and the program exits 1.
 // A new case builds its scene with `Boot`, then hands the engine to
 // `MeasureFrames`.
 #include <benchmark/benchmark.h>
@@ -20,6 +23,8 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <utility>
@@ -85,6 +90,16 @@ void ReportCounts(benchmark::State& state, const char* suffix, const LiveCounts&
   state.counters[std::string("renderers") + suffix] = c.renderers;
 }
 
+// A folder of this run's own for the profile, made once.
+const std::string& PrivateDataFolder() {
+  static const std::string folder = [] {
+    std::string pattern = std::filesystem::temp_directory_path().string() + "/dashers-bench.XXXXXX";
+    const char* made = mkdtemp(pattern.data());
+    return made ? std::string(made) : std::string(".");
+  }();
+  return folder;
+}
+
 // A booted engine with the null renderer, torn down in order.
 struct Headless {
   Platform::Engine engine;
@@ -92,7 +107,7 @@ struct Headless {
   template <class Build>
   explicit Headless(Build&& build) {
     Platform::Log::SetConsoleEnabled(false);
-    Platform::Application::SetPersistentDataPath("/tmp/dashers-bench");
+    Platform::Application::SetPersistentDataPath(PrivateDataFolder());
     Platform::Random::InitState(1234);
     Content::GameScene::RegisterTemplates();
     engine.Boot(std::forward<Build>(build));
@@ -102,10 +117,14 @@ struct Headless {
   ~Headless() { engine.RemoveService(render.get()); }
 };
 
-// Warms up, then times one frame per iteration.
-void MeasureFrames(benchmark::State& state, Headless& h) {
+bool g_caseFailed = false;
+
+// Warms up, then times one frame per iteration. With `hold` > 0 the case
+// fails unless exactly that many dashers stood in play before and after.
+void MeasureFrames(benchmark::State& state, Headless& h, int hold) {
   for (int i = 0; i < kWarmUpFrames; ++i) h.engine.Frame(kDt);
-  ReportCounts(state, "_start", Count(Platform::Scene::Active()));
+  const LiveCounts start = Count(Platform::Scene::Active());
+  ReportCounts(state, "_start", start);
   std::vector<double> micros;
   micros.reserve(static_cast<std::size_t>(state.max_iterations));
   std::size_t allocations = 0, frames = 0;
@@ -121,7 +140,15 @@ void MeasureFrames(benchmark::State& state, Headless& h) {
     ++frames;
     micros.push_back(std::chrono::duration<double, std::micro>(t1 - t0).count());
   }
-  ReportCounts(state, "_end", Count(Platform::Scene::Active()));
+  const LiveCounts end = Count(Platform::Scene::Active());
+  ReportCounts(state, "_end", end);
+  if (hold > 0 && (start.dashers != hold || end.dashers != hold)) {
+    const std::string why = "held " + std::to_string(start.dashers) + " dashers at the start and " +
+                            std::to_string(end.dashers) + " at the end of " + std::to_string(hold);
+    state.SkipWithError(why.c_str());
+    g_caseFailed = true;
+    return;
+  }
   std::sort(micros.begin(), micros.end());
   state.counters["median_us"] = micros[micros.size() / 2];
   state.counters["p99_us"] = micros[std::min(micros.size() - 1, micros.size() * 99 / 100)];
@@ -129,6 +156,7 @@ void MeasureFrames(benchmark::State& state, Headless& h) {
 }
 
 constexpr int kTowerSize = 64;
+constexpr float kBenchSpawnClearance = 1.f;
 
 // The level starts with as much food as it may ever hold.
 void FoodAtMaximum() {
@@ -154,8 +182,11 @@ Matchmaking::Matchmaker& StartMatch(Headless& h, App::AppScene& app, int bots, b
   count._startCycle = count._infiniteCycle = {bots};
   matchmaker._botsCountSettings = &count;
   FoodAtMaximum();
-  // Three tries leave some bots out of a crowded first level; here everyone plays.
-  h.engine.scene().FindObjectOfType<Spawners::DasherSpawner>()->_maxSpawnAttempts = 50;
+  // The match's spawn clearance keeps a crowd of 48 out of the first level
+  // (full of food); this spawner places everyone, close but not touching.
+  auto* spawner = h.engine.scene().FindObjectOfType<Spawners::DasherSpawner>();
+  spawner->_maxSpawnAttempts = 500;
+  spawner->_overlapPreventionDistance = kBenchSpawnClearance;
   h.engine.Frame(kDt);  // the level loads and the matchmaker spawns everyone
   for (auto* record : matchmaker.Players()) {
     if (!record->Dasher) continue;
@@ -185,15 +216,16 @@ void SandboxFrame(benchmark::State& state) {
     d->ForceSetMoveDirection({std::sin(a), 0.f, std::cos(a)});
     d->StartMovement();
   }
-  MeasureFrames(state, h);
+  MeasureFrames(state, h, bots + 1);
 }
 
 void MatchFrame(benchmark::State& state) {
   const int bots = static_cast<int>(state.range(0));
   App::AppScene app;
   Headless h([&](Platform::Scene& scene) { app = App::BuildAppScene(scene, true); });
-  StartMatch(h, app, bots, state.range(1) != 0);
-  MeasureFrames(state, h);
+  const bool eat = state.range(1) != 0;
+  StartMatch(h, app, bots, eat);
+  MeasureFrames(state, h, eat ? 0 : bots + 1);
 }
 
 }  // namespace
@@ -205,4 +237,13 @@ BENCHMARK(MatchFrame)
     ->Args({12, 0})
     ->Iterations(1200)
     ->Unit(benchmark::kMicrosecond);
-BENCHMARK_MAIN();
+
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  std::error_code ignored;
+  if (PrivateDataFolder() != ".") std::filesystem::remove_all(PrivateDataFolder(), ignored);
+  return g_caseFailed ? 1 : 0;
+}
