@@ -15,9 +15,11 @@ void Transform::MarkDirty() {
 }
 
 std::uint32_t Transform::version() const {
-  std::uint32_t v = _version;
-  for (const Transform* p = _parent; p; p = p->_parent) v += p->_version;
-  return v;
+  // Clean after a look, and so are its ancestors: the next change to any of
+  // them walks down to here and bumps this count (a dirty node's subtree is
+  // dirty, so the walk stops only above nodes bumped since their last look).
+  Refresh();
+  return _version;
 }
 
 void Transform::Refresh() const {

@@ -56,7 +56,9 @@ class Transform final : public Component {
   const glm::mat4& localToWorldMatrix() const;
   glm::mat4 worldToLocalMatrix() const { return glm::inverse(localToWorldMatrix()); }
 
-  // Bumped whenever this transform's world values may have changed.
+  // Differs from every earlier answer once this transform or any ancestor
+  // has changed since then (a move, turn, scale or new parent), for any
+  // number of watchers; the same while nothing changed.
   std::uint32_t version() const;
   // Whether local and world space coincide here (this and every ancestor at
   // the origin, unrotated, unscaled).

@@ -87,6 +87,67 @@ TEST_F(TransformTest, WritesMarkOnceAndUnchangedValuesMarkNothing) {
   ExpectNear(child.localPosition(), {-3, 0, 0});
 }
 
+// The version answers "moved since I last looked" for whoever watches a
+// transform (the cull, physics): each change to it or to any ancestor after
+// a look gives a version unlike the one seen, however the counts add up.
+TEST_F(TransformTest, EveryChangeAboveIsSeenBelowAfterEachLook) {
+  struct World {
+    Transform &a, &b, &grand, &x;
+  };
+  World w{Make("a").transform(), Make("b").transform(), Make("grand").transform(), Make("x").transform()};
+  w.x.SetParent(&w.a, false);
+  auto& leaf = Make("leaf", &w.x).transform();
+  w.x.SetLocalPosition({1, 0, 0});
+  struct Case {
+    const char* name;
+    void (*change)(World& w);
+  };
+  const Case cases[] = {
+      {"a moves", [](World& v) { v.a.SetPosition(v.a.position() + Vec3::right); }},
+      {"a turns",
+       [](World& v) {
+         v.a.Rotate({0, 15, 0});
+       }},
+      {"a scales", [](World& v) { v.a.SetLocalScale(v.a.localScale() * 2.f); }},
+      // b has moved once less than a: the old sum of versions stayed put.
+      {"to b, world moves", [](World& v) { v.x.SetParent(&v.b, false); }},
+      {"back to a, world moves", [](World& v) { v.x.SetParent(&v.a, false); }},
+      {"to b, world stays", [](World& v) { v.x.SetParent(&v.b, true); }},
+      {"to the root", [](World& v) { v.x.SetParent(nullptr, false); }},
+      {"under grand", [](World& v) { v.x.SetParent(&v.grand, false); }},
+      {"grand moves",
+       [](World& v) {
+         v.grand.SetPosition({0, 0, -4});
+       }},
+      {"x itself moves",
+       [](World& v) {
+         v.x.SetLocalPosition({0, 3, 0});
+       }},
+  };
+  // a moved three times, b twice, grand not at all.
+  for (float p : {4.f, -2.f, 2.f}) w.a.SetPosition({p, 0, 0});
+  for (float p : {-7.f, -61.f}) w.b.SetPosition({p, 0, 0});
+  for (const Case& c : cases) {
+    const std::uint32_t seenX = w.x.version(), seenLeaf = leaf.version();
+    c.change(w);
+    EXPECT_NE(leaf.version(), seenLeaf) << c.name;
+    EXPECT_NE(w.x.version(), seenX) << c.name;
+    // A second watcher that looked at the same moment sees it too.
+    EXPECT_NE(leaf.version(), seenLeaf) << c.name << " (second watcher)";
+  }
+  // Changes while nobody looked are still seen at the next look.
+  const std::uint32_t seen = leaf.version();
+  w.grand.SetPosition({1, 0, 0});
+  w.grand.SetPosition({2, 0, 0});
+  w.x.SetParent(&w.a, false);
+  w.x.SetParent(&w.grand, false);
+  EXPECT_NE(leaf.version(), seen);
+  // Nothing changed, nothing seen.
+  const std::uint32_t still = leaf.version();
+  (void)leaf.position();
+  EXPECT_EQ(leaf.version(), still);
+}
+
 TEST_F(TransformTest, WorldIdentityHoldsOnlyWhileEveryAncestorIsAtRest) {
   auto& root = Make("root").transform();
   auto& mid = Make("mid", &root).transform();

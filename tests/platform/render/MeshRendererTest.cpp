@@ -164,3 +164,34 @@ TEST_F(MeshRendererTest, TheRendererListKeepsEnablingOrderAcrossDisablesAndDestr
   c->gameObject().SetActive(true);
   EXPECT_EQ(listed(), (std::vector<Renderer*>{a, e, b, c}));
 }
+
+// A renderer's cull bounds follow a reparenting: its own transform and the
+// new parent's moves may add up to what they were under the old one.
+TEST_F(MeshRendererTest, CullBoundsFollowANewParent) {
+  MakeCamera({0.f, 0.f, 0.f}, {0.f, 0.f, 1.f}).SetClipPlanes(0.3f, 100.f);
+  Transform& a = Make("a").transform();
+  Transform& b = Make("b").transform();
+  Transform& c = Make("c").transform();
+  for (float x : {4.f, -2.f, 2.f}) a.SetPosition({x, 0.f, 10.f});   // moved three times
+  for (float x : {-7.f, -61.f}) b.SetPosition({x, 0.f, 10.f});      // twice
+  for (float x : {30.f, 50.f, 2.f}) c.SetPosition({x, 0.f, 10.f});  // three times, as a
+  MeshRenderer& box = MakeBox("x", Vector3(0.f));
+  box.transform().SetParent(&a, false);
+  box.transform().SetLocalPosition({1.f, 0.f, 0.f});
+  Frames(1);
+  ASSERT_NEAR(box.cullBounds().center.x, 3.f, 1e-4f);
+  EXPECT_TRUE(box.isVisible());
+
+  box.transform().SetParent(&b, false);
+  Frames(1);
+  EXPECT_NEAR(box.cullBounds().center.x, -60.f, 1e-4f);
+  EXPECT_FALSE(box.isVisible()) << "culled where it stands, not where it stood";
+
+  box.transform().SetParent(&a, false);
+  Frames(1);
+  box.transform().SetParent(&c, false);  // a parent that moved as often as the old one
+  c.SetPosition({-40.f, 0.f, 10.f});
+  Frames(1);
+  EXPECT_NEAR(box.cullBounds().center.x, -39.f, 1e-4f);
+  EXPECT_FALSE(box.isVisible());
+}
