@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Compares the frame cost of two revisions on this noisy machine: builds each
-# in release in a folder of its own (build/compare/<commit>, kept for the next
+# in release in a folder of its own (build/compare/a and b, kept for the next
 # run), then runs the frame benchmark A, B, A, B... and prints, per case, the
 # median over the rounds of each side's median and 99th percentile, the ratio
 # B/A, and the live dashers each side held while timed.
@@ -34,25 +34,33 @@ done
 
 jobs=${BENCH_COMPARE_JOBS:-4}
 
-# Builds a revision's benchmark and game; prints the build folder.
+# Builds a revision's benchmark and game in a slot of its own (a worktree
+# under build/compare/, moved to the revision and built again, so the next
+# comparison rebuilds only what changed); prints the slot's folder.
 build() {
   local sha dir
   sha=$(git rev-parse --verify "$1^{commit}")
-  dir=$root/build/compare/$sha
-  if [[ ! -x $dir/src/build/release/bench/bench_sandbox || ! -x $dir/src/build/release/src/app/dashers ]]; then
-    mkdir -p "$dir"
-    if [[ ! -d $dir/src ]]; then
-      git worktree add --detach "$dir/src" "$sha" >&2
-    fi
-    (cd "$dir/src" && cmake --preset release >&2 && cmake --build --preset release -j"$jobs" --target bench_sandbox dashers >&2)
+  # A folder kept for this very commit is used as it is.
+  if [[ -x $root/build/compare/$sha/src/build/release/bench/bench_sandbox ]]; then
+    echo "$root/build/compare/$sha"
+    return
   fi
+  dir=$root/build/compare/$2
+  if [[ ! -d $dir/src ]]; then
+    mkdir -p "$dir"
+    git worktree add --detach "$dir/src" "$sha" >&2
+  else
+    git -C "$dir/src" checkout --quiet --detach "$sha" >&2
+  fi
+  (cd "$dir/src" && { [[ -f build/release/build.ninja ]] || cmake --preset release >&2; } &&
+    cmake --build --preset release -j"$jobs" --target bench_sandbox dashers >&2)
   echo "$dir"
 }
 
 echo "bench-compare: building $rev_a" >&2
-dir_a=$(build "$rev_a")
+dir_a=$(build "$rev_a" a)
 echo "bench-compare: building $rev_b" >&2
-dir_b=$(build "$rev_b")
+dir_b=$(build "$rev_b" b)
 
 out=$(mktemp -d "${TMPDIR:-/tmp}/bench-compare.XXXXXX")
 trap 'rm -rf "$out"' EXIT
