@@ -17,6 +17,7 @@ namespace {
 
 class Element : public Pooling::PooledBehaviour {
  public:
+  DASHERS_COMPONENT(Element, Pooling::PooledBehaviour)
   bool IsAvailable() const override { return false; }
   void Commission() override {}
   void Decommission() override {}

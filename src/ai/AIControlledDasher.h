@@ -16,6 +16,7 @@ class TreeTicker;
 // bot's tree. Enabled with the dasher's control, it enables its tree ticker.
 class AIControlledDasher : public AbstractAI, public UpdateSys::IUpdatable {
  public:
+  DASHERS_COMPONENT(AIControlledDasher, AbstractAI)
   static constexpr int InitialListCapacity = 128;
   // Cosine of the least turn (1 degree) worth steering for.
   static constexpr float kSteeringTolerance = 0.9998477f;

@@ -16,6 +16,7 @@ namespace AI {
 // to chase it while the heavy one chases it back), until too few bots are left.
 class AISuicideSystem : public Platform::Behaviour, public UpdateSys::IUpdatable {
  public:
+  DASHERS_COMPONENT(AISuicideSystem, Platform::Behaviour)
   using RangedFloat = EditorExtensions::Data::RangedFloat;
 
   // Template fields.

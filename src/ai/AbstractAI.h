@@ -32,6 +32,8 @@ class AbstractAI : public Platform::Behaviour,
                    public virtual Data::Contracts::IPursuer,
                    public virtual Data::Contracts::ISelfCollisionPreventer {
  public:
+  DASHERS_COMPONENT(AbstractAI, Platform::Behaviour, Data::Contracts::IPursuer,
+                    Data::Contracts::ISelfCollisionPreventer)
   using ITargetable = Data::Contracts::ITargetable;
   using RangedFloat = EditorExtensions::Data::RangedFloat;
 

@@ -10,6 +10,7 @@ namespace AI {
 // level's graphs when it is generated and removes them on cleanup.
 class GraphLoader : public Platform::Behaviour {
  public:
+  DASHERS_COMPONENT(GraphLoader, Platform::Behaviour)
   const std::vector<Platform::GraphHandle>& Buffer() const { return _buffer; }
 
  protected:

@@ -14,6 +14,7 @@ namespace AI {
 // brain, which also stops it.
 class TreeTicker : public Platform::Behaviour, public UpdateSys::IUpdatable {
  public:
+  DASHERS_COMPONENT(TreeTicker, Platform::Behaviour)
   // Template fields.
   float _tickEach = 0.2f;
   float _extraRndValue = 0.02f;

@@ -14,6 +14,7 @@ class EventSenderAnalytics;
 // logged and the next one still gets the event.
 class AnalyticsTracker : public Platform::Behaviour {
  public:
+  DASHERS_COMPONENT(AnalyticsTracker, Platform::Behaviour)
   static constexpr const char* DefaultDifficulty = "normal";
   static constexpr const char* DefaultLevelType = "normal";
   static constexpr const char* DefaultGameMode = "classic";

@@ -14,6 +14,7 @@ namespace Analytics {
 // tracker logs it and goes on with the next sender.
 class EventSenderAnalytics : public Platform::Behaviour {
  public:
+  DASHERS_COMPONENT(EventSenderAnalytics, Platform::Behaviour)
   // Keys in insertion order; setting a present key overwrites its value.
   class Buffer {
    public:

@@ -76,7 +76,7 @@ void Autopilot::OnSystemUpdate(float deltaTime) {
     finger.Press({Platform::Screen::width() * 0.5f, Platform::Screen::height() * 0.45f});
     return;
   }
-  Dashers::Dasher* opponent = _duel ? DuelTactics::Opponent(*_player) : nullptr;
+  Dashers::Dasher* opponent = _duel ? duel.Opponent(*_player) : nullptr;
   Platform::Vector3 direction;
   if (!opponent || !duel.Choose(*_player, *opponent, _steering, direction)) direction = ChooseDirection();
   _steering = direction;

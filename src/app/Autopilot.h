@@ -24,6 +24,7 @@ namespace App {
 // limit) or none is in sight, and in a slow sweep when nothing is.
 class Autopilot : public Platform::Behaviour, public UpdateSys::IUpdatable {
  public:
+  DASHERS_COMPONENT(Autopilot, Platform::Behaviour)
   ScreenTapper screens;
   Finger finger;
   Sight sight;

@@ -30,6 +30,7 @@ struct MatchRow {
 // ended: won, lost (after the fail's grace) or left for the lobby.
 class MatchRecorder : public Platform::Behaviour, public UpdateSys::IUpdatable {
  public:
+  DASHERS_COMPONENT(MatchRecorder, Platform::Behaviour)
   const std::vector<MatchRow>& rows() const { return _rows; }
 
   // "Match 3: level 2, win after 61.4 s, ..." (no line break).

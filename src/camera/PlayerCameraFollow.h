@@ -19,6 +19,7 @@ namespace Presentation {
 // jumping along when the dasher is teleported across the wrap edge.
 class PlayerCameraFollow : public Platform::Behaviour, public UpdateSys::IUpdatable {
  public:
+  DASHERS_COMPONENT(PlayerCameraFollow, Platform::Behaviour)
   Platform::VirtualCamera* _vcam = nullptr;
   Platform::AnimationCurve _normalYToTargetsMass = Platform::AnimationCurve::Linear(0.f, 13.f, 100.f, 30.f);
   Platform::AnimationCurve _normalZToTargetsMass = Platform::AnimationCurve::Linear(0.f, -11.f, 100.f, -24.f);

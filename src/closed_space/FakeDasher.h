@@ -15,6 +15,7 @@ namespace ClosedSpace {
 // the dashers).
 class FakeDasher : public FakeObject, public virtual Data::Contracts::IFood {
  public:
+  DASHERS_COMPONENT(FakeDasher, FakeObject, Data::Contracts::IFood)
   const Platform::Template* _trailTemplate = nullptr;
   Platform::Transform* _trailPivot = nullptr;
   Platform::GameObject* _gunFOVIndicator = nullptr;

@@ -13,6 +13,7 @@ namespace ClosedSpace {
 // A mirrored copy of a tower's figure.
 class FakeLeader : public FakeObject, public virtual Data::Contracts::IVisible {
  public:
+  DASHERS_COMPONENT(FakeLeader, FakeObject, Data::Contracts::IVisible)
   Platform::GameObject* _crown = nullptr;
   Platform::Renderer* _renderer = nullptr;
   Platform::Transform* _model = nullptr;  // what the tower's sway offsets

@@ -15,6 +15,7 @@ namespace ClosedSpace {
 // zone that handles the real object.
 class FakeObject : public Pooling::PooledBehaviour {
  public:
+  DASHERS_COMPONENT(FakeObject, Pooling::PooledBehaviour)
   // Template fields.
   Platform::Transform* _transform = nullptr;
   Platform::GameObject* _sceneObject = nullptr;

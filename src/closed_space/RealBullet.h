@@ -8,6 +8,7 @@ namespace ClosedSpace {
 // The real side of a battle shot.
 class RealBullet : public RealObject {
  public:
+  DASHERS_COMPONENT(RealBullet, RealObject)
   Platform::Collider* _bodyCollider = nullptr;
 
   void ForceRefindRealZones();

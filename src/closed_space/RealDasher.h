@@ -12,6 +12,7 @@ namespace ClosedSpace {
 // The real side of a dasher: its copies are FakeDashers that answer for it.
 class RealDasher : public RealObject {
  public:
+  DASHERS_COMPONENT(RealDasher, RealObject)
   Data::Contracts::IFood* _dasher = nullptr;  // the dasher, as its copies see it
   Platform::Collider* _bodyCollider = nullptr;
 

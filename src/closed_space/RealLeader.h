@@ -4,6 +4,11 @@
 namespace ClosedSpace {
 
 // The real side of a tower's figure; its copies are FakeLeaders.
-class RealLeader : public RealObject {};
+class RealLeader : public RealObject {
+ public:
+  DASHERS_COMPONENT(RealLeader, RealObject)
+
+ private:
+};
 
 }  // namespace ClosedSpace

@@ -22,6 +22,7 @@ class RealZone;
 // the copies.
 class RealObject : public Platform::Behaviour {
  public:
+  DASHERS_COMPONENT(RealObject, Platform::Behaviour)
   static constexpr int _countOfFakes = 3;
   // Where copies wait while no zone handles their object.
   static constexpr Platform::Vector3 kParkingPosition{2000.f, 2000.f, 2000.f};

@@ -19,6 +19,7 @@ class TeleporterTarget;
 // the figure's copy places and need no zones of their own).
 class RealObjectsBatch : public Platform::Behaviour {
  public:
+  DASHERS_COMPONENT(RealObjectsBatch, Platform::Behaviour)
   // Template fields.
   TeleporterTarget* _teleporterTarget = nullptr;
   Platform::Collider* _collider = nullptr;

@@ -14,6 +14,7 @@ class RealObject;
 // copies of the objects it handles at their place relative to each fake zone.
 class RealZone : public Platform::Behaviour, public UpdateSys::IUpdatable {
  public:
+  DASHERS_COMPONENT(RealZone, Platform::Behaviour)
   // Template fields.
   Platform::Transform* _center = nullptr;
   std::vector<FakeZone*> _fakeZones;

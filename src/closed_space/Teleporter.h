@@ -8,6 +8,7 @@ namespace ClosedSpace {
 // point beyond the opposite teleporter.
 class Teleporter : public Platform::Component {
  public:
+  DASHERS_COMPONENT(Teleporter, Platform::Component)
   enum class InvertCoordiantes : int { None = 0, OnlyX = 1, OnlyZ = 2, BothXAndY = 3 };
 
   // Template fields.

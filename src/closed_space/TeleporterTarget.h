@@ -8,6 +8,7 @@ namespace ClosedSpace {
 // What a teleporter moves: the root of an object, with signals around the move.
 class TeleporterTarget : public Platform::Component, public virtual Data::Contracts::ITransformable {
  public:
+  DASHERS_COMPONENT(TeleporterTarget, Platform::Component, Data::Contracts::ITransformable)
   Platform::Transform* _rootParent = nullptr;
 
   SignalsFramework::Signal<> BeforeTeleportOccured;

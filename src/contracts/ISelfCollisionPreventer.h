@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/core/TypeKey.h"
 
 namespace Data::Contracts {
 
@@ -6,6 +7,7 @@ namespace Data::Contracts {
 // the query does not find the asker itself.
 class ISelfCollisionPreventer {
  public:
+  DASHERS_INTERFACE(ISelfCollisionPreventer)
   virtual ~ISelfCollisionPreventer() = default;
   virtual void DisableCollision() = 0;
   virtual void RestoreCollision() = 0;

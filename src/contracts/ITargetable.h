@@ -1,5 +1,6 @@
 #pragma once
 #include "contracts/ITransformable.h"
+#include "platform/core/TypeKey.h"
 
 namespace Data::Contracts {
 
@@ -8,6 +9,7 @@ class IPursuer;
 // Something that may be chased. A mirrored copy answers for its real object.
 class ITargetable : public virtual ITransformable {
  public:
+  DASHERS_INTERFACE(ITargetable, ITransformable)
   virtual int Mass() const = 0;
   virtual int MaxDasherPursuers() const = 0;
   virtual int CurrentDasherPursuers() const = 0;

@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/core/TypeKey.h"
 
 namespace Platform {
 class Transform;
@@ -10,6 +11,7 @@ namespace Data::Contracts {
 // the copies that draw one of their own.
 class ITrail {
  public:
+  DASHERS_INTERFACE(ITrail)
   virtual ~ITrail() = default;
   // Follows the pivot from now on.
   virtual void TouchTo(Platform::Transform* parent) = 0;

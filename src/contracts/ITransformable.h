@@ -1,5 +1,6 @@
 #pragma once
 #include "platform/core/Math.h"
+#include "platform/core/TypeKey.h"
 
 namespace Platform {
 class Transform;
@@ -10,6 +11,7 @@ namespace Data::Contracts {
 // Anything with a place in the world.
 class ITransformable {
  public:
+  DASHERS_INTERFACE(ITransformable)
   virtual ~ITransformable() = default;
   virtual Platform::Vector3 Position() const = 0;
   virtual Platform::Transform& Transform() const = 0;

@@ -44,6 +44,7 @@ class Dasher : public Pooling::PooledBehaviour,
                public virtual Data::Contracts::IPursuer,
                public UpdateSys::IFixedUpdatable {
  public:
+  DASHERS_COMPONENT(Dasher, Pooling::PooledBehaviour, Data::Contracts::IFood, Data::Contracts::IPursuer)
   // Template fields.
   int _initialMass = 1;
   int _massLimit = 100;

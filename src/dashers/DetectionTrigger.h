@@ -7,6 +7,7 @@ namespace Dashers {
 // A dasher's eating sensor: reports every collider entering its trigger.
 class DetectionTrigger : public Platform::Component {
  public:
+  DASHERS_COMPONENT(DetectionTrigger, Platform::Component)
   SignalsFramework::Signal<Platform::GameObject*> Hit;
 
   void StartDetection();

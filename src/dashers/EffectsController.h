@@ -16,6 +16,7 @@ namespace Dashers {
 // Shows a dasher's victory effect, one per effect template at a time.
 class EffectsController : public Platform::Component {
  public:
+  DASHERS_COMPONENT(EffectsController, Platform::Component)
   const Platform::Template* _winEffectTemplate = nullptr;
   Platform::Transform* _transform = nullptr;
 

@@ -13,6 +13,7 @@ namespace Dashers {
 // itself to its pool.
 class TowerTrail : public Pooling::PooledBehaviour, public Data::Contracts::ITrail, public UpdateSys::IUpdatable {
  public:
+  DASHERS_COMPONENT(TowerTrail, Pooling::PooledBehaviour, Data::Contracts::ITrail)
   Platform::TrailRenderer* _trailRenderer = nullptr;
   Platform::Transform* _tranform = nullptr;
 

@@ -20,6 +20,7 @@ namespace Foods {
 // appears; eating it removes it at once, collapsing shrinks it out first.
 class Food : public Pooling::PooledBehaviour, public virtual Data::Contracts::IFood {
  public:
+  DASHERS_COMPONENT(Food, Pooling::PooledBehaviour, Data::Contracts::IFood)
   // Template fields.
   int _mass = 1;
   float _collapsedAnimDuration = 0.5f;

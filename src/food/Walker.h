@@ -26,6 +26,7 @@ namespace Foods {
 // playing its run and idle states on itself and on its mirrored copies.
 class Walker : public Platform::Behaviour, public UpdateSys::IFixedUpdatable {
  public:
+  DASHERS_COMPONENT(Walker, Platform::Behaviour)
   // Template fields.
   float _speed = 5.f;
   float _findDestRadius = 10.f;

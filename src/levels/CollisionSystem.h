@@ -7,6 +7,7 @@ namespace MaskUtil {
 // is created.
 class CollisionSystem : public Platform::Behaviour {
  public:
+  DASHERS_COMPONENT(CollisionSystem, Platform::Behaviour)
   int DasherOnly = 0;
   int Consumable = 0;
   int RealZones = 0;

@@ -8,6 +8,7 @@ namespace Levels {
 // and how large its square is; both are zero until a level has set them.
 class LevelCenter : public LevelElement {
  public:
+  DASHERS_COMPONENT(LevelCenter, LevelElement)
   float _levelSize = 100.f;
 
   void Commission() override;

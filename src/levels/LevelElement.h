@@ -9,6 +9,7 @@ namespace Levels {
 // scales it; tearing the level down hands it back.
 class LevelElement : public Pooling::PooledBehaviour {
  public:
+  DASHERS_COMPONENT(LevelElement, Pooling::PooledBehaviour)
   bool IsAvailable() const override { return false; }
 
   virtual Platform::Vector3 Position() const;

@@ -16,6 +16,7 @@ namespace Levels {
 // mirrored copies.
 class LevelElementWithFakes : public LevelElement {
  public:
+  DASHERS_COMPONENT(LevelElementWithFakes, LevelElement)
   ClosedSpace::RealObject* _realObject = nullptr;  // editor
 
   void Commission() override;

@@ -20,6 +20,7 @@ class LevelElement;
 // and hands them back when the level is torn down.
 class LevelObject : public Platform::Behaviour {
  public:
+  DASHERS_COMPONENT(LevelObject, Platform::Behaviour)
   using Records = std::vector<LevelElementData>;
 
   void ConstructLevel();

@@ -21,6 +21,7 @@ class LevelObject;
 // step on the Hub, counts game starts and advances the level after a win.
 class LevelSpawner : public Platform::Behaviour {
  public:
+  DASHERS_COMPONENT(LevelSpawner, Platform::Behaviour)
   Platform::Transform* _root = nullptr;                 // editor
   const Data::Levels::LevelList* _levelList = nullptr;  // editor
   const Data::ThemeList* _themeList = nullptr;          // editor

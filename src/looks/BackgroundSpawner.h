@@ -16,6 +16,7 @@ class BackgroundObject;
 // generation, handing the previous one back first.
 class BackgroundSpawner : public Platform::Behaviour {
  public:
+  DASHERS_COMPONENT(BackgroundSpawner, Platform::Behaviour)
   const Data::ThemeList* _themeList = nullptr;  // editor
   Platform::Transform* _pivot = nullptr;        // editor
 

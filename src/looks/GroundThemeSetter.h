@@ -13,6 +13,7 @@ namespace Themes {
 // Dresses the ground in the current theme's material whenever it is enabled.
 class GroundThemeSetter : public Platform::Behaviour {
  public:
+  DASHERS_COMPONENT(GroundThemeSetter, Platform::Behaviour)
   const Data::ThemeList* _themeList = nullptr;  // editor
   Platform::MeshRenderer* _renderer = nullptr;  // editor
 

@@ -14,6 +14,7 @@ namespace Skins {
 // enough; a removed dasher's skin becomes available again.
 class SkinSystem : public Platform::Behaviour {
  public:
+  DASHERS_COMPONENT(SkinSystem, Platform::Behaviour)
   Data::SkinsList* _skins = nullptr;  // editor
 
   static const std::vector<const Data::Skin*>& AllSkins();

@@ -18,6 +18,7 @@ class Gun;
 // could be set up (the last bot was being eaten at that moment).
 class BattleController : public Platform::Behaviour {
  public:
+  DASHERS_COMPONENT(BattleController, Platform::Behaviour)
   const std::vector<Dashers::Dasher*>& OpponentDashers() const { return _opponentDashers; }
   Dashers::Dasher* Player() const { return _player; }
   Dashers::Dasher* Opponent() const { return _opponent; }

@@ -29,6 +29,7 @@ namespace Battle {
 // counts as the player's kill.
 class Bullet : public Pooling::PooledBehaviour, public UpdateSys::IUpdatable, public UpdateSys::IFixedUpdatable {
  public:
+  DASHERS_COMPONENT(Bullet, Pooling::PooledBehaviour)
   // Template fields.
   int _damage = 1;
   const Platform::Template* _destroyEffect = nullptr;

@@ -27,6 +27,7 @@ class Bullet;
 // started running is aimed at where it stands.
 class Gun : public Platform::Behaviour, public UpdateSys::IUpdatable {
  public:
+  DASHERS_COMPONENT(Gun, Platform::Behaviour)
   // Template fields.
   Platform::AnimationCurve _bulletYToXZ = Platform::AnimationCurve::Linear(0.f, 1.f, 1.f, 0.f);
   int _shootCost = 1;

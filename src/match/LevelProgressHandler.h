@@ -18,6 +18,7 @@ class Matchmaker;
 // the current level, after recording a leave if a match was running.
 class LevelProgressHandler : public Platform::Behaviour {
  public:
+  DASHERS_COMPONENT(LevelProgressHandler, Platform::Behaviour)
   // Soft-currency multiplier by the player's mass.
   Platform::AnimationCurve _scMultiplierToPlayerSize = Platform::AnimationCurve::Constant(0.f, 1.f, 1.f);  // editor
   Matchmaker* _matchmaker = nullptr;                                                                       // editor

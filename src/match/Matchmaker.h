@@ -34,6 +34,7 @@ namespace Matchmaking {
 // revival, the player's name. Removals count only while a match runs.
 class Matchmaker : public Platform::Behaviour {
  public:
+  DASHERS_COMPONENT(Matchmaker, Platform::Behaviour)
   using MatchPlayerData = ::Data::Matchmaking::MatchPlayerData;
 
   static constexpr int kPlayerSpawnRetries = 10;

@@ -13,6 +13,7 @@ namespace Presentation {
 // outlives its level.
 class BlotEffect : public Pooling::PooledBehaviour {
  public:
+  DASHERS_COMPONENT(BlotEffect, Pooling::PooledBehaviour)
   bool IsAvailable() const override { return true; }
   void Commission() override;
   void Decommission() override;

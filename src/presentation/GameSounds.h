@@ -11,6 +11,7 @@ namespace Presentation {
 // interface buttons). Opens no device itself; with none open nothing is heard.
 class GameSounds : public Platform::Behaviour {
  public:
+  DASHERS_COMPONENT(GameSounds, Platform::Behaviour)
   Audio::Music::MusicSettings _musicSettings;
   std::string _sceneId = "Game";
   float _effectsVolume = 0.7f;

@@ -9,6 +9,7 @@ namespace Presentation {
 // keep their current value.
 class GroupScaleAdjuster : public ScaleAdjuster {
  public:
+  DASHERS_COMPONENT(GroupScaleAdjuster, ScaleAdjuster)
   Platform::Vector3 CurrentScale() const override { return _commonScale; }
   void ForceUpdateScale(const Platform::Vector3& scale) override;
 

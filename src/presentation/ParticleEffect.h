@@ -18,6 +18,7 @@ class IParticleEmitter;
 // decommissions it.
 class ParticleEffect : public Pooling::PooledBehaviour, public UpdateSys::IUpdatable {
  public:
+  DASHERS_COMPONENT(ParticleEffect, Pooling::PooledBehaviour)
   bool IsAvailable() const override { return true; }
   void Commission() override;
   void Decommission() override;

@@ -9,6 +9,7 @@ class IParticleEmitter;
 // when it is disabled.
 class ParticlePart : public Platform::Behaviour {
  public:
+  DASHERS_COMPONENT(ParticlePart, Platform::Behaviour)
   void SetParticleSystem(IParticleEmitter* emitter) { _particleSystem = emitter; }
 
  protected:

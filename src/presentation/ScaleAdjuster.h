@@ -15,6 +15,7 @@ namespace Presentation {
 // once. Targets are held at or above a per-axis minimum.
 class ScaleAdjuster : public Platform::Behaviour, public UpdateSys::IUpdatable {
  public:
+  DASHERS_COMPONENT(ScaleAdjuster, Platform::Behaviour)
   using Callback = std::function<void()>;
 
   void OnSystemUpdate(float deltaTime) override;

@@ -19,6 +19,7 @@ class ShaderAnimData;
 // the rest.
 class ShaderAnimator : public Platform::Behaviour {
  public:
+  DASHERS_COMPONENT(ShaderAnimator, Platform::Behaviour)
   struct AnimState {
     const ShaderAnimData* AnimData = nullptr;
   };

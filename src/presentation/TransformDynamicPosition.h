@@ -12,6 +12,7 @@ namespace Presentation {
 // Keeps a decorative object on the bent surface at an offset from a parent.
 class TransformDynamicPosition : public Platform::Behaviour, public UpdateSys::IUpdatable {
  public:
+  DASHERS_COMPONENT(TransformDynamicPosition, Platform::Behaviour)
   Platform::WorldBendController* _bendController = nullptr;
   Platform::Transform* _parent = nullptr;
   Platform::Vector3 _offset{0.f};

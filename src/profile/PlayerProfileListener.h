@@ -7,6 +7,7 @@ namespace Profile {
 // gives to scene components, to the static PlayerProfile.
 class PlayerProfileListener final : public Platform::Component {
  public:
+  DASHERS_COMPONENT(PlayerProfileListener, Platform::Component)
   void OnApplicationFocus(bool hasFocus) override;
   void OnApplicationPause(bool paused) override;
 };

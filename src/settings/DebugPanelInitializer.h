@@ -12,6 +12,7 @@ struct DebugPanelDefaults;
 // setters (each fires its signal).
 class DebugPanelInitializer final : public Platform::Behaviour {
  public:
+  DASHERS_COMPONENT(DebugPanelInitializer, Platform::Behaviour)
   std::shared_ptr<const DebugPanelDefaults> _defaultOptions;
 
   // The panel's switch for the run (the command line sets it).

@@ -12,6 +12,7 @@ class GameSettings;
 // must be created before any component that reads a setting when created.
 class SettingsManager final : public Platform::Behaviour {
  public:
+  DASHERS_COMPONENT(SettingsManager, Platform::Behaviour)
   int _targetFrameRate = 60;
   std::shared_ptr<RemoteAdapter::GameSettings> GameSettings;
 

@@ -16,6 +16,7 @@ namespace Spawners {
 // cells under obstacles; each item holds its cell until it is removed.
 class CellSpawner : public Platform::Behaviour {
  public:
+  DASHERS_COMPONENT(CellSpawner, Platform::Behaviour)
   float _cellSize = 2.f;      // editor
   float _placeRadius = 10.f;  // editor
   // Levels differ in size and layout: with this set, the grid covers the

@@ -19,6 +19,7 @@ namespace Spawners {
 template <class T>
 class ContinuousSpawnerBase : public Platform::Behaviour, public UpdateSys::IUpdatable {
  public:
+  DASHERS_COMPONENT(ContinuousSpawnerBase, Platform::Behaviour)
   float _spawnDelay = 1.f;
   std::vector<const Platform::Template*> EntityPrototypes;
   Platform::OrderedPtrSet<T> SpawnedEntities;

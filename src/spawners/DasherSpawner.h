@@ -23,6 +23,7 @@ extern template class InstantSpawnerBase<Dashers::Dasher>;
 // with no free point is dropped.
 class DasherSpawner : public InstantSpawnerBase<Dashers::Dasher> {
  public:
+  DASHERS_COMPONENT(DasherSpawner, InstantSpawnerBase<Dashers::Dasher>)
   const AI::BotsAISettings* _botsAISettings = nullptr;  // editor
 
   int TestMask() const override { return _spawnTestMask; }

@@ -17,6 +17,7 @@ class CellSpawner;
 // ever hold, so a match never creates food.
 class FoodSpawner : public ContinuousSpawnerBase<Foods::Food> {
  public:
+  DASHERS_COMPONENT(FoodSpawner, ContinuousSpawnerBase<Foods::Food>)
   CellSpawner* _cellSpawner = nullptr;  // editor
 
  protected:

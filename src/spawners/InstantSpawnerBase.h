@@ -24,6 +24,7 @@ namespace Spawners {
 template <class T>
 class InstantSpawnerBase : public Platform::Behaviour {
  public:
+  DASHERS_COMPONENT(InstantSpawnerBase, Platform::Behaviour)
   float _overlapPreventionDistance = 1.f;
   int _maxSpawnAttempts = 3;
   std::vector<Platform::Bounds> Bounds;

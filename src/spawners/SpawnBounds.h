@@ -12,6 +12,7 @@ namespace Spawners {
 // announces itself once the level has placed and scaled it.
 class SpawnBounds : public ::Levels::LevelElement {
  public:
+  DASHERS_COMPONENT(SpawnBounds, ::Levels::LevelElement)
   Platform::Renderer* _renderer = nullptr;  // editor
 
   Platform::Bounds Bounds() const;

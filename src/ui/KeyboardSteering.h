@@ -12,6 +12,7 @@ namespace UI {
 // while no real finger or mouse button is down.
 class KeyboardSteering : public Platform::Behaviour, public UpdateSys::IUpdatable {
  public:
+  DASHERS_COMPONENT(KeyboardSteering, Platform::Behaviour)
   float _dragPixels = 110.f;  // at full tilt, scaled with the screen's short side / 540
   float _deadZone = 0.25f;    // of the stick's travel
 

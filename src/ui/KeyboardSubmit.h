@@ -16,6 +16,7 @@ namespace UI {
 // else the default button of the first listed screen that is showing.
 class KeyboardSubmit : public Platform::Behaviour, public UpdateSys::IUpdatable {
  public:
+  DASHERS_COMPONENT(KeyboardSubmit, Platform::Behaviour)
   struct Default {
     Platform::GameObject* screenRoot = nullptr;
     Platform::Button* button = nullptr;

@@ -12,6 +12,7 @@ namespace UI {
 // shows the populated level without the match's markers over it.
 class MatchOverlay : public Platform::Behaviour {
  public:
+  DASHERS_COMPONENT(MatchOverlay, Platform::Behaviour)
   Platform::Canvas* _canvas = nullptr;  // editor
 
  protected:

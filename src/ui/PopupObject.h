@@ -14,6 +14,7 @@ namespace UI {
 // through a tween sequence, so a pop-up in play allocates nothing.
 class PopupObject : public Platform::Behaviour, public UpdateSys::IUpdatable {
  public:
+  DASHERS_COMPONENT(PopupObject, Platform::Behaviour)
   float _fadeDuration = 0.5f;
   float _stayDuration = 1.f;
   Platform::RectTransform* _rectTransform = nullptr;  // editor

@@ -14,6 +14,7 @@ namespace UI {
 // screen, rechecked every frame and rewritten only when either changes.
 class SafeAreaFitter : public Platform::Behaviour, public UpdateSys::ILateUpdatable {
  public:
+  DASHERS_COMPONENT(SafeAreaFitter, Platform::Behaviour)
   Platform::RectTransform* _rect = nullptr;  // editor
 
   void OnSystemLateUpdate(float deltaTime) override;

@@ -12,6 +12,7 @@ namespace UI {
 // The splash runs on unscaled time so a frozen game cannot keep it up.
 class SplashScreenBlocker : public Platform::Behaviour, public UpdateSys::IUpdatable {
  public:
+  DASHERS_COMPONENT(SplashScreenBlocker, Platform::Behaviour)
   float _delayBeforeDisable = 0.1f;
   float _splashDuration = 1.f;  // how long the title shows
 

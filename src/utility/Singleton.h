@@ -12,6 +12,7 @@ namespace Utility {
 template <class T>
 class Singleton : public Platform::Behaviour {
  public:
+  DASHERS_COMPONENT(Singleton, Platform::Behaviour)
   static T* Instance() {
     std::lock_guard<std::mutex> guard(_lock);
     if (!_instance && Platform::Scene::HasActive()) _instance = Platform::Scene::Active().FindObjectOfType<T>();

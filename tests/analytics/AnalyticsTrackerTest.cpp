@@ -28,6 +28,7 @@ struct Sent {
 // Keeps each event's finished buffer, as a real sender would hand it over.
 class RecordingSender : public EventSenderAnalytics {
  public:
+  DASHERS_COMPONENT(RecordingSender, EventSenderAnalytics)
   std::vector<Sent> sent;
   bool fail = false;
   void TrackLevelStart(const LevelAnalyticsData& data) override {

@@ -31,6 +31,7 @@ namespace {
 // Records what the effects ask of an emitter.
 class RecordingEmitter : public Platform::Behaviour, public IParticleEmitter {
  public:
+  DASHERS_COMPONENT(RecordingEmitter, Platform::Behaviour)
   std::vector<std::string> calls;
   Color color{0.f};
   void Play() override { calls.push_back("play"); }
@@ -39,7 +40,12 @@ class RecordingEmitter : public Platform::Behaviour, public IParticleEmitter {
   void SetStartColor(const Color& c) override { color = c; }
 };
 
-class TestRenderer : public Platform::Renderer {};
+class TestRenderer : public Platform::Renderer {
+ public:
+  DASHERS_COMPONENT(TestRenderer, Platform::Renderer)
+
+ private:
+};
 
 class EffectsTest : public TestSupport::EngineFixture {
  protected:

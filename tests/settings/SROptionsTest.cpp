@@ -129,6 +129,7 @@ TEST_F(SROptionsTest, TheOtherActionsFireTheirSignals) {
 // created, only while the panel is enabled, and follows later changes of it.
 class AngleListener final : public Platform::Component {
  public:
+  DASHERS_COMPONENT(AngleListener, Platform::Component)
   float _shootingAngle = 140.f;
   float _halfAngle = 70.f;
 

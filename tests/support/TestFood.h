@@ -9,6 +9,7 @@ namespace TestSupport {
 // chooses; it counts how often it was eaten.
 class TestFood : public Platform::Component, public virtual Data::Contracts::IFood {
  public:
+  DASHERS_COMPONENT(TestFood, Platform::Component, Data::Contracts::IFood)
   int mass = 1;
   int priority = 0;
   bool commissioned = true;

@@ -89,8 +89,18 @@ TEST(CoreExtTest, Truncate) {
             "\xC3\xA9t\xC3\xA9");  // never half a character
 }
 
-class Target : public Platform::Behaviour {};
-class Lone : public Utility::Singleton<Lone> {};
+class Target : public Platform::Behaviour {
+ public:
+  DASHERS_COMPONENT(Target, Platform::Behaviour)
+
+ private:
+};
+class Lone : public Utility::Singleton<Lone> {
+ public:
+  DASHERS_COMPONENT(Lone, Utility::Singleton<Lone>)
+
+ private:
+};
 
 using UtilitySceneTest = TestSupport::EngineFixture;
 
@@ -147,7 +157,9 @@ TEST_F(UtilitySceneTest, LabelsAndNotAssignedError) {
 
 TEST_F(UtilitySceneTest, PropertyChangesInAFrameArriveAsOneBlockAtTheNextFlush) {
   using Utility::RenderUtils::MaterialBlockLookup;
-  struct CountingRenderer : Platform::Renderer {};
+  struct CountingRenderer : Platform::Renderer {
+    DASHERS_COMPONENT(CountingRenderer, Platform::Renderer)
+  };
   auto& r = Make("r").AddComponent<CountingRenderer>();
   const int color = Platform::ShaderProperty::PropertyToID("_Color");
   const int length = Platform::ShaderProperty::PropertyToID("_Length");
@@ -181,7 +193,9 @@ TEST_F(UtilitySceneTest, PropertyChangesInAFrameArriveAsOneBlockAtTheNextFlush) 
 
 TEST_F(UtilitySceneTest, QueuedBlockOfADestroyedRendererIsDropped) {
   using Utility::RenderUtils::MaterialBlockLookup;
-  struct R : Platform::Renderer {};
+  struct R : Platform::Renderer {
+    DASHERS_COMPONENT(R, Platform::Renderer)
+  };
   auto& go = Make("r");
   auto& r = go.AddComponent<R>();
   MaterialBlockLookup::SetFloat(&r, 1, 2.f);

@@ -4,6 +4,9 @@
 namespace Dashers {
 class Dasher;
 }
+namespace Battle {
+class Gun;
+}
 
 namespace App {
 
@@ -18,8 +21,8 @@ class DuelTactics {
   float aimRange = 12.f;
 
   // The duel's rival while the player's gun is armed, or none.
-  static Dashers::Dasher* Opponent(Dashers::Dasher& player);
-  // Forgets the last duel's throws and dodge.
+  Dashers::Dasher* Opponent(Dashers::Dasher& player);
+  // Forgets the last duel's throws, dodge and guns.
   void Reset();
   // Sets `direction` and returns true when the duel decides the way to run
   // (a dodge, or the rival within reach); false leaves it to the usual play.
@@ -40,6 +43,14 @@ class DuelTactics {
   float _dodgeLeft = 0.f;
   float _dodgeSide = 1.f;
   Platform::Vector3 _dodgeDirection{0.f};
+  // The two duellists' guns, found once a duel instead of twice a frame
+  // through the whole tower; no dasher goes away during a duel.
+  Battle::Gun* GunOf(Dashers::Dasher& dasher);
+  struct GunSlot {
+    const Dashers::Dasher* dasher = nullptr;
+    Battle::Gun* gun = nullptr;
+  };
+  GunSlot _guns[2];
 };
 
 }  // namespace App

@@ -14,6 +14,7 @@ namespace UI::JoystickInputs {
 // went down, the handle at a fixed distance in the finger's direction.
 class JoystickUI : public Platform::Behaviour {
  public:
+  DASHERS_COMPONENT(JoystickUI, Platform::Behaviour)
   float _maxRadius = 100.f;
   Platform::RectTransform* _boundToRect = nullptr;
   Platform::Camera* _camera = nullptr;

@@ -12,6 +12,7 @@ namespace PlayerControl {
 // from where it went down is the run direction.
 class PlayerDasherControl : public Platform::Behaviour {
  public:
+  DASHERS_COMPONENT(PlayerDasherControl, Platform::Behaviour)
   void OnTapDown(const Platform::Vector2& tapPos);
   void OnTapHeld(const Platform::Vector2& tapPos);
   const Platform::Vector2& StartTapPos() const { return _startTapPos; }

@@ -11,6 +11,7 @@ class TapPanel : public Platform::Behaviour,
                  public Platform::IPointerUpHandler,
                  public UpdateSys::IUpdatable {
  public:
+  DASHERS_COMPONENT(TapPanel, Platform::Behaviour)
   void OnPointerDown(Platform::PointerEventData& eventData) override;
   void OnPointerUp(Platform::PointerEventData& eventData) override;
   void OnSystemUpdate(float deltaTime) override;

@@ -10,6 +10,7 @@ namespace Dashers::Tower {
 // Fits the dasher's capsule to the height of its stack.
 class BodyCollider : public Platform::Component {
  public:
+  DASHERS_COMPONENT(BodyCollider, Platform::Component)
   Platform::CapsuleCollider* _collider = nullptr;
 
   void SetHeight(float height);

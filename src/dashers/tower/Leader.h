@@ -22,6 +22,7 @@ class TileLocalMover;
 // real model's pose, so they sway with it.
 class Leader : public Platform::Component, public virtual Data::Contracts::IVisible, public UpdateSys::ILateUpdatable {
  public:
+  DASHERS_COMPONENT(Leader, Platform::Component, Data::Contracts::IVisible)
   Platform::GameObject* _crown = nullptr;
   Platform::Transform* _transform = nullptr;
   ClosedSpace::RealLeader* _realLeader = nullptr;

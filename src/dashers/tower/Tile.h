@@ -13,6 +13,7 @@ class TileLocalMover;
 // draws it again at the arena's copy places (see TiledTower).
 class Tile : public Pooling::PooledBehaviour {
  public:
+  DASHERS_COMPONENT(Tile, Pooling::PooledBehaviour)
   Platform::Renderer* _renderer = nullptr;
   Platform::Transform* _transform = nullptr;
   TileLocalMover* _localMover = nullptr;

@@ -11,6 +11,7 @@ namespace Dashers::Tower {
 // after an optional delay; used for tiles, the leader and their models.
 class TileLocalMover : public Platform::Behaviour, public UpdateSys::IUpdatable {
  public:
+  DASHERS_COMPONENT(TileLocalMover, Platform::Behaviour)
   using Callback = std::function<void()>;
 
   // The resting local position.

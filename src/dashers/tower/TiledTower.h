@@ -37,6 +37,7 @@ class TowerBendController;
 // Only the figure's copies are objects of their own (they take part in play).
 class TiledTower : public Platform::Behaviour, public UpdateSys::IUpdatable {
  public:
+  DASHERS_COMPONENT(TiledTower, Platform::Behaviour)
   using Callback = std::function<void()>;
 
   // Template fields.

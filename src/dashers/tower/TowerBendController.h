@@ -17,6 +17,7 @@ class TileLocalMover;
 // the top. Runs on the engine's fixed step.
 class TowerBendController : public Platform::Behaviour {
  public:
+  DASHERS_COMPONENT(TowerBendController, Platform::Behaviour)
   Platform::AnimationCurve _magnitudeMultiplierToTiles = Platform::AnimationCurve::Linear(1.f, 0.f, 128.f, 0.08f);
   float _magnitudeFadingToBottom = 0.15f;
   float _tilesMoveTime = 0.3f;

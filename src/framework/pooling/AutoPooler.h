@@ -14,6 +14,7 @@ namespace Pooling {
 // (IsAvailable), checking every MoveBackToPoolEachX seconds of fixed steps.
 class AutoPooler : public GenericPooler {
  public:
+  DASHERS_COMPONENT(AutoPooler, GenericPooler)
   // The sound player's template; read by the sound code when it auto-pools.
   const Platform::Template* AudioObjectTemplate = nullptr;
   float MoveBackToPoolEachX = 5.f;

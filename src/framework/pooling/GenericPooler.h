@@ -20,6 +20,7 @@ namespace Pooling {
 // Elements are handed out commissioned and come back through ReturnToPool.
 class GenericPooler : public Platform::Behaviour {
  public:
+  DASHERS_COMPONENT(GenericPooler, Platform::Behaviour)
   // Where a handed-out element goes: parent first, then world position and
   // rotation.
   struct Placement {

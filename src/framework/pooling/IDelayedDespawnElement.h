@@ -7,6 +7,7 @@ namespace Pooling {
 // sound player lets a sound ring out). The pools never call these.
 class IDelayedDespawnElement : public IGenericPoolElement {
  public:
+  DASHERS_INTERFACE(IDelayedDespawnElement, IGenericPoolElement)
   virtual void Detach() = 0;
   virtual void DelayedDecommission() = 0;
 };

@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/core/TypeKey.h"
 
 namespace Platform {
 class GameObject;
@@ -12,6 +13,7 @@ namespace Pooling {
 // Decommission (guarded by IsCommissioned, so a second call does nothing).
 class IGenericPoolElement {
  public:
+  DASHERS_INTERFACE(IGenericPoolElement)
   virtual ~IGenericPoolElement() = default;
 
   // Identity of the pool the element belongs to (0 before any pool took it).

@@ -10,6 +10,7 @@ namespace Pooling {
 // overrides OnDestroy calls this one too.
 class PooledBehaviour : public Platform::Behaviour, public IGenericPoolElement {
  public:
+  DASHERS_COMPONENT(PooledBehaviour, Platform::Behaviour, IGenericPoolElement)
   int PoolRef() const override { return _poolRef; }
   void SetPoolRef(int value) override { _poolRef = value; }
   bool IsCommissioned() const override { return _isCommissioned; }

@@ -7,6 +7,7 @@ namespace Pooling {
 // starts and resumes on the way back to the lobby.
 class PoolingGameLogic : public Platform::Behaviour {
  public:
+  DASHERS_COMPONENT(PoolingGameLogic, Platform::Behaviour)
   void TogglePreloading(bool value);
 
  protected:

@@ -20,6 +20,7 @@ class GenericPooler;
 // PoolingExt::ShouldPreloadOverTime is true, so it rests during a match.
 class PoolingPreWarmPerFrame : public Platform::Behaviour {
  public:
+  DASHERS_COMPONENT(PoolingPreWarmPerFrame, Platform::Behaviour)
   Platform::Vector3 InitializeAtPos{2000.f, 2000.f, 2000.f};
 
   // Scene data, set by the template that builds the pre-warmer.

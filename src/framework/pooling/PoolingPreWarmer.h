@@ -16,6 +16,7 @@ namespace Pooling {
 // with exactly that many available elements, parked inactive far away.
 class PoolingPreWarmer : public Utility::Singleton<PoolingPreWarmer> {
  public:
+  DASHERS_COMPONENT(PoolingPreWarmer, Utility::Singleton<PoolingPreWarmer>)
   Platform::Vector3 InitializeAtPos{2000.f, 2000.f, 2000.f};
 
   // Pre-warms the entry at once and remembers it for its template.

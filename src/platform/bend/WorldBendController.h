@@ -11,6 +11,7 @@ namespace Platform {
 // as the vertex shader, so objects can be put where the picture shows them.
 class WorldBendController : public Behaviour {
  public:
+  DASHERS_COMPONENT(WorldBendController, Behaviour)
   static constexpr const char* Tag = "WorldBendController";
 
   float strength = 0.0035f;  // drop per squared unit of ground distance

@@ -12,6 +12,7 @@ class CameraTransposer;
 // phase, after the game has moved things, and keeps its rotation.
 class VirtualCamera : public Behaviour {
  public:
+  DASHERS_COMPONENT(VirtualCamera, Behaviour)
   void SetFollow(Transform* target);
   Transform* Follow() const { return _follow.Get(); }
   // The transposer stage on this object (null when there is none).

@@ -8,6 +8,7 @@ namespace Platform {
 // when it is destroyed or its object is deactivated.
 class Behaviour : public Component {
  public:
+  DASHERS_COMPONENT(Behaviour, Component)
   ~Behaviour() override;
 
   bool enabled() const override { return _enabled; }

@@ -2,6 +2,7 @@
 #include <string>
 
 #include "platform/core/Object.h"
+#include "platform/core/TypeKey.h"
 
 namespace Platform {
 
@@ -16,6 +17,11 @@ struct Collision;
 class Component : public Object {
  public:
   ~Component() override;
+
+  // The address of this component's part of type `key` (see TypeKey.h), or
+  // null when it has none.
+  using KeyedComponentSelf = Component;
+  virtual void* CastTo(TypeKey key) { return key == KeyOf<Component>() ? static_cast<void*>(this) : nullptr; }
 
   GameObject& gameObject() const { return *_gameObject; }
   Transform& transform() const;

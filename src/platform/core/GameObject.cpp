@@ -1,5 +1,9 @@
 #include "platform/core/GameObject.h"
 
+#include <cstdlib>
+#include <string>
+#include <typeinfo>
+
 #include "platform/core/Behaviour.h"
 #include "platform/core/Scene.h"
 #include "platform/log/Log.h"
@@ -33,6 +37,12 @@ void GameObject::SetLayer(int layer) {
 }
 
 bool GameObject::IsLive(const Component* c) { return !c->IsDestroyed(); }
+
+void GameObject::ReportKeyMismatch(const Component& c) {
+  Log::Error(std::string("GameObject:: (") + c.gameObject().name() + ") a lookup by type key disagrees with " +
+             "dynamic_cast on a " + typeid(c).name() + ": its DASHERS_COMPONENT line leaves out a base");
+  std::abort();
+}
 
 GameObject* GameObject::ParentObject() const {
   Transform* p = _transform->parent();

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/core/Object.h"
+#include "platform/core/TypeKey.h"
 #include "platform/reactive/Subscription.h"
 
 namespace Platform {
@@ -37,6 +38,7 @@ class GameObject final : public Object {
   template <class T, class... Args>
   T& AddComponent(Args&&... args) {
     static_assert(std::is_base_of_v<Component, T>);
+    static_assert(DeclaresOwnKey<T>(), "a component class names itself: DASHERS_COMPONENT(Class, Base...)");
     auto owned = std::make_unique<T>(std::forward<Args>(args)...);
     T& ref = *owned;
     Attach(std::move(owned));
@@ -48,13 +50,23 @@ class GameObject final : public Object {
   template <class T>
   T* GetComponent() const {
     for (auto& c : _components)
-      if (auto* t = dynamic_cast<T*>(c.get()); t && IsLive(c.get())) return t;
+      if (T* t = Cast<T>(*c); t && IsLive(c.get())) return t;
     return nullptr;
   }
   template <class T>
   void GetComponents(std::vector<T*>& out) const {
     for (auto& c : _components)
-      if (auto* t = dynamic_cast<T*>(c.get()); t && IsLive(c.get())) out.push_back(t);
+      if (T* t = Cast<T>(*c); t && IsLive(c.get())) out.push_back(t);
+  }
+  // `c` as a T (a class or an interface), or null: by the types' keys.
+  template <class T>
+  static T* Cast(Component& c) {
+    static_assert(DeclaresOwnKey<T>(), "a looked-up type names itself: DASHERS_COMPONENT or DASHERS_INTERFACE");
+    T* t = static_cast<T*>(c.CastTo(KeyOf<T>()));
+#ifndef NDEBUG
+    if (t != dynamic_cast<T*>(&c)) ReportKeyMismatch(c);
+#endif
+    return t;
   }
   template <class T>
   T* GetComponentInParent(bool includeInactive = false) const;
@@ -69,6 +81,9 @@ class GameObject final : public Object {
   void TieSubscription(Subscription s) { _tied.push_back(std::move(s)); }
 
   static bool IsLive(const Component* c);
+  // A key lookup that disagreed with dynamic_cast: a class whose line leaves
+  // out a base. Logs an error and aborts (debug builds).
+  [[noreturn]] static void ReportKeyMismatch(const Component& c);
   GameObject* ParentObject() const;
   std::size_t ChildCount() const;
   GameObject& ChildObject(std::size_t index) const;

@@ -13,6 +13,7 @@ namespace Platform {
 // position and rotation write marks the subtree once.
 class Transform final : public Component {
  public:
+  DASHERS_COMPONENT(Transform, Component)
   Vector3 position() const;
   void SetPosition(const Vector3& worldPosition);
   Quaternion rotation() const;

@@ -14,6 +14,7 @@ class Path;
 // never comes. Disabling or destroying the seeker drops its pending request.
 class Seeker : public Behaviour {
  public:
+  DASHERS_COMPONENT(Seeker, Behaviour)
   using PathCallback = std::function<void(Path&)>;
 
   ~Seeker() override;

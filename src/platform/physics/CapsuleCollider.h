@@ -8,6 +8,7 @@ namespace Platform {
 // the height by the y scale.
 class CapsuleCollider : public Collider {
  public:
+  DASHERS_COMPONENT(CapsuleCollider, Collider)
   float radius() const { return _radius; }
   void SetRadius(float radius);
   float height() const { return _height; }

@@ -16,6 +16,7 @@ struct WorldShape;
 // object or its nearest ancestor, and is static without one.
 class Collider : public Behaviour {
  public:
+  DASHERS_COMPONENT(Collider, Behaviour)
   ~Collider() override;
 
   const Vector3& center() const { return _center; }

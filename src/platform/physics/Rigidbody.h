@@ -16,6 +16,7 @@ class PhysicsWorld;
 // frozen body ignores its angular velocity).
 class Rigidbody : public Component {
  public:
+  DASHERS_COMPONENT(Rigidbody, Component)
   ~Rigidbody() override;
 
   const Vector3& velocity() const { return _velocity; }

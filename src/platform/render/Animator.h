@@ -28,6 +28,7 @@ struct FigureRig {
 // the render service's frame step.
 class Animator final : public Behaviour {
  public:
+  DASHERS_COMPONENT(Animator, Behaviour)
   enum class State { Idle, Jump, Victory, Throw, Run };
   enum class Rig { None, Figure, Creature };
 

@@ -14,6 +14,7 @@ namespace Platform {
 // them; their z is the distance in front of the camera along its forward.
 class Camera final : public Component {
  public:
+  DASHERS_COMPONENT(Camera, Component)
   ~Camera() override;
 
   // Vertical field of view in degrees.

@@ -26,6 +26,7 @@ struct RenderContext {
 // visibility, and a soft blob shadow on the ground plane.
 class MeshRenderer : public Renderer {
  public:
+  DASHERS_COMPONENT(MeshRenderer, Renderer)
   void SetMesh(std::shared_ptr<Mesh> mesh) {
     _mesh = std::move(mesh);
     SetBoundsFollowTransform(_partsOnOwnTransform);

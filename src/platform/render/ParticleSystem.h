@@ -14,6 +14,7 @@ class Material;
 // shrinking away over their lifetime; simulated in world space on the CPU.
 class ParticleSystem final : public Renderer {
  public:
+  DASHERS_COMPONENT(ParticleSystem, Renderer)
   struct MinMax {
     float min = 0.f, max = 0.f;
   };

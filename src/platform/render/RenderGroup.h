@@ -28,6 +28,7 @@ class Renderer;
 // out of the per-renderer list, leaving it puts it back.
 class RenderGroup final : public Behaviour {
  public:
+  DASHERS_COMPONENT(RenderGroup, Behaviour)
   static constexpr int kMaxCopies = 3;
 
   RenderGroup();

@@ -18,6 +18,7 @@ struct RenderContext;
 // drawn by its group instead.
 class Renderer : public Behaviour {
  public:
+  DASHERS_COMPONENT(Renderer, Behaviour)
   // Room for the usual overrides up front: applying a block then never allocates.
   Renderer() { _block.Reserve(6); }
   ~Renderer() override;

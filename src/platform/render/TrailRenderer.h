@@ -15,6 +15,7 @@ class Material;
 // and width as it ages. The newest end follows the object.
 class TrailRenderer final : public Renderer {
  public:
+  DASHERS_COMPONENT(TrailRenderer, Renderer)
   TrailRenderer();
   ~TrailRenderer() override;
 

@@ -8,6 +8,7 @@ namespace Platform {
 // A pressable widget: a click on it while it is interactable fires onClick.
 class Button : public Selectable, public IPointerClickHandler {
  public:
+  DASHERS_COMPONENT(Button, Selectable)
   Subject<Unit> onClick;
 
   void OnPointerClick(PointerEventData& eventData) override;

@@ -15,6 +15,7 @@ class RectTransform;
 // World space under the canvas is screen pixels, origin bottom-left.
 class Canvas final : public Behaviour {
  public:
+  DASHERS_COMPONENT(Canvas, Behaviour)
   enum class ScaleMode {
     MatchWidthOrHeight,  // log-blend of the width and height ratios by matchWidthOrHeight
     Expand,              // the smaller ratio: the whole reference area stays visible

@@ -13,6 +13,7 @@ class UiPainter;
 // canvas; raycast targets are what the EventSystem hits.
 class Graphic : public Behaviour {
  public:
+  DASHERS_COMPONENT(Graphic, Behaviour)
   const Color& color() const { return _color; }
   void SetColor(const Color& c) { _color = c; }
   bool raycastTarget() const { return _raycastTarget; }

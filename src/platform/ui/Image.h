@@ -6,6 +6,7 @@ namespace Platform {
 // A filled shape over the widget's rectangle, in its colour.
 class Image : public Graphic {
  public:
+  DASHERS_COMPONENT(Image, Graphic)
   enum class Shape {
     Rectangle,
     RoundedRectangle,  // corners of cornerRadius (reference units, clamped to half the short side)

@@ -17,6 +17,7 @@ class Graphic;
 // then reports the loss of selection.
 class InputField : public Selectable, public IUpdateSelectedHandler {
  public:
+  DASHERS_COMPONENT(InputField, Selectable)
   Subject<std::string> onValueChanged;
   Subject<std::string> onEndEdit;   // edit finished (Enter, Escape, deselection)
   Subject<std::string> onDeselect;  // after onEndEdit when it loses the selection

@@ -11,6 +11,7 @@ class RectTransform;
 // A negative value means "not set", as the usual engines have it.
 class LayoutElement final : public Behaviour {
  public:
+  DASHERS_COMPONENT(LayoutElement, Behaviour)
   float minWidth() const { return _minWidth < 0.f ? 0.f : _minWidth; }
   void SetMinWidth(float v) { _minWidth = v; }
   float minHeight() const { return _minHeight < 0.f ? 0.f : _minHeight; }

@@ -19,6 +19,7 @@ struct RectOffset {
 // Across the axis the child keeps its size unless controlChildCrossSize.
 class LayoutGroup : public Behaviour {
  public:
+  DASHERS_COMPONENT(LayoutGroup, Behaviour)
   enum class Axis { Horizontal, Vertical };
 
   explicit LayoutGroup(Axis axis = Axis::Horizontal) : _axis(axis) {}
@@ -46,11 +47,13 @@ class LayoutGroup : public Behaviour {
 
 class HorizontalLayoutGroup final : public LayoutGroup {
  public:
+  DASHERS_COMPONENT(HorizontalLayoutGroup, LayoutGroup)
   HorizontalLayoutGroup() : LayoutGroup(Axis::Horizontal) {}
 };
 
 class VerticalLayoutGroup final : public LayoutGroup {
  public:
+  DASHERS_COMPONENT(VerticalLayoutGroup, LayoutGroup)
   VerticalLayoutGroup() : LayoutGroup(Axis::Vertical) {}
 };
 

@@ -121,8 +121,15 @@ Vector2 RectTransform::WorldToLocal(const Vector3& world) const {
 }
 
 RectTransform* RectTransform::parentRect() const {
+  // Asked on every rect() up to the root: kept while the parent stays. A miss
+  // is asked again (a canvas adds its rectangle late), and a rectangle goes
+  // only with its object, whose children go with it.
   Transform* p = transform().parent();
-  return p ? p->gameObject().GetComponent<RectTransform>() : nullptr;
+  if (p != _parentSeen || !_parentRect) {
+    _parentSeen = p;
+    _parentRect = p ? p->gameObject().GetComponent<RectTransform>() : nullptr;
+  }
+  return _parentRect;
 }
 
 Canvas* RectTransform::canvas() const { return gameObject().GetComponentInParent<Canvas>(); }

@@ -21,6 +21,7 @@ class LayoutElement;
 // positions are screen pixels (origin bottom-left).
 class RectTransform final : public Component {
  public:
+  DASHERS_COMPONENT(RectTransform, Component)
   enum class Axis { Horizontal, Vertical };
 
   const Vector2& anchorMin() const { return _anchorMin; }
@@ -83,7 +84,9 @@ class RectTransform final : public Component {
   mutable Vector2 _writtenLocal{0.f};
   mutable Vector2 _writtenReference{0.f};
   mutable bool _written = false;
-  Canvas* _rootOf = nullptr;  // set while this is a canvas's own rectangle
+  Canvas* _rootOf = nullptr;                       // set while this is a canvas's own rectangle
+  mutable const Transform* _parentSeen = nullptr;  // parentRect's cache
+  mutable RectTransform* _parentRect = nullptr;
   LayoutElement* _layoutElement = nullptr;
 };
 

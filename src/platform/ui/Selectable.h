@@ -25,6 +25,7 @@ class Selectable : public Behaviour,
                    public ISelectHandler,
                    public IDeselectHandler {
  public:
+  DASHERS_COMPONENT(Selectable, Behaviour)
   enum class State { Normal, Highlighted, Pressed, Disabled };
 
   bool interactable() const { return _interactable; }

@@ -27,6 +27,7 @@ enum class TextAnchor {
 // meant for what lies beneath them.
 class Text : public Graphic {
  public:
+  DASHERS_COMPONENT(Text, Graphic)
   Text() { SetRaycastTarget(false); }
 
   const std::string& text() const { return _text; }

@@ -12,6 +12,7 @@ namespace UI::Buttons {
 // on every focus change the button is disabled and enabled again.
 class DisableHighlightAfterRollUp : public Platform::Behaviour {
  public:
+  DASHERS_COMPONENT(DisableHighlightAfterRollUp, Platform::Behaviour)
   Platform::Button* _button = nullptr;  // editor
   Platform::Image* _image = nullptr;    // editor, not used
 

@@ -15,6 +15,7 @@ class PressFeedback : public Platform::Behaviour,
                       public Platform::IPointerDownHandler,
                       public Platform::IPointerUpHandler {
  public:
+  DASHERS_COMPONENT(PressFeedback, Platform::Behaviour)
   Platform::Selectable* _selectable = nullptr;  // editor
   float _pressedScale = 0.92f;
   float _duration = 0.08f;

@@ -13,6 +13,7 @@ namespace UI::Buttons {
 // A button with an on look and an off look (two child objects, one shown).
 class StateButton : public Platform::Behaviour {
  public:
+  DASHERS_COMPONENT(StateButton, Platform::Behaviour)
   Platform::GameObject* _enabledState = nullptr;   // editor
   Platform::GameObject* _disabledState = nullptr;  // editor
   Platform::Button* _button = nullptr;             // editor

@@ -26,6 +26,7 @@ class ArrowIndicator;
 // player's own dasher always has the label.
 class Indicator : public Platform::Behaviour, public UpdateSys::IFixedUpdatable {
  public:
+  DASHERS_COMPONENT(Indicator, Platform::Behaviour)
   float _visibleDistanceToCamera = 45.f;
   // How far above the figure's feet the label's foot sits (world units): a
   // figure is one unit tall, so name and mass stay clear of its head.

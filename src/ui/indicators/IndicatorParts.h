@@ -17,6 +17,7 @@ namespace UI::Indicators {
 // The label of a marker: a dasher's name and mass, placed on its figure.
 class StateIndicator : public Platform::Behaviour {
  public:
+  DASHERS_COMPONENT(StateIndicator, Platform::Behaviour)
   Platform::Text* _nameText = nullptr;                // editor
   Platform::Text* _scoreText = nullptr;               // editor
   Platform::RectTransform* _rectTransform = nullptr;  // editor
@@ -38,6 +39,7 @@ class StateIndicator : public Platform::Behaviour {
 // towards a dasher that is off screen or too far, with its mass.
 class ArrowIndicator : public Platform::Behaviour {
  public:
+  DASHERS_COMPONENT(ArrowIndicator, Platform::Behaviour)
   Platform::Text* _scoreText = nullptr;       // editor
   Platform::RectTransform* _arrow = nullptr;  // editor
   Platform::Image* _arrowImage = nullptr;     // editor

@@ -28,6 +28,7 @@ class ArrowIndicator;
 // pause button and their numbers stay readable.
 class IndicatorSystem : public Platform::Behaviour, public UpdateSys::IUpdatable, public UpdateSys::ILateUpdatable {
  public:
+  DASHERS_COMPONENT(IndicatorSystem, Platform::Behaviour)
   bool _screenSpaceIsOverlay = true;    // editor
   std::vector<Indicator*> _indicators;  // editor
   // HUD rectangles arrows keep out of, while they are shown.

@@ -16,6 +16,7 @@ namespace UI::Leaderboards {
 // or in grey with a marker once the player is consumed.
 class LeaderboardItem : public Platform::Behaviour {
  public:
+  DASHERS_COMPONENT(LeaderboardItem, Platform::Behaviour)
   Platform::Color _deathColor{0.5f, 0.5f, 0.5f, 1.f};
   Platform::Text* _positionText = nullptr;            // editor
   Platform::Text* _nameText = nullptr;                // editor

@@ -22,6 +22,7 @@ class LeaderboardItem;
 // the last row is kept for the human player so they always see their rank.
 class LeaderboardUI : public Platform::Behaviour, public UpdateSys::ILateUpdatable {
  public:
+  DASHERS_COMPONENT(LeaderboardUI, Platform::Behaviour)
   using MatchPlayerData = Data::Matchmaking::MatchPlayerData;
 
   Platform::GameObject* _root = nullptr;         // editor

@@ -13,6 +13,7 @@ namespace UI::Screens {
 // of the rival after `_fightShownSeconds` more.
 class BattleScreen : public Platform::Behaviour {
  public:
+  DASHERS_COMPONENT(BattleScreen, Platform::Behaviour)
   Platform::GameObject* _root = nullptr;                // editor
   Platform::GameObject* _prepeareToBattleUI = nullptr;  // editor
   Platform::GameObject* _battleUI = nullptr;            // editor

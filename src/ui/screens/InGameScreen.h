@@ -17,6 +17,7 @@ class PauseWindow;
 // dasher eaten by the player, the player eaten).
 class InGameScreen : public Platform::Behaviour {
  public:
+  DASHERS_COMPONENT(InGameScreen, Platform::Behaviour)
   Platform::GameObject* _root = nullptr;      // editor
   Platform::Button* _pauseBtn = nullptr;      // editor
   PopupObject* _killPopup = nullptr;          // editor

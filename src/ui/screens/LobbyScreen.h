@@ -23,6 +23,7 @@ namespace UI::Screens {
 // and again on every return to the lobby.
 class LobbyScreen : public Platform::Behaviour {
  public:
+  DASHERS_COMPONENT(LobbyScreen, Platform::Behaviour)
   Platform::GameObject* _root = nullptr;            // editor
   Buttons::StateButton* _vibroBtn = nullptr;        // editor
   Buttons::StateButton* _soundBtn = nullptr;        // editor

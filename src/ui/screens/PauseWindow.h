@@ -15,6 +15,7 @@ namespace UI::Screens {
 // the window's focus opens it too.
 class PauseWindow : public Platform::Behaviour, public UpdateSys::IUpdatable {
  public:
+  DASHERS_COMPONENT(PauseWindow, Platform::Behaviour)
   Platform::GameObject* _root = nullptr;     // editor
   Platform::Button* _continueBtn = nullptr;  // editor
   Platform::Button* _lobbyBtn = nullptr;     // editor

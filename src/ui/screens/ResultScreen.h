@@ -27,6 +27,7 @@ namespace UI::Screens {
 // kills and final mass.
 class ResultScreen : public Platform::Behaviour {
  public:
+  DASHERS_COMPONENT(ResultScreen, Platform::Behaviour)
   Platform::GameObject* _root = nullptr;                // editor
   Platform::Text* _rewardText = nullptr;                // editor
   Texts::GainCounterText* _softCurrencyText = nullptr;  // editor

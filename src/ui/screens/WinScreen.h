@@ -8,6 +8,7 @@ namespace UI::Screens {
 // Opens 2.5 s after a win with "Level " and the number of the level won.
 class WinScreen : public ResultScreen {
  public:
+  DASHERS_COMPONENT(WinScreen, ResultScreen)
   Platform::Text* _levelText = nullptr;  // editor
 
   WinScreen() : ResultScreen(2.5f) {}
@@ -22,6 +23,7 @@ class WinScreen : public ResultScreen {
 // Opens 1 s after the player is out; restart plays the same level again.
 class FailScreen : public ResultScreen {
  public:
+  DASHERS_COMPONENT(FailScreen, ResultScreen)
   Platform::Button* _restartBtn = nullptr;  // editor
 
   FailScreen() : ResultScreen(1.f) {}

@@ -15,6 +15,7 @@ namespace UI::Texts {
 // value of every Hub::CurrentLevelChanged while it stays visible.
 class LevelText : public Platform::Behaviour {
  public:
+  DASHERS_COMPONENT(LevelText, Platform::Behaviour)
   static constexpr const char* _displayPrefix = "Level ";
   Platform::Text* _text = nullptr;  // editor
 
@@ -30,6 +31,7 @@ class LevelText : public Platform::Behaviour {
 // The soft-currency balance, as the profile holds it.
 class SoftCurrencyText : public Platform::Behaviour {
  public:
+  DASHERS_COMPONENT(SoftCurrencyText, Platform::Behaviour)
   Platform::Text* _text = nullptr;  // editor
 
  protected:
@@ -44,6 +46,7 @@ class SoftCurrencyText : public Platform::Behaviour {
 // each Hub::GameStarted.
 class KillsText : public Platform::Behaviour {
  public:
+  DASHERS_COMPONENT(KillsText, Platform::Behaviour)
   std::string _prefix = "Kills: ";
   Platform::Text* _text = nullptr;  // editor
   int kills() const { return _kills; }
@@ -60,6 +63,7 @@ class KillsText : public Platform::Behaviour {
 // The profile's best kill count, shown whenever the label is enabled.
 class BestKillsText : public Platform::Behaviour {
  public:
+  DASHERS_COMPONENT(BestKillsText, Platform::Behaviour)
   std::string _prefix = "Best kills: ";
   Platform::Text* _text = nullptr;  // editor
 

@@ -14,6 +14,7 @@ namespace UI::Texts {
 // one unit per frame, so the rate is the lower of the speed and the frame rate.
 class GainCounterText : public Platform::Behaviour, public UpdateSys::IUpdatable {
  public:
+  DASHERS_COMPONENT(GainCounterText, Platform::Behaviour)
   float _speed = 50.f;              // counts per second
   Platform::Text* _text = nullptr;  // editor
 

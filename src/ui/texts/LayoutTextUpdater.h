@@ -16,6 +16,7 @@ namespace UI::Texts {
 // every frame and recomputed only when the text changes.
 class LayoutTextUpdater : public Platform::Behaviour, public UpdateSys::IUpdatable {
  public:
+  DASHERS_COMPONENT(LayoutTextUpdater, Platform::Behaviour)
   float _widthPerSymbol = 24.f;
   float _spacingWidth = 16.f;
   Platform::LayoutElement* _layoutElement = nullptr;  // editor

@@ -16,6 +16,7 @@ namespace {
 // and listens to a Hub signal.
 class Worker : public Pooling::PooledBehaviour, public UpdateSys::IUpdatable {
  public:
+  DASHERS_COMPONENT(Worker, Pooling::PooledBehaviour)
   int updates = 0, routineSteps = 0, signals = 0;
 
   bool IsAvailable() const override { return true; }

@@ -13,6 +13,7 @@ namespace PoolingTests {
 // A pooled element that records what the pool does to it.
 class Probe : public Pooling::PooledBehaviour {
  public:
+  DASHERS_COMPONENT(Probe, Pooling::PooledBehaviour)
   static inline int built = 0;
   static inline std::vector<std::string> decommissionLog;
 

@@ -21,6 +21,8 @@ using Platform::LogLevel;
 namespace {
 
 struct Probe : IUpdatable, ISecondUpdatable, IFixedUpdatable, ILateUpdatable {
+  DASHERS_COMPONENT(Probe)
+
   int updates = 0, seconds = 0, fixeds = 0, lates = 0;
   float lastUpdate = 0, lastSecond = 0, lastFixed = 0, lastLate = 0;
   std::function<void()> onUpdate;
@@ -157,6 +159,8 @@ TEST_F(UpdateSystemTest, ThrowingFixedAndLateUpdatesAreLoggedWithTheirPhaseAndUn
 TEST_F(UpdateSystemTest, LateUpdatesFollowTheWholeFramePhase) {
   std::vector<char> order;
   struct Both : IUpdatable, ILateUpdatable {
+    DASHERS_COMPONENT(Both)
+
     std::vector<char>* o;
     void OnSystemUpdate(float) override { o->push_back('u'); }
     void OnSystemLateUpdate(float) override { o->push_back('l'); }
@@ -184,6 +188,8 @@ TEST_F(UpdateSystemTest, LateUpdatesFollowTheWholeFramePhase) {
 TEST_F(UpdateSystemTest, TickIntervalsAreTheRateWithAJitterAndDropTheOvershoot) {
   host = std::make_unique<Platform::HeadlessHost>(*engine, 0.3f);
   struct Recorder : Ticker {
+    DASHERS_COMPONENT(Recorder)
+
     bool justTicked = false;
     std::vector<float> intervals;
     void SetTimeBeforeTickUpdate(float v) override {
@@ -299,6 +305,8 @@ TEST_F(UpdateSystemTest, TickerTicksFirstFrameThenAboutOncePerSecond) {
 
 TEST_F(UpdateSystemTest, StartAllUpdatesInterfaceAndComponentForms) {
   struct Both : Platform::Behaviour, IUpdatable, IFixedUpdatable, ISecondUpdatable, ITickUpdatable {
+    DASHERS_COMPONENT(Both, Platform::Behaviour)
+
     int u = 0, f = 0, s = 0, t = 0;
     float before = 0;
     void OnSystemUpdate(float) override { ++u; }

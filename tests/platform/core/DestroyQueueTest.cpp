@@ -13,7 +13,12 @@ namespace {
 
 using DestroyQueueTest = TestSupport::EngineFixture;
 
-class Marker : public Behaviour {};
+class Marker : public Behaviour {
+ public:
+  DASHERS_COMPONENT(Marker, Behaviour)
+
+ private:
+};
 
 TEST_F(DestroyQueueTest, EverythingQueuedInOneFrameIsGoneAtItsEnd) {
   auto& parent = Make("parent");

@@ -16,6 +16,7 @@ std::vector<std::string> g_calls;
 
 class Recorder : public Behaviour {
  public:
+  DASHERS_COMPONENT(Recorder, Behaviour)
   explicit Recorder(std::string tag = "r") : _tag(std::move(tag)) {}
   int configured = 0;
   int seenInAwake = -1;
@@ -127,9 +128,12 @@ TEST_F(LifecycleTest, DisabledBehaviourStartsWhenEnabled) {
 
 TEST_F(LifecycleTest, LookupsFindInterfacesUpAndDownTheHierarchy) {
   struct IThing {
+    DASHERS_INTERFACE(IThing)
     virtual ~IThing() = default;
   };
-  struct Thing : Behaviour, IThing {};
+  struct Thing : Behaviour, IThing {
+    DASHERS_COMPONENT(Thing, Behaviour, IThing)
+  };
   auto& parent = Make("p");
   auto& child = Make("c", &parent.transform());
   parent.AddComponent<Thing>();

@@ -18,6 +18,7 @@ namespace {
 // Counts the engine's fixed steps.
 class FixedSteps : public Behaviour {
  public:
+  DASHERS_COMPONENT(FixedSteps, Behaviour)
   FixedSteps() { UseEngineFixedUpdate(); }
   void FixedUpdate() override { ++count; }
   int count = 0;

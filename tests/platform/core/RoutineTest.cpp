@@ -14,6 +14,8 @@ using namespace Platform;
 namespace {
 
 struct Runner : Behaviour {
+  DASHERS_COMPONENT(Runner, Behaviour)
+
   std::vector<int> marks;
   Routine Frames3() {
     marks.push_back(Time::frameCount());
@@ -97,6 +99,8 @@ TEST_F(RoutineTest, AwaitingARoutineResumesWhenItEnds) {
 // once finishes within the step and needs no stack per child.
 TEST_F(RoutineTest, ALongRunOfChildrenThatEndAtOnceFinishesInOneStep) {
   struct Chain : Behaviour {
+    DASHERS_COMPONENT(Chain, Behaviour)
+
     int ran = 0;
     bool finished = false;
     Routine Instant() {
@@ -171,6 +175,8 @@ TEST_F(RoutineTest, AThrowingRoutineIsLoggedAndEnds) {
 TEST_F(RoutineTest, FixedPhaseRoutinesStepOncePerFixedStep) {
   int steps = 0;
   struct F : Behaviour {
+    DASHERS_COMPONENT(F, Behaviour)
+
     int* n;
     Routine Loop() {
       for (;;) {

@@ -15,6 +15,8 @@ namespace {
 
 // A small busy scene: updatables that draw random numbers, routines that wait.
 struct Walker : Platform::Behaviour, UpdateSys::IUpdatable {
+  DASHERS_COMPONENT(Walker, Platform::Behaviour)
+
   std::vector<float>* trace = nullptr;
   void OnEnable() override { UpdateSys::UpdateSystem::StartUpdate(this); }
   void OnDisable() override { UpdateSys::UpdateSystem::StopUpdate(this); }

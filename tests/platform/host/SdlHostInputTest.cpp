@@ -17,6 +17,8 @@ using namespace Platform;
 namespace {
 
 struct FocusLog : Component {
+  DASHERS_COMPONENT(FocusLog, Component)
+
   std::vector<std::string> calls;
   void OnApplicationFocus(bool f) override { calls.push_back(f ? "focus" : "unfocus"); }
   void OnApplicationPause(bool p) override { calls.push_back(p ? "pause" : "resume"); }

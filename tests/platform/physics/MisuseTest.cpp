@@ -21,6 +21,7 @@ std::vector<std::string> Said(const LogCapture& capture) {
 // Steps the world again from inside its own trigger callback.
 class Restepper : public Platform::Behaviour {
  public:
+  DASHERS_COMPONENT(Restepper, Platform::Behaviour)
   void OnTriggerEnter(Platform::Collider&) override { Platform::PhysicsWorld::Current()->Step(0.02f); }
 };
 

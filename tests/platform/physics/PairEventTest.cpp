@@ -322,6 +322,7 @@ TEST_F(PairRules, TearingTheSceneDownIsSilent) {
 // A component that runs something when its object enters a trigger pair.
 class Reactor : public Behaviour {
  public:
+  DASHERS_COMPONENT(Reactor, Behaviour)
   std::function<void(Collider&)> onEnter;
   void OnTriggerEnter(Collider& other) override {
     if (onEnter) onEnter(other);

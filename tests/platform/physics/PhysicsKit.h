@@ -24,6 +24,7 @@ using namespace Platform;
 // "<object>.<Kind>(<other object>)".
 class Listener : public Behaviour {
  public:
+  DASHERS_COMPONENT(Listener, Behaviour)
   explicit Listener(std::vector<std::string>& log) : _log(log) {}
   void OnTriggerEnter(Collider& other) override { Write("TriggerEnter", other); }
   void OnTriggerExit(Collider& other) override { Write("TriggerExit", other); }

@@ -14,6 +14,7 @@ namespace {
 // Counts what it hears without allocating.
 class Counter : public Behaviour {
  public:
+  DASHERS_COMPONENT(Counter, Behaviour)
   int heard = 0;
   void OnTriggerEnter(Collider&) override { ++heard; }
   void OnTriggerExit(Collider&) override { ++heard; }

@@ -26,6 +26,7 @@ using TestSupport::CaptureBackend;
 // A box that counts how often the cull asks for its bounds.
 class CountingRenderer final : public MeshRenderer {
  public:
+  DASHERS_COMPONENT(CountingRenderer, MeshRenderer)
   Bounds worldBounds() const override {
     ++boundsAsked;
     return MeshRenderer::worldBounds();

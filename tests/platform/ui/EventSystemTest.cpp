@@ -20,6 +20,7 @@ std::vector<std::string> g_log;
 // Records the pointer events it gets, as a game input panel would.
 class Recorder : public Behaviour, public IPointerDownHandler, public IPointerUpHandler, public IPointerClickHandler {
  public:
+  DASHERS_COMPONENT(Recorder, Behaviour)
   void OnPointerDown(PointerEventData& e) override {
     g_log.push_back(name() + ".down");
     last = &e;
