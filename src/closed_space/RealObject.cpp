@@ -35,6 +35,7 @@ void RealObject::CreateAllFakes() {
     fake->SetPosition(kParkingPosition);
     _fakes.push_back(fake);
   }
+  _placed = {};
   HasFakes = true;
   ForceTranslateFakes();
   FakesCreated.Fire();
@@ -48,6 +49,7 @@ FakeObject* RealObject::CreateFake() {
 void RealObject::DecommissionFakes() {
   for (FakeObject* fake : _fakes) fake->Decommission();
   _fakes.clear();
+  _placed = {};
   HasFakes = false;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 #include <array>
+#include <cstdint>
 #include <vector>
 
 #include "framework/signals/Signal.h"
@@ -74,7 +75,20 @@ class RealObject : public Platform::Behaviour {
   virtual void ProcessTriggerExit(Platform::Collider& other);
 
  private:
+  friend class RealZone;
   void ForgetZones();
+  // What the handling zone last placed the copies from; the zone skips the
+  // placing while all of it holds.
+  struct Placement {
+    const RealZone* zone = nullptr;
+    std::uint32_t epoch = 0;
+    std::size_t count = 0;
+    Platform::Vector3 position{0.f};
+    Platform::Quaternion rotation = Platform::Identity();
+    Platform::Vector3 scale{1.f};
+    std::array<std::uint32_t, _countOfFakes> fakeVersions{};
+  };
+  Placement _placed;
 
   std::vector<FakeObject*> _fakes;
   std::vector<RealZone*> _realZones;

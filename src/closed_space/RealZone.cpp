@@ -22,24 +22,57 @@ void RealZone::StopHandle(RealObject* object) {
 }
 
 void RealZone::TranslateFakesOf(RealObject& object) {
+  RefreshCenters();
+  Place(object, true);
+}
+
+void RealZone::RefreshCenters() {
+  const Platform::Vector3 center = CenterPosition();
+  bool moved = !_centersRead || center != _centerSeen;
+  _centerSeen = center;
+  const std::size_t zones = std::min(_fakeZones.size(), kMaxFakeZones);
+  for (std::size_t i = 0; i < zones; ++i) {
+    const Platform::Vector3 fakeCenter = _fakeZones[i]->CenterPosition();
+    moved = moved || fakeCenter != _fakeCentersSeen[i];
+    _fakeCentersSeen[i] = fakeCenter;
+  }
+  _centersRead = true;
+  if (moved) ++_epoch;
+}
+
+void RealZone::Place(RealObject& object, bool force) {
   const auto& fakes = object.Fakes();
   if (fakes.empty()) return;
-  const Platform::Vector3 center = CenterPosition();
-  const Platform::Vector3 offset = object.Position() - center;
+  const Platform::Vector3 position = object.Position();
   const Platform::Quaternion rotation = object.Rotation();
   const Platform::Vector3 scale = object.Scale();
-  const std::size_t count = std::min(fakes.size(), _fakeZones.size());
+  const std::size_t count = std::min({fakes.size(), _fakeZones.size(), kMaxFakeZones});
   std::array<Platform::Vector3, RealObject::_countOfFakes> moves{};
-  for (std::size_t i = 0; i < count; ++i) {
-    const Platform::Vector3 fakeCenter = _fakeZones[i]->CenterPosition();
-    fakes[i]->Place(offset + fakeCenter, rotation, scale);
-    if (i < moves.size()) moves[i] = fakeCenter - center;
-  }
+  for (std::size_t i = 0; i < count; ++i) moves[i] = _fakeCentersSeen[i] - _centerSeen;
+  // The tower clears its group's offsets when it is rebuilt: they are given
+  // again every frame, placed or not.
   if (object._copyGroup) object._copyGroup->SetCopyOffsets(moves.data(), static_cast<int>(count));
+  RealObject::Placement& placed = object._placed;
+  bool same = !force && placed.zone == this && placed.epoch == _epoch && placed.count == count &&
+              placed.position == position && placed.rotation == rotation && placed.scale == scale;
+  for (std::size_t i = 0; same && i < count; ++i) same = fakes[i]->Transform().version() == placed.fakeVersions[i];
+  if (same) return;
+  const Platform::Vector3 offset = position - _centerSeen;
+  for (std::size_t i = 0; i < count; ++i) {
+    fakes[i]->Place(offset + _fakeCentersSeen[i], rotation, scale);
+    placed.fakeVersions[i] = fakes[i]->Transform().version();
+  }
+  placed.zone = this;
+  placed.epoch = _epoch;
+  placed.count = count;
+  placed.position = position;
+  placed.rotation = rotation;
+  placed.scale = scale;
 }
 
 void RealZone::TranslateFakes() {
-  for (std::size_t i = 0; i < _realObjects.size(); ++i) TranslateFakesOf(*_realObjects[i]);
+  RefreshCenters();
+  for (std::size_t i = 0; i < _realObjects.size(); ++i) Place(*_realObjects[i], false);
 }
 
 void RealZone::OnSystemUpdate(float) { TranslateFakes(); }

@@ -1,4 +1,6 @@
 #pragma once
+#include <array>
+#include <cstdint>
 #include <vector>
 
 #include "framework/update/IUpdatable.h"
@@ -23,7 +25,10 @@ class RealZone : public Platform::Behaviour, public UpdateSys::IUpdatable {
 
   void StartHandle(RealObject* object);
   void StopHandle(RealObject* object);
+  // Places the object's copies now.
   void TranslateFakesOf(RealObject& object);
+  // Places the copies of every handled object that moved (or whose copies
+  // were moved, or whose zones moved) since this zone last placed them.
   void TranslateFakes();
 
   const std::vector<RealObject*>& RealObjects() const { return _realObjects; }
@@ -36,7 +41,17 @@ class RealZone : public Platform::Behaviour, public UpdateSys::IUpdatable {
   void OnDisable() override;
 
  private:
+  void Place(RealObject& object, bool force);
+  // Re-reads the zones' centres; a change starts a new epoch, which every
+  // object's last placement then predates.
+  void RefreshCenters();
+
   std::vector<RealObject*> _realObjects;
+  static constexpr std::size_t kMaxFakeZones = 3;  // RealObject::_countOfFakes
+  Platform::Vector3 _centerSeen{0.f};
+  std::array<Platform::Vector3, kMaxFakeZones> _fakeCentersSeen{};
+  std::uint32_t _epoch = 0;
+  bool _centersRead = false;
 };
 
 }  // namespace ClosedSpace
