@@ -34,7 +34,7 @@ void TileLocalMover::MoveToWithSpeed(const Vector3& pos, float speed, float dela
   _startMoveTime = Platform::Time::time();
   if (!_updateEnabled) {
     _updateEnabled = true;
-    UpdateSystemExt::StartUpdate(this);
+    if (!_steppedByOwner) UpdateSystemExt::StartUpdate(this);
   }
 }
 
@@ -53,7 +53,17 @@ void TileLocalMover::WarpToOriginalPos() {
   Target().SetLocalPosition(OriginalPos);
 }
 
-void TileLocalMover::OnSystemUpdate(float deltaTime) {
+void TileLocalMover::SetSteppedByOwner(bool byOwner) {
+  if (byOwner == _steppedByOwner) return;
+  _steppedByOwner = byOwner;
+  if (!_updateEnabled) return;
+  if (byOwner)
+    UpdateSystemExt::StopUpdate(this);
+  else
+    UpdateSystemExt::StartUpdate(this);
+}
+
+void TileLocalMover::Advance(float deltaTime) {
   if (Platform::Time::time() < _startMoveTime + _delay) return;
   Platform::Transform& t = Target();
   if (Platform::VectorEquals(t.localPosition(), _dest)) {
@@ -80,7 +90,7 @@ void TileLocalMover::OnDisable() {
 void TileLocalMover::StopUpdates() {
   if (!_updateEnabled) return;
   _updateEnabled = false;
-  UpdateSystemExt::StopUpdate(this);
+  if (!_steppedByOwner) UpdateSystemExt::StopUpdate(this);
 }
 
 }  // namespace Dashers::Tower

@@ -25,7 +25,13 @@ class TileLocalMover : public Platform::Behaviour, public UpdateSys::IUpdatable 
                         float backDuration, float backDelay);
   void WarpToOriginalPos();
 
-  void OnSystemUpdate(float deltaTime) override;
+  void OnSystemUpdate(float deltaTime) override { Advance(deltaTime); }
+  // One frame of the move; what the update does, for an owner that moves
+  // many movers in one loop.
+  void Advance(float deltaTime);
+  // Moved by its owner's loop, which calls Advance every frame while the
+  // mover IsMoving, instead of by an update of its own.
+  void SetSteppedByOwner(bool byOwner);
 
   bool IsMoving() const { return _updateEnabled; }
   const Platform::Vector3& Destination() const { return _dest; }
@@ -50,6 +56,7 @@ class TileLocalMover : public Platform::Behaviour, public UpdateSys::IUpdatable 
   float _returnDelay = 0.f;
   float _speed = 0.f;
   bool _updateEnabled = false;
+  bool _steppedByOwner = false;
 };
 
 }  // namespace Dashers::Tower

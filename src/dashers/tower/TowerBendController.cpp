@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "dashers/tower/TileLocalMover.h"
+#include "framework/update/UpdateSystemExt.h"
 #include "platform/core/Time.h"
 #include "platform/physics/Rigidbody.h"
 
@@ -13,16 +14,29 @@ using Platform::Vector3;
 void TowerBendController::ResetToInitialState() {
   _lastSpeed = Vector3(0.f);
   _lastUpdateTime = -_updateDelay;
+  for (TileLocalMover* mover : _movers) mover->SetSteppedByOwner(false);
   _movers.clear();
 }
 
 void TowerBendController::AddMover(TileLocalMover* mover) {
-  if (mover) _movers.push_back(mover);
+  if (!mover) return;
+  mover->SetSteppedByOwner(true);
+  _movers.push_back(mover);
 }
 
 void TowerBendController::RemoveMover(TileLocalMover* mover) {
   auto it = std::find(_movers.begin(), _movers.end(), mover);
-  if (it != _movers.end()) _movers.erase(it);
+  if (it == _movers.end()) return;
+  mover->SetSteppedByOwner(false);
+  _movers.erase(it);
+}
+
+void TowerBendController::OnEnable() { UpdateSys::UpdateSystemExt::StartUpdate(this); }
+void TowerBendController::OnDisable() { UpdateSys::UpdateSystemExt::StopUpdate(this); }
+
+void TowerBendController::OnSystemUpdate(float deltaTime) {
+  for (std::size_t i = 0; i < _movers.size(); ++i)
+    if (_movers[i]->IsMoving()) _movers[i]->Advance(deltaTime);
 }
 
 void TowerBendController::FixedUpdate() {

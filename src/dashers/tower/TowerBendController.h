@@ -1,6 +1,7 @@
 #pragma once
 #include <vector>
 
+#include "framework/update/IUpdatable.h"
 #include "platform/core/AnimationCurve.h"
 #include "platform/core/Behaviour.h"
 #include "platform/core/Math.h"
@@ -14,8 +15,9 @@ namespace Dashers::Tower {
 class TileLocalMover;
 
 // Sways a tower's models with the change of the body's velocity, strongest at
-// the top. Runs on the engine's fixed step.
-class TowerBendController : public Platform::Behaviour {
+// the top. Samples on the engine's fixed step; moves the models' movers in
+// one loop of its frame update (they have no update of their own meanwhile).
+class TowerBendController : public Platform::Behaviour, public UpdateSys::IUpdatable {
  public:
   DASHERS_COMPONENT(TowerBendController, Platform::Behaviour)
   Platform::AnimationCurve _magnitudeMultiplierToTiles = Platform::AnimationCurve::Linear(1.f, 0.f, 128.f, 0.08f);
@@ -37,6 +39,11 @@ class TowerBendController : public Platform::Behaviour {
   void Sample(const Platform::Vector3& velocity, float now);
 
   void FixedUpdate() override;
+  void OnSystemUpdate(float deltaTime) override;
+
+ protected:
+  void OnEnable() override;
+  void OnDisable() override;
 
  private:
   std::vector<TileLocalMover*> _movers;
