@@ -11,6 +11,7 @@ void Behaviour::SetEnabled(bool value) {
   if (_enabled == value) return;
   _enabled = value;
   GameObject& go = gameObject();
+  go.transform().Touch();
   if (!go.activeInHierarchy() || go.scene().IsConstructing()) return;
   if (value) {
     go.RunAwakeAndEnable(*this);

@@ -57,6 +57,7 @@ void GameObject::Attach(std::unique_ptr<Component> component) {
   Component& c = *component;
   c._gameObject = this;
   _components.push_back(std::move(component));
+  if (_transform) _transform->Touch();
   _scene->RegisterComponent(c);
   if (!_scene->IsConstructing()) RunAwakeAndEnable(c);
 }
@@ -64,6 +65,7 @@ void GameObject::Attach(std::unique_ptr<Component> component) {
 void GameObject::SetActive(bool active) {
   if (_activeSelf == active) return;
   _activeSelf = active;
+  _transform->Touch();
   GameObject* parent = ParentObject();
   RefreshActiveInHierarchy(parent ? parent->_activeInHierarchy : true);
 }

@@ -173,6 +173,7 @@ void Scene::DestroyComponentNow(Component& c) {
   auto& comps = go._components;
   auto it = std::find_if(comps.begin(), comps.end(), [&](auto& p) { return p.get() == &c; });
   if (it != comps.end()) comps.erase(it);
+  go.transform().Touch();
 }
 
 void Scene::DestroyNow(GameObject& object) {

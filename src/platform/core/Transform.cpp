@@ -7,6 +7,23 @@
 
 namespace Platform {
 
+void Transform::Changed() {
+  MarkDirty();
+  Touch();
+}
+
+void Transform::Touch() {
+  _touched = true;
+  // A touched node's ancestors are touched: the walk stops at the first one.
+  for (Transform* p = _parent; p && !p->_touched; p = p->_parent) p->_touched = true;
+}
+
+void Transform::ClearTouchedBelow() {
+  if (!_touched) return;  // and so is everything below
+  _touched = false;
+  for (Transform* c : _children) c->ClearTouchedBelow();
+}
+
 void Transform::MarkDirty() {
   ++_version;
   if (_dirty) return;  // a dirty node's subtree is dirty already
@@ -82,14 +99,14 @@ bool Transform::isWorldIdentity() const {
 void Transform::SetLocalPosition(const Vector3& p) {
   if (p == _localPosition) return;
   _localPosition = p;
-  MarkDirty();
+  Changed();
 }
 
 void Transform::SetLocalRotation(const Quaternion& r) {
   const Quaternion n = glm::normalize(r);
   if (n == _localRotation) return;
   _localRotation = n;
-  MarkDirty();
+  Changed();
 }
 
 void Transform::SetLocalPositionAndRotation(const Vector3& p, const Quaternion& r) {
@@ -97,13 +114,13 @@ void Transform::SetLocalPositionAndRotation(const Vector3& p, const Quaternion& 
   if (p == _localPosition && n == _localRotation) return;
   _localPosition = p;
   _localRotation = n;
-  MarkDirty();
+  Changed();
 }
 
 void Transform::SetLocalScale(const Vector3& s) {
   if (s == _localScale) return;
   _localScale = s;
-  MarkDirty();
+  Changed();
 }
 
 namespace {
@@ -174,10 +191,11 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
   if (_parent) {
     auto& s = _parent->_children;
     s.erase(std::find(s.begin(), s.end(), this));
+    _parent->Touch();
   }
   _parent = newParent;
   if (_parent) _parent->_children.push_back(this);
-  MarkDirty();
+  Changed();
   if (worldPositionStays) {
     SetPosition(worldPos);
     SetRotation(worldRot);

@@ -61,14 +61,23 @@ class Transform final : public Component {
   // has changed since then (a move, turn, scale or new parent), for any
   // number of watchers; the same while nothing changed.
   std::uint32_t version() const;
+  // Whether this transform or anything below it changed since the layout
+  // last looked: a move, a new parent or child, an object (de)activated, a
+  // component added, enabled or removed, a widget's layout value. Touch marks
+  // it (and the ancestors); the UI lays out only canvases whose root is marked.
+  bool touched() const { return _touched; }
+  void Touch();
   // Whether local and world space coincide here (this and every ancestor at
   // the origin, unrotated, unscaled).
   bool isWorldIdentity() const;
 
  private:
   friend class GameObject;
+  friend class Canvas;  // clears the marks of what it laid out
   Transform() = default;
+  void Changed();  // MarkDirty and Touch
   void MarkDirty();
+  void ClearTouchedBelow();
   void Refresh() const;
 
   Transform* _parent = nullptr;
@@ -78,6 +87,7 @@ class Transform final : public Component {
   Vector3 _localScale{1.f};
 
   mutable bool _dirty = true;
+  bool _touched = true;
   mutable bool _worldIdentity = true;
   mutable glm::mat4 _localToWorld{1.f};
   mutable Quaternion _worldRotation = Identity();

@@ -77,6 +77,7 @@ void Canvas::OnEnable() {
   auto& list = Reg().enabled;
   if (std::find(list.begin(), list.end(), this) == list.end()) list.push_back(this);
   _graphics.clear();  // filled by the next layout pass
+  _laidOut = false;
   Refresh();
 }
 
@@ -84,6 +85,7 @@ void Canvas::OnDisable() {
   auto& list = Reg().enabled;
   list.erase(std::remove(list.begin(), list.end(), this), list.end());
   _graphics.clear();
+  _laidOut = false;
 }
 
 void Canvas::OnDestroy() { OnDisable(); }
@@ -121,15 +123,28 @@ const std::vector<Canvas*>& Canvas::SortedRoots() {
 }
 
 void Canvas::ForceUpdateCanvases() {
-  for (Canvas* c : SortedRoots()) {
-    c->Refresh();
-    c->_graphics.clear();
-    c->Collect(c->gameObject());
-  }
+  for (Canvas* c : SortedRoots()) c->LayOut();
 }
 
+void Canvas::LayOut() {
+  const Vector2 screen(static_cast<float>(Screen::width()), static_cast<float>(Screen::height()));
+  const float scale = scaleFactor();
+  if (_laidOut && !transform().touched() && screen == _laidOutScreen && scale == _laidOutScale) return;
+  Refresh();
+  _graphics.clear();
+  Collect(gameObject());
+  _laidOut = true;
+  _laidOutScreen = screen;
+  _laidOutScale = scale;
+}
+
+// Lays out and lists graphics top-down; clears each node's mark once its
+// subtree is done, so what the pass itself wrote is not seen as a change.
 void Canvas::Collect(GameObject& go) {
-  if (!go.activeInHierarchy()) return;
+  if (!go.activeInHierarchy()) {
+    go.transform().ClearTouchedBelow();  // activation marks it again
+    return;
+  }
   RectTransform* rt = go.GetComponent<RectTransform>();
   // A canvas moved under another one lays out as a plain widget.
   if (rt && &go != &gameObject() && rt->_rootOf) rt->_rootOf = nullptr;
@@ -137,6 +152,7 @@ void Canvas::Collect(GameObject& go) {
   if (LayoutGroup* group = go.GetComponent<LayoutGroup>(); group && group->isActiveAndEnabled()) group->Arrange();
   go.GetComponents<Graphic>(_graphics);
   for (std::size_t i = 0, n = go.ChildCount(); i < n; ++i) Collect(go.ChildObject(i));
+  go.transform()._touched = false;
 }
 
 void Canvas::ResetAll() {

@@ -44,8 +44,10 @@ class Canvas final : public Behaviour {
   Vector2 canvasSize() const;
   RectTransform& rectTransform();
 
-  // Runs the layout pass of every canvas now (the frame loop does it before
-  // routing pointers and before drawing).
+  // Runs the layout pass of every top-level canvas that changed since its
+  // last pass (anything below it touched, see Transform::touched, or a new
+  // screen size); the frame loop calls it before routing pointers and before
+  // drawing, so a frame lays out once unless the frame changed the UI between.
   static void ForceUpdateCanvases();
   // Enabled top-level canvases, bottom first (sorting order, then enabling order).
   static const std::vector<Canvas*>& SortedRoots();
@@ -62,6 +64,7 @@ class Canvas final : public Behaviour {
 
  private:
   void Refresh();
+  void LayOut();
   void Collect(GameObject& go);
 
   Vector2 _referenceResolution{1080.f, 1920.f};
@@ -71,6 +74,10 @@ class Canvas final : public Behaviour {
   int _sortingOrder = 0;
   RectTransform* _rect = nullptr;
   std::vector<Graphic*> _graphics;
+  // The screen of the last layout pass; a pass has run since enabling.
+  Vector2 _laidOutScreen{0.f};
+  float _laidOutScale = 0.f;
+  bool _laidOut = false;
 };
 
 }  // namespace Platform

@@ -1,5 +1,6 @@
 #pragma once
 #include "platform/core/Behaviour.h"
+#include "platform/core/Transform.h"
 
 namespace Platform {
 
@@ -13,25 +14,32 @@ class LayoutElement final : public Behaviour {
  public:
   DASHERS_COMPONENT(LayoutElement, Behaviour)
   float minWidth() const { return _minWidth < 0.f ? 0.f : _minWidth; }
-  void SetMinWidth(float v) { _minWidth = v; }
+  void SetMinWidth(float v) { Update(_minWidth, v); }
   float minHeight() const { return _minHeight < 0.f ? 0.f : _minHeight; }
-  void SetMinHeight(float v) { _minHeight = v; }
+  void SetMinHeight(float v) { Update(_minHeight, v); }
   float preferredWidth() const { return _preferredWidth; }
-  void SetPreferredWidth(float v) { _preferredWidth = v; }
+  void SetPreferredWidth(float v) { Update(_preferredWidth, v); }
   float preferredHeight() const { return _preferredHeight; }
-  void SetPreferredHeight(float v) { _preferredHeight = v; }
+  void SetPreferredHeight(float v) { Update(_preferredHeight, v); }
   float flexibleWidth() const { return _flexibleWidth; }
-  void SetFlexibleWidth(float v) { _flexibleWidth = v; }
+  void SetFlexibleWidth(float v) { Update(_flexibleWidth, v); }
   float flexibleHeight() const { return _flexibleHeight; }
-  void SetFlexibleHeight(float v) { _flexibleHeight = v; }
+  void SetFlexibleHeight(float v) { Update(_flexibleHeight, v); }
   bool ignoreLayout() const { return _ignoreLayout; }
-  void SetIgnoreLayout(bool v) { _ignoreLayout = v; }
+  void SetIgnoreLayout(bool v) { Update(_ignoreLayout, v); }
 
  protected:
   void OnEnable() override;
   void OnDisable() override;
 
  private:
+  // A new value marks the widget for the next layout pass.
+  template <class T>
+  void Update(T& field, T value) {
+    if (field == value) return;
+    field = value;
+    transform().Touch();
+  }
   float _minWidth = -1.f;
   float _minHeight = -1.f;
   float _preferredWidth = -1.f;

@@ -1,5 +1,6 @@
 #pragma once
 #include "platform/core/Behaviour.h"
+#include "platform/core/Transform.h"
 #include "platform/core/Math.h"
 #include "platform/ui/Text.h"
 
@@ -26,18 +27,28 @@ class LayoutGroup : public Behaviour {
 
   Axis axis() const { return _axis; }
   float spacing() const { return _spacing; }
-  void SetSpacing(float s) { _spacing = s; }
+  void SetSpacing(float s) { Update(_spacing, s); }
   const RectOffset& padding() const { return _padding; }
-  void SetPadding(const RectOffset& p) { _padding = p; }
+  void SetPadding(const RectOffset& p) {
+    _padding = p;
+    transform().Touch();
+  }
   TextAnchor childAlignment() const { return _alignment; }
-  void SetChildAlignment(TextAnchor a) { _alignment = a; }
+  void SetChildAlignment(TextAnchor a) { Update(_alignment, a); }
   bool controlChildCrossSize() const { return _controlCross; }
-  void SetControlChildCrossSize(bool on) { _controlCross = on; }
+  void SetControlChildCrossSize(bool on) { Update(_controlCross, on); }
 
   // Places the children now (the layout pass calls it).
   void Arrange();
 
  private:
+  // A new value marks the group for the next layout pass.
+  template <class T>
+  void Update(T& field, T value) {
+    if (field == value) return;
+    field = value;
+    transform().Touch();
+  }
   Axis _axis;
   float _spacing = 0.f;
   RectOffset _padding;

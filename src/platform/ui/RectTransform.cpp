@@ -11,18 +11,21 @@ namespace Platform {
 
 void RectTransform::SetAnchorMin(const Vector2& v) {
   Adopt();
+  if (_anchorMin != v) transform().Touch();
   _anchorMin = v;
   Apply();
 }
 
 void RectTransform::SetAnchorMax(const Vector2& v) {
   Adopt();
+  if (_anchorMax != v) transform().Touch();
   _anchorMax = v;
   Apply();
 }
 
 void RectTransform::SetAnchors(const Vector2& min, const Vector2& max) {
   Adopt();
+  if (_anchorMin != min || _anchorMax != max) transform().Touch();
   _anchorMin = min;
   _anchorMax = max;
   Apply();
@@ -30,12 +33,14 @@ void RectTransform::SetAnchors(const Vector2& min, const Vector2& max) {
 
 void RectTransform::SetPivot(const Vector2& v) {
   Adopt();
+  if (_pivot != v) transform().Touch();
   _pivot = v;
   Apply();
 }
 
 void RectTransform::SetSizeDelta(const Vector2& v) {
   Adopt();
+  if (_sizeDelta != v) transform().Touch();
   _sizeDelta = v;
   Apply();
 }
@@ -47,6 +52,7 @@ Vector2 RectTransform::anchoredPosition() const {
 
 void RectTransform::SetAnchoredPosition(const Vector2& p) {
   Adopt();
+  if (_anchoredPosition != p) transform().Touch();
   _anchoredPosition = p;
   Apply();
 }
