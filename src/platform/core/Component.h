@@ -79,6 +79,16 @@ namespace Platform {
 inline Transform& Component::transform() const { return _gameObject->transform(); }
 
 template <class T>
+T* GameObject::Cast(Component& c) {
+  static_assert(DeclaresOwnKey<T>(), "a looked-up type names itself: DASHERS_COMPONENT or DASHERS_INTERFACE");
+  T* t = static_cast<T*>(c.CastTo(KeyOf<T>()));
+#ifndef NDEBUG
+  if (t != dynamic_cast<T*>(&c)) ReportKeyMismatch(c);
+#endif
+  return t;
+}
+
+template <class T>
 T* Component::GetComponent() const {
   return _gameObject->GetComponent<T>();
 }

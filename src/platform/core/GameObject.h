@@ -58,16 +58,10 @@ class GameObject final : public Object {
     for (auto& c : _components)
       if (T* t = Cast<T>(*c); t && IsLive(c.get())) out.push_back(t);
   }
-  // `c` as a T (a class or an interface), or null: by the types' keys.
+  // `c` as a T (a class or an interface), or null: by the types' keys
+  // (defined in Component.h, where Component is complete).
   template <class T>
-  static T* Cast(Component& c) {
-    static_assert(DeclaresOwnKey<T>(), "a looked-up type names itself: DASHERS_COMPONENT or DASHERS_INTERFACE");
-    T* t = static_cast<T*>(c.CastTo(KeyOf<T>()));
-#ifndef NDEBUG
-    if (t != dynamic_cast<T*>(&c)) ReportKeyMismatch(c);
-#endif
-    return t;
-  }
+  static T* Cast(Component& c);
   template <class T>
   T* GetComponentInParent(bool includeInactive = false) const;
   template <class T>

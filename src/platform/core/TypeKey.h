@@ -64,6 +64,8 @@ void* CastOne(Self* self, TypeKey key) {
 template <class Self, class... Bases>
 void* CastThrough(Self* self, TypeKey key) {
   void* found = nullptr;
+  (void)self;  // an interface without bases asks nobody
+  (void)key;
   (void)(((found = CastOne<Self, Bases>(self, key)) != nullptr) || ...);
   return found;
 }
@@ -72,14 +74,14 @@ void* CastThrough(Self* self, TypeKey key) {
 }  // namespace Platform
 
 #define DASHERS_COMPONENT(Self, ...) \
-  using KeyedComponentSelf = Self; \
+  using KeyedComponentSelf [[maybe_unused]] = Self; \
   void* CastTo(::Platform::TypeKey key) override { \
     if (key == ::Platform::KeyOf<Self>()) return static_cast<void*>(this); \
     return ::Platform::Detail::CastThrough<Self, __VA_ARGS__>(this, key); \
   }
 
 #define DASHERS_INTERFACE(Self, ...) \
-  using KeyedInterfaceSelf = Self; \
+  using KeyedInterfaceSelf [[maybe_unused]] = Self; \
   static void* CastInterface(Self* self, ::Platform::TypeKey key) { \
     if (key == ::Platform::KeyOf<Self>()) return static_cast<void*>(self); \
     return ::Platform::Detail::CastThrough<Self __VA_OPT__(, ) __VA_ARGS__>(self, key); \
