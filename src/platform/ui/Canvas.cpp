@@ -133,6 +133,7 @@ void Canvas::LayOut() {
   Refresh();
   _graphics.clear();
   Collect(gameObject());
+  ++_layoutPasses;
   _laidOut = true;
   _laidOutScreen = screen;
   _laidOutScale = scale;

@@ -51,6 +51,8 @@ class Canvas final : public Behaviour {
   static void ForceUpdateCanvases();
   // Enabled top-level canvases, bottom first (sorting order, then enabling order).
   static const std::vector<Canvas*>& SortedRoots();
+  // Layout passes this canvas ran since it was made (tests, diagnostics).
+  int layoutPasses() const { return _layoutPasses; }
   // This canvas's graphics in drawing order, as of the last layout pass.
   const std::vector<Graphic*>& graphics() const { return _graphics; }
 
@@ -78,6 +80,7 @@ class Canvas final : public Behaviour {
   Vector2 _laidOutScreen{0.f};
   float _laidOutScale = 0.f;
   bool _laidOut = false;
+  int _layoutPasses = 0;
 };
 
 }  // namespace Platform

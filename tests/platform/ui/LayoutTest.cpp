@@ -172,3 +172,88 @@ TEST_F(LayoutTest, ScreenPointToLocalPointInRectangle) {
 }
 
 }  // namespace
+
+// A canvas lays out again only after something below it changed, once for
+// any number of changes and calls; what the pass itself writes is no change.
+TEST_F(LayoutTest, ACanvasLaysOutOnlyAfterAChangeBelowIt) {
+  RectTransform& panel = Widget("panel", {400, 300});
+  RectTransform& item = Widget("item", {50, 50}, {10, 0}, &panel.gameObject());
+  item.SetAnchors({1, 1}, {1, 1});  // follows the panel's top-right corner
+  RectTransform& deep = Widget("deep", {10, 10}, {0, 0}, &item.gameObject());
+  GameObject& other = Make("other canvas");
+  other.AddComponent<Canvas>();
+  RectTransform& outside = Widget("outside", {10, 10}, {0, 0}, &other);
+  Canvas::ForceUpdateCanvases();
+  struct Case {
+    const char* name;
+    void (*change)(RectTransform& panel, RectTransform& item, RectTransform& deep, RectTransform& outside);
+    int passes;
+  };
+  const Case cases[] = {
+      {"nothing", [](RectTransform&, RectTransform&, RectTransform&, RectTransform&) {}, 0},
+      {"the same size again",
+       [](RectTransform& p, RectTransform&, RectTransform&, RectTransform&) {
+         p.SetSizeDelta({400, 300});
+       },
+       0},
+      {"a widget in another canvas",
+       [](RectTransform&, RectTransform&, RectTransform&, RectTransform& o) {
+         o.SetSizeDelta({20, 20});
+       },
+       0},
+      {"a new size",
+       [](RectTransform& p, RectTransform&, RectTransform&, RectTransform&) {
+         p.SetSizeDelta({500, 300});
+       },
+       1},
+      {"a deep move",
+       [](RectTransform&, RectTransform&, RectTransform& d, RectTransform&) {
+         d.transform().SetLocalPosition({3, 0, 0});
+       },
+       1},
+      {"a deep turn",
+       [](RectTransform&, RectTransform&, RectTransform& d, RectTransform&) {
+         d.transform().Rotate({0, 0, 10});
+       },
+       1},
+      {"a child hidden",
+       [](RectTransform&, RectTransform& i, RectTransform&, RectTransform&) { i.gameObject().SetActive(false); }, 1},
+      {"the child shown",
+       [](RectTransform&, RectTransform& i, RectTransform&, RectTransform&) { i.gameObject().SetActive(true); }, 1},
+      {"a component added",
+       [](RectTransform&, RectTransform&, RectTransform& d, RectTransform&) { d.gameObject().AddComponent<Image>(); },
+       1},
+      {"a minimum width",
+       [](RectTransform&, RectTransform&, RectTransform& d, RectTransform&) {
+         d.gameObject().AddComponent<LayoutElement>().SetMinWidth(40);
+       },
+       1},
+      {"a child moved out",
+       [](RectTransform&, RectTransform&, RectTransform& d, RectTransform& o) {
+         d.transform().SetParent(&o.transform());
+       },
+       1},
+      {"many changes at once",
+       [](RectTransform& p, RectTransform& i, RectTransform&, RectTransform&) {
+         p.SetSizeDelta({600, 300});
+         i.SetAnchoredPosition({20, 0});
+         i.transform().SetLocalScale({2, 2, 1});
+       },
+       1},
+  };
+  for (const Case& c : cases) {
+    const int before = canvas->layoutPasses();
+    c.change(panel, item, deep, outside);
+    Canvas::ForceUpdateCanvases();
+    Canvas::ForceUpdateCanvases();
+    EXPECT_EQ(canvas->layoutPasses() - before, c.passes) << c.name;
+  }
+  // The pass that ran placed the item at the panel's new corner: 600 wide,
+  // pivot in the middle, so the corner is 300 to the right; then 20 more.
+  EXPECT_NEAR(item.transform().localPosition().x, 320.f, 0.01f);
+  // A new screen size lays out again.
+  const int before = canvas->layoutPasses();
+  Screen::SetSize(Screen::width() * 2, Screen::height());
+  Canvas::ForceUpdateCanvases();
+  EXPECT_EQ(canvas->layoutPasses() - before, 1);
+}
