@@ -122,6 +122,58 @@ TEST_F(ZonesTest, CopiesSitAtTheOffsetFromEachFakeZoneOnTheSameFrame) {
   EXPECT_EQ(real.GetNearestFakeFor(Vector3(-40.f, 0.f, -40.f)), real.Fakes()[2]);
 }
 
+// The zone skips copies whose object, copies and zones all stand as it left
+// them; each of those changing brings the copies to their places again.
+TEST_F(ZonesTest, CopiesArePlacedAgainAfterAnythingTheyFollowChanged) {
+  RealZone& zone = Zone(Vector3(10.f, 0.f, 10.f), {{-30.f, 0.f, 10.f}, {10.f, 0.f, -30.f}, {-30.f, 0.f, -30.f}});
+  RealObject& real = Real(Vector3(17.f, 0.5f, 12.f));
+  real.CreateAllFakes();
+  real.OnZoneEnter(&zone);
+  Frames(1);
+  struct Case {
+    const char* name;
+    void (*change)(RealZone& zone, RealObject& real);
+  };
+  const Case cases[] = {
+      {"nothing", [](RealZone&, RealObject&) {}},
+      {"the object moves",
+       [](RealZone&, RealObject& r) {
+         r._root->SetPosition({18.f, 0.5f, 13.f});
+       }},
+      {"the object turns", [](RealZone&, RealObject& r) { r._root->SetRotation(Platform::Euler(0.f, 35.f, 0.f)); }},
+      {"the object grows",
+       [](RealZone&, RealObject& r) {
+         r._root->SetLocalScale({1.f, 2.f, 1.f});
+       }},
+      {"a copy is pushed",
+       [](RealZone&, RealObject& r) {
+         r.Fakes()[1]->Transform().SetPosition({0.f, 9.f, 0.f});
+       }},
+      {"a fake zone moves",
+       [](RealZone& z, RealObject&) {
+         z._fakeZones[2]->transform().SetPosition({-31.f, 0.f, -30.f});
+       }},
+      {"new copies",
+       [](RealZone&, RealObject& r) {
+         r.DecommissionFakes();
+         r.CreateAllFakes();
+       }},
+  };
+  for (const Case& c : cases) {
+    c.change(zone, real);
+    Frames(1);
+    const Vector3 p = real.Position(), centre = zone.CenterPosition();
+    ASSERT_EQ(real.Fakes().size(), 3u) << c.name;
+    for (std::size_t i = 0; i < 3; ++i) {
+      const FakeObject* fake = real.Fakes()[i];
+      EXPECT_TRUE(Platform::VectorEquals(fake->Position(), p - centre + zone._fakeZones[i]->CenterPosition()))
+          << c.name << ", copy " << i;
+      EXPECT_NEAR(Platform::Angle(fake->Transform().rotation(), real.Rotation()), 0.f, 1e-3f) << c.name;
+      EXPECT_EQ(fake->Transform().localScale(), real._root->localScale()) << c.name;
+    }
+  }
+}
+
 TEST_F(ZonesTest, ZoneWithFewerFakeZonesPlacesOnlyThatMany) {
   RealZone& zone = Zone(Vector3(0.f), {{40.f, 0.f, 0.f}});
   RealObject& real = Real(Vector3(1.f, 0.f, 0.f));
