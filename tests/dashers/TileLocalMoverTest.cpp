@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "dashers/tower/TileLocalMover.h"
+#include "dashers/tower/TowerBendController.h"
+#include "framework/update/UpdateSystem.h"
 #include "platform/core/Time.h"
 #include "platform/core/Transform.h"
 #include "support/EngineFixture.h"
@@ -70,6 +72,44 @@ TEST_F(TileLocalMoverTest, WarpStopsTheMoveAndDisablingStopsUpdates) {
   mover.SetEnabled(false);
   Frames(10);
   EXPECT_EQ(mover.transform().localPosition(), Vector3(0.f, 0.4f, 0.f));
+}
+
+}  // namespace
+
+namespace {
+
+// A tower's bend controller moves its movers in one loop: each arrives as on
+// its own, none holds an update of its own meanwhile, and a mover handed back
+// (while moving or not) moves by itself again.
+TEST_F(TileLocalMoverTest, ABendControllerMovesItsMoversInOneLoop) {
+  auto& bend = Make("tower").AddComponent<Dashers::Tower::TowerBendController>();
+  TileLocalMover& a = MakeMover();
+  TileLocalMover& b = MakeMover();
+  TileLocalMover& alone = MakeMover();
+  bend.AddMover(&a);
+  bend.AddMover(&b);
+  Frames(1);
+  const std::size_t idle = UpdateSys::UpdateSystem::UpdateCount();
+  a.MoveTo(Vector3(0.f, 1.f, 0.f), 0.5f);
+  b.MoveTo(Vector3(2.f, 0.f, 0.f), 0.25f);
+  alone.MoveTo(Vector3(0.f, 1.f, 0.f), 0.5f);
+  Frames(1);
+  EXPECT_EQ(UpdateSys::UpdateSystem::UpdateCount(), idle + 1) << "only the lone mover joins the updates";
+  EXPECT_EQ(a.transform().localPosition(), alone.transform().localPosition()) << "the same step as on its own";
+  Seconds(0.3f);
+  EXPECT_TRUE(Platform::VectorEquals(b.transform().localPosition(), Vector3(2.f, 0.f, 0.f)));
+  EXPECT_FALSE(b.IsMoving());
+  EXPECT_EQ(a.transform().localPosition(), alone.transform().localPosition());
+  // Handed back halfway: it finishes by itself.
+  bend.RemoveMover(&a);
+  Seconds(0.4f);
+  EXPECT_TRUE(Platform::VectorEquals(a.transform().localPosition(), Vector3(0.f, 1.f, 0.f)));
+  EXPECT_FALSE(a.IsMoving());
+  // Cleared with the tower: the next move is its own again.
+  bend.ResetToInitialState();
+  b.MoveTo(Vector3(0.f), 0.1f);
+  Seconds(0.3f);
+  EXPECT_TRUE(Platform::VectorEquals(b.transform().localPosition(), Vector3(0.f)));
 }
 
 }  // namespace
