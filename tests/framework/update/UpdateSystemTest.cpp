@@ -21,8 +21,6 @@ using Platform::LogLevel;
 namespace {
 
 struct Probe : IUpdatable, ISecondUpdatable, IFixedUpdatable, ILateUpdatable {
-  DASHERS_COMPONENT(Probe)
-
   int updates = 0, seconds = 0, fixeds = 0, lates = 0;
   float lastUpdate = 0, lastSecond = 0, lastFixed = 0, lastLate = 0;
   std::function<void()> onUpdate;
@@ -159,8 +157,6 @@ TEST_F(UpdateSystemTest, ThrowingFixedAndLateUpdatesAreLoggedWithTheirPhaseAndUn
 TEST_F(UpdateSystemTest, LateUpdatesFollowTheWholeFramePhase) {
   std::vector<char> order;
   struct Both : IUpdatable, ILateUpdatable {
-    DASHERS_COMPONENT(Both)
-
     std::vector<char>* o;
     void OnSystemUpdate(float) override { o->push_back('u'); }
     void OnSystemLateUpdate(float) override { o->push_back('l'); }
@@ -188,8 +184,6 @@ TEST_F(UpdateSystemTest, LateUpdatesFollowTheWholeFramePhase) {
 TEST_F(UpdateSystemTest, TickIntervalsAreTheRateWithAJitterAndDropTheOvershoot) {
   host = std::make_unique<Platform::HeadlessHost>(*engine, 0.3f);
   struct Recorder : Ticker {
-    DASHERS_COMPONENT(Recorder)
-
     bool justTicked = false;
     std::vector<float> intervals;
     void SetTimeBeforeTickUpdate(float v) override {

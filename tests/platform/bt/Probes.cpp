@@ -27,7 +27,6 @@ void Write(const std::string& label, const char* mark) {
 template <class Base>
 class Probe final : public Base {
  public:
-  DASHERS_COMPONENT(Probe)
   std::string label;
   VarRef<int> result{1};
 
