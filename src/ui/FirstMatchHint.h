@@ -16,6 +16,7 @@ namespace UI {
 // of started matches says whether one was started before.
 class FirstMatchHint : public Platform::Behaviour, public UpdateSys::IUpdatable {
  public:
+  DASHERS_COMPONENT(FirstMatchHint, Platform::Behaviour)
   Platform::GameObject* _root = nullptr;       // editor
   Platform::RectTransform* _finger = nullptr;  // editor: slides about its place
   float _sweep = 170.f;                        // layer units either side

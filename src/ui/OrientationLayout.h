@@ -20,6 +20,7 @@ namespace UI {
 // window turns.
 class OrientationLayout : public Platform::Behaviour, public UpdateSys::IUpdatable {
  public:
+  DASHERS_COMPONENT(OrientationLayout, Platform::Behaviour)
   struct Placement {
     Platform::Vector2 anchorMin{0.5f}, anchorMax{0.5f}, pivot{0.5f};
     Platform::Vector2 position{0.f}, size{0.f};
