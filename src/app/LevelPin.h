@@ -8,6 +8,7 @@ namespace App {
 // balance run can play many seeds of the same level.
 class LevelPin : public Platform::Behaviour {
  public:
+  DASHERS_COMPONENT(LevelPin, Platform::Behaviour)
   int level = 1;  // the level number a player sees (from 1)
 
   // Points the profile at the level (its number and its place in the list).

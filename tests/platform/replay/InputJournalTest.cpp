@@ -30,6 +30,7 @@ namespace {
 
 class FocusListener : public Component {
  public:
+  DASHERS_COMPONENT(FocusListener, Component)
   std::string* log = nullptr;
   void OnApplicationFocus(bool focused) override {
     *log += "focus " + std::to_string(focused) + "@" + std::to_string(Time::frameCount()) + ";";
