@@ -28,6 +28,9 @@ class FramePool {
       list.pop_back();
       return p;
     }
+    // Room for every frame of the class to come back, made now while a
+    // frame is being made anyway: returning one never allocates.
+    if (list.capacity() < ++_made[c]) list.reserve(std::max<std::size_t>(_made[c], 2 * list.capacity()));
     return ::operator new(c* kClass);
   }
   void Give(void* p, std::size_t size) {
@@ -45,6 +48,7 @@ class FramePool {
 
  private:
   std::array<std::vector<void*>, kClasses> _free;
+  std::array<std::size_t, kClasses> _made{};  // frames of each class ever made
 };
 
 FramePool& Frames() {
