@@ -1,9 +1,12 @@
-// Plays the page in headless Chromium at a phone's size: waits for the game,
-// steers by an injected touch drag, measures the frame rate, saves
-// screenshots, then checks that the saved profile survives a reload.
+// Plays the page in headless Chromium at a phone's size, as a phone player
+// would, and checks what a phone needs: the no-WebGL 2 message, the loading
+// bar, the manifest and the service worker, sound after a tap, the name typed
+// into a real text box, the frame cost at pixel ratios 1 and 3, the saves
+// (each one in the browser's storage at once, after clearing the site's data
+// too, and a win followed at once by a reload), two tabs, and a reload with
+// the network off. Screenshots and figures land in the output folder.
 //   node --experimental-websocket tools/web/smoke.mjs <page-dir> <out-dir>
 import { spawn } from "node:child_process";
-import { createHash } from "node:crypto";
 import { mkdirSync, mkdtempSync, rmSync, writeFileSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { dirname, join } from "node:path";
@@ -14,15 +17,21 @@ if (!pageDir || !outDir) {
   console.error("usage: smoke.mjs <page-dir> <out-dir>");
   process.exit(2);
 }
-const width = 390, height = 844, pixelRatio = Number(process.env.DASHERS_SMOKE_DPR || 2);
+const width = 390, height = 844;
 mkdirSync(outDir, { recursive: true });
 const here = dirname(fileURLToPath(import.meta.url));
 const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 const children = [];
 let failed = false;
+const figures = [];
 function fail(message) {
   console.error("SMOKE FAILED: " + message);
   failed = true;
+}
+function check(ok, passed, failure) {
+  if (ok) console.log("  ok: " + passed);
+  else fail(failure || passed);
+  return ok;
 }
 let profile = "";
 async function finish() {
@@ -38,9 +47,11 @@ async function finish() {
   } catch (e) {
     console.warn("could not remove " + profile + ": " + e.message);
   }
+  writeFileSync(join(outDir, "figures.txt"), figures.join("\n") + "\n");
+  console.log(failed ? "Smoke test failed" : "Smoke test passed");
   process.exit(failed ? 1 : 0);
 }
-setTimeout(() => { fail("timed out"); finish(); }, 150000).unref();
+setTimeout(() => { fail("timed out"); finish(); }, 420000).unref();
 process.on("unhandledRejection", (e) => { fail(String(e && e.stack || e)); finish(); });
 for (const signal of ["SIGINT", "SIGTERM", "SIGHUP"]) process.on(signal, () => { fail("stopped by " + signal); finish(); });
 
@@ -57,24 +68,31 @@ function lineOf(stream, pattern) {
   });
 }
 
-const server = spawn("python3", [join(here, "serve.py"), pageDir, "0"], { stdio: ["ignore", "pipe", "inherit"] });
-children.push(server);
-const [, url] = await lineOf(server.stdout, /served at (http:\S+)/);
+// The page's server: started again on the same port after the offline check.
+let server = null;
+async function serve(port) {
+  server = spawn("python3", [join(here, "serve.py"), pageDir, String(port)], { stdio: ["ignore", "pipe", "inherit"] });
+  children.push(server);
+  const [, address] = await lineOf(server.stdout, /served at (http:\S+)/);
+  return address;
+}
+const url = await serve(0);
+const origin = new URL(url).origin;
 
 profile = mkdtempSync(join(tmpdir(), "dashers-chromium-"));
-const flags = ["--headless", "--disable-gpu", "--no-first-run", "--disable-background-networking",
-  "--disable-component-update", "--disable-sync", "--user-data-dir=" + profile,
-  "--enable-unsafe-swiftshader", "--remote-debugging-port=0", `--window-size=${width},${height}`, "about:blank"];
+// Sound only after a gesture, as on a phone.
+const flags = ["--headless", "--disable-gpu", "--disable-quic", "--no-first-run", "--disable-background-networking",
+  "--disable-component-update", "--disable-sync", "--user-data-dir=" + profile, "--enable-unsafe-swiftshader",
+  "--autoplay-policy=user-gesture-required", "--remote-debugging-port=0", `--window-size=${width},${height}`,
+  "about:blank"];
 if (process.getuid && process.getuid() === 0) flags.unshift("--no-sandbox");
 const browser = spawn("chromium", flags, { stdio: ["ignore", "ignore", "pipe"] });
 children.push(browser);
 const [, wsBrowser] = await lineOf(browser.stderr, /DevTools listening on (ws:\S+)/);
-const port = new URL(wsBrowser).port;
-const targets = await (await fetch(`http://127.0.0.1:${port}/json/list`)).json();
-const pageTarget = targets.find((t) => t.type === "page");
 
-// A minimal DevTools protocol client.
-const ws = new WebSocket(pageTarget.webSocketDebuggerUrl);
+// A minimal DevTools protocol client on the browser's endpoint; each tab is a
+// session of its own.
+const ws = new WebSocket(wsBrowser);
 await new Promise((r, j) => { ws.onopen = r; ws.onerror = j; });
 let nextId = 0;
 const pending = new Map();
@@ -91,103 +109,321 @@ ws.onmessage = (m) => {
     consoleLines.push("exception: " + JSON.stringify(msg.params.exceptionDetails.exception?.description ?? msg.params.exceptionDetails.text));
   }
 };
-const send = (method, params = {}) => new Promise((resolve, reject) => {
+const call = (method, params = {}, sessionId) => new Promise((resolve, reject) => {
   const id = ++nextId;
   pending.set(id, { resolve, reject });
-  ws.send(JSON.stringify({ id, method, params }));
+  ws.send(JSON.stringify(sessionId ? { id, method, params, sessionId } : { id, method, params }));
 });
-const evaluate = async (expression) => {
-  const r = await send("Runtime.evaluate", { expression, returnByValue: true, awaitPromise: true });
-  if (r.exceptionDetails) throw new Error(r.exceptionDetails.text + " in " + expression);
-  return r.result.value;
-};
-async function screenshot(name) {
-  const { data } = await send("Page.captureScreenshot", { format: "png" });
-  writeFileSync(join(outDir, name), Buffer.from(data, "base64"));
-  console.log("  screenshot " + join(outDir, name));
+
+async function openTab(name, pixelRatio, before) {
+  const { targetId } = await call("Target.createTarget", { url: "about:blank" });
+  const { sessionId } = await call("Target.attachToTarget", { targetId, flatten: true });
+  const tab = {
+    name, targetId,
+    send: (method, params) => call(method, params, sessionId),
+    async evaluate(expression) {
+      const r = await this.send("Runtime.evaluate", { expression, returnByValue: true, awaitPromise: true });
+      if (r.exceptionDetails) throw new Error(r.exceptionDetails.text + " in " + expression);
+      return r.result.value;
+    },
+    async ratio(dpr, w = width, h = height) {
+      await this.send("Emulation.setDeviceMetricsOverride", { width: w, height: h, deviceScaleFactor: dpr, mobile: true });
+    },
+    async screenshot(file) {
+      const { data } = await this.send("Page.captureScreenshot", { format: "png" });
+      writeFileSync(join(outDir, file), Buffer.from(data, "base64"));
+      console.log("  screenshot " + join(outDir, file));
+    },
+    async waitFor(expression, what, ms = 60000) {
+      const until = Date.now() + ms;
+      while (Date.now() < until) {
+        if (await this.evaluate(expression).catch(() => false)) return true;
+        await sleep(200);
+      }
+      fail(`${name}: waited in vain for ${what}`);
+      return false;
+    },
+    async tap(x, y) {
+      await this.send("Input.dispatchTouchEvent", { type: "touchStart", touchPoints: [{ x, y }] });
+      await sleep(80);
+      await this.send("Input.dispatchTouchEvent", { type: "touchEnd", touchPoints: [] });
+    },
+  };
+  await tab.send("Runtime.enable");
+  await tab.send("Page.enable");
+  await tab.ratio(pixelRatio);
+  await tab.send("Emulation.setTouchEmulationEnabled", { enabled: true, maxTouchPoints: 5 });
+  if (before) await tab.send("Page.addScriptToEvaluateOnNewDocument", { source: before });
+  return tab;
 }
-async function waitFor(expression, what, ms = 60000) {
-  const until = Date.now() + ms;
-  while (Date.now() < until) {
-    if (await evaluate(expression).catch(() => false)) return true;
-    await sleep(200);
-  }
-  fail("waited in vain for " + what);
-  return false;
-}
-// Counts the page's animation frames (the game draws one per frame).
-const countFrames = "window.__frames = 0; (function tick() { window.__frames++; requestAnimationFrame(tick); })(); true";
-const profileHash = `(() => { try { const b = FS.readFile("/persist/dashers/Data/PlayerData.dat");
+const started = "typeof Module !== 'undefined' && Module.dashersStorage === 1 && !!Module.calledRun && document.getElementById('loading').hidden";
+const profileFile = "/persist/dashers/Data/PlayerData.dat";
+const profileHash = `(() => { try { const b = FS.readFile("${profileFile}");
   let h = 0; for (const x of b) h = (h * 31 + x) >>> 0; return b.length + ":" + h; } catch (e) { return ""; } })()`;
-
-await send("Runtime.enable");
-await send("Page.enable");
-await send("Emulation.setDeviceMetricsOverride", { width, height, deviceScaleFactor: pixelRatio, mobile: true });
-await send("Emulation.setTouchEmulationEnabled", { enabled: true, maxTouchPoints: 5 });
-const loadStart = Date.now();
-await send("Page.navigate", { url });
-await waitFor("typeof Module !== 'undefined' && Module.dashersStorage === 1 && !!Module.calledRun", "the game to start");
-console.log(`  started in ${((Date.now() - loadStart) / 1000).toFixed(1)} s`);
-await evaluate(countFrames);
-await sleep(3000);
-const canvas = await evaluate("[canvas.width, canvas.height, window.devicePixelRatio].join('x')");
-console.log("  canvas " + canvas + " (width x height x pixel ratio)");
-if (canvas !== `${width * pixelRatio}x${height * pixelRatio}x${pixelRatio}`) fail("the canvas does not fill the window at its pixel ratio");
-await screenshot("lobby.png");
-
-// The lobby's Play button (centred, at 79 % of the height in the layout), tapped.
-const play = { x: width / 2, y: Math.round(height * 0.794) };
-await send("Input.dispatchTouchEvent", { type: "touchStart", touchPoints: [play] });
-await sleep(100);
-await send("Input.dispatchTouchEvent", { type: "touchEnd", touchPoints: [] });
+const profileText = `(() => { try { return Array.from(FS.readFile("${profileFile}"), (c) => String.fromCharCode(c)).join(""); } catch (e) { return ""; } })()`;
+// What the browser's storage holds for the profile, read from IndexedDB itself.
+const storedHash = `new Promise((done) => { const q = indexedDB.open("/persist"); q.onerror = () => done("");
+  q.onsuccess = () => { const db = q.result; try { const g = db.transaction(["FILE_DATA"]).objectStore("FILE_DATA").get("${profileFile}");
+  g.onsuccess = () => { db.close(); const b = g.result && g.result.contents; if (!b) return done("");
+  let h = 0; for (const x of b) h = (h * 31 + x) >>> 0; done(b.length + ":" + h); }; g.onerror = () => done(""); }
+  catch (e) { db.close(); done(""); } }; })`;
 const analytics = `(() => { try { return FS.readFile("/persist/dashers/analytics.jsonl", { encoding: "utf8" }); } catch (e) { return ""; } })()`;
-if (await waitFor(analytics + '.includes("level_start")', "the match to start after tapping Play", 10000))
-  console.log("  Play tapped: the match started");
 
-// A finger down in the lower half, dragged around for four seconds.
-const t0 = Date.now();
-const framesBefore = await evaluate("window.__frames");
-await send("Input.dispatchTouchEvent", { type: "touchStart", touchPoints: [{ x: 195, y: 600 }] });
-for (let i = 1; i <= 80; ++i) {
-  const a = (i / 80) * Math.PI * 2;
-  await send("Input.dispatchTouchEvent", { type: "touchMove", touchPoints: [{ x: 195 + 90 * Math.sin(a), y: 600 - 90 * Math.cos(a) }] });
-  await sleep(50);
+// 1. The loading screen: one bar over every byte downloaded, on a slow line.
+// A phone's rule for sound, which a headless browser does not keep: an audio
+// context starts suspended and resumes only within a tap, a click or a key
+// (touchstart is not one).
+const phoneAudio = `(() => { const Real = window.AudioContext; if (!Real) return;
+  const resume = Real.prototype.resume;
+  Real.prototype.resume = function () { return navigator.userActivation.isActive ? resume.call(this) : Promise.reject(new DOMException("not allowed", "NotAllowedError")); };
+  window.AudioContext = function (...args) { const c = new Real(...args); c.suspend(); return c; };
+  window.AudioContext.prototype = Real.prototype; })();`;
+const a = await openTab("tab A", 1, phoneAudio + `window.__bar = []; new MutationObserver(() => {
+    const b = document.getElementById("bar"); if (b) window.__bar.push(parseFloat(b.style.width) || 0);
+  }).observe(document, { subtree: true, attributes: true, attributeFilter: ["style"] });`);
+await a.send("Network.enable");
+await a.send("Network.emulateNetworkConditions", { offline: false, latency: 40, downloadThroughput: 150 * 1024, uploadThroughput: 200 * 1024 });
+const loadStart = Date.now();
+await a.send("Page.navigate", { url });
+let shot = false;
+while (Date.now() - loadStart < 60000) {
+  const part = await a.evaluate("parseFloat(document.getElementById('bar') && document.getElementById('bar').style.width) || 0").catch(() => 0);
+  if (!shot && part >= 25 && part <= 85) {
+    await a.screenshot("loading.png");
+    shot = true;
+  }
+  if (part >= 100) break;
+  await sleep(100);
 }
-await screenshot("play.png");
-await send("Input.dispatchTouchEvent", { type: "touchEnd", touchPoints: [] });
-const frames = (await evaluate("window.__frames")) - framesBefore;
-const fps = frames / ((Date.now() - t0) / 1000);
-console.log(`  ${fps.toFixed(1)} frames per second while steering`);
-writeFileSync(join(outDir, "fps.txt"), fps.toFixed(1) + "\n");
+await a.send("Network.emulateNetworkConditions", { offline: false, latency: 0, downloadThroughput: -1, uploadThroughput: -1 });
+await a.waitFor(started, "the game to start");
+console.log(`  started in ${((Date.now() - loadStart) / 1000).toFixed(1)} s on a 150 KB/s line`);
+{
+  const bar = await a.evaluate("window.__bar");
+  const rising = bar.every((v, i) => i === 0 || v >= bar[i - 1]);
+  const middle = bar.filter((v) => v > 5 && v < 95).length;
+  check(shot && rising && bar[bar.length - 1] === 100 && middle >= 5,
+    `the loading bar rose through ${bar.length} steps (${middle} between 5 and 95 %) to 100 %`,
+    `the loading bar did not rise steadily to 100 % (${bar.length} steps, ${middle} in the middle, last ${bar[bar.length - 1]}, screenshot ${shot})`);
+}
 
-// Turning the phone: the canvas follows the new window size.
-await send("Emulation.setDeviceMetricsOverride", { width: height, height: width, deviceScaleFactor: pixelRatio, mobile: true });
-await sleep(1500);
-const turned = await evaluate("[canvas.width, canvas.height].join('x')");
-console.log("  turned: canvas " + turned);
-if (turned !== `${height * pixelRatio}x${width * pixelRatio}`) fail("the canvas did not follow the turn (" + turned + ")");
-await screenshot("turned.png");
-await send("Emulation.setDeviceMetricsOverride", { width, height, deviceScaleFactor: pixelRatio, mobile: true });
-await sleep(500);
+// 2. Without WebGL 2 the page says so in plain words.
+{
+  const tab = await openTab("no-webgl", 2, `(() => { const get = HTMLCanvasElement.prototype.getContext;
+    HTMLCanvasElement.prototype.getContext = function (kind, ...rest) { return kind === "webgl2" ? null : get.call(this, kind, ...rest); };
+    delete window.WebGL2RenderingContext; })()`);
+  await tab.send("Page.navigate", { url });
+  if (await tab.waitFor("!document.getElementById('message').hidden", "the no-WebGL 2 message", 20000)) {
+    const text = await tab.evaluate("document.getElementById('message-text').textContent");
+    check(/WebGL 2/.test(text) && /settings|update/.test(text), "without WebGL 2 the page says: " + text);
+    await tab.screenshot("no-webgl.png");
+  }
+  await call("Target.closeTarget", { targetId: tab.targetId });
+}
 
-// Leaving the page pauses the game, which saves the profile into the
-// browser's storage; a reload must find it.
-await evaluate("window.dispatchEvent(new Event('blur')); true");
+// 3. An installable web app: the manifest with its icons, the service worker
+// controlling the page, this build's files in its cache, kept for ever.
+{
+  const m = await a.send("Page.getAppManifest");
+  const manifest = JSON.parse(m.data || "{}");
+  const icons = (manifest.icons || []).map((i) => i.sizes).join(", ");
+  check(m.url.endsWith("manifest.webmanifest") && m.errors.length === 0 && /192x192/.test(icons) && /512x512/.test(icons),
+    `the manifest ${m.url} has icons ${icons}`, "the manifest is missing or has errors: " + JSON.stringify(m.errors));
+  await a.waitFor("navigator.serviceWorker.ready.then((r) => !!r.active && !!navigator.serviceWorker.controller)", "the service worker", 20000);
+  const cached = `caches.open("dashers").then((c) => c.keys()).then((k) => fetch("files.json").then((r) => r.json())
+    .then((l) => l.files.every((f) => k.some((r) => r.url.endsWith("/" + f.url)))))`;
+  if (await a.waitFor(cached, "the versioned files in the service worker's cache", 30000))
+    console.log("  ok: the service worker is registered, controls the page and holds this build's files");
+  const headers = await a.evaluate(`fetch("files.json").then((r) => r.json()).then((l) => fetch(l.files[1].url, { cache: "no-store" }))
+    .then((r) => r.headers.get("cache-control"))`);
+  check(/immutable/.test(headers || ""), "a versioned file is sent with " + headers);
+  const favicon = await a.evaluate(`fetch("favicon.ico").then((r) => r.status)`);
+  check(favicon === 200, "favicon.ico is there");
+}
+
+// 4. The lobby at ratio 1 and at ratio 3; the sound starts with the first tap.
+await a.evaluate("window.__frames = 0; (function tick() { window.__frames++; requestAnimationFrame(tick); })(); true");
 await sleep(1500);
-const saved = await evaluate(profileHash);
-if (!saved) fail("no profile saved at the pause");
-await evaluate("window.__beforeReload = true");
-await send("Page.reload");
-await waitFor("!window.__beforeReload && typeof Module !== 'undefined' && Module.dashersStorage === 1 && !!Module.calledRun",
-  "the reloaded game to start");
-const kept = await evaluate(profileHash);
-console.log(`  profile before the reload ${saved || "(none)"}, after ${kept || "(none)"}`);
-if (saved && kept !== saved) fail("the profile did not survive the reload");
+await a.screenshot("lobby-1.png");
+const audioState = "Module.SDL2 && Module.SDL2.audioContext ? Module.SDL2.audioContext.state : 'none'";
+{
+  const before = await a.evaluate(audioState);
+  await a.tap(width / 2, Math.round(height * 0.42));  // the field between the level and the tower: no button there
+  await a.waitFor(`(${audioState}) === "running"`, "the sound to start after a tap", 5000);
+  const after = await a.evaluate(audioState);
+  check(before === "suspended" && after === "running", `the audio context was ${before} before the first tap, ${after} after`);
+}
+await a.ratio(3);
+await sleep(2500);
+{
+  const canvas = await a.evaluate("[canvas.width, canvas.height, window.devicePixelRatio].join('x')");
+  check(canvas === `${width * 3}x${height * 3}x3`, "at ratio 3 the canvas is " + canvas + " (the interface at full size)");
+  await a.screenshot("lobby-3.png");
+  figures.push("lobby world scale at ratio 3: " + (await a.evaluate("Module._dashers_world_scale()")).toFixed(2));
+}
+await a.ratio(1);
 await sleep(1000);
-await screenshot("reloaded.png");
+
+// 5. The name field is a real text box: tapped, it takes the focus (a phone's
+// keyboard opens); typed text and hardware keys reach the game.
+{
+  const box = await a.evaluate(`(() => { const r = document.getElementById("name-entry").getBoundingClientRect();
+    return [r.left, r.top, r.width, r.height]; })()`);
+  check(box[2] > 100 && box[3] > 20 && box[1] > height * 0.45 && box[1] < height * 0.8,
+    `the text box stands over the name field at ${box.map(Math.round).join(", ")}`);
+  await a.tap(box[0] + box[2] / 2, box[1] + box[3] / 2);
+  await a.waitFor("document.activeElement && document.activeElement.id === 'name-entry'", "the text box to take the focus", 3000);
+  await a.evaluate("document.getElementById('name-entry').select(); true");
+  await a.send("Input.insertText", { text: "Smo" });  // as a phone's keyboard types
+  for (const key of ["k", "y"]) {  // a hardware keyboard
+    await a.send("Input.dispatchKeyEvent", { type: "keyDown", key, text: key, unmodifiedText: key });
+    await a.send("Input.dispatchKeyEvent", { type: "keyUp", key });
+  }
+  await sleep(300);
+  await a.send("Input.dispatchKeyEvent", { type: "keyDown", key: "Enter", code: "Enter", windowsVirtualKeyCode: 13 });
+  await a.send("Input.dispatchKeyEvent", { type: "keyUp", key: "Enter", code: "Enter", windowsVirtualKeyCode: 13 });
+  await sleep(500);
+  await a.screenshot("named.png");
+  // The pause saves it; the name is in the saved profile.
+  await a.evaluate("window.dispatchEvent(new Event('blur')); true");
+  await sleep(300);
+  await a.evaluate("window.dispatchEvent(new Event('focus')); true");
+  const text = await a.evaluate(profileText);
+  check(text.includes("Smoky") && !text.includes("SmokySmoky"), "the name typed into the text box, Smoky, is the profile's",
+    "the profile does not hold the typed name Smoky");
+}
+
+// 6. The frame cost in a match at ratio 1 and at ratio 3, in the same run.
+async function frameCost(dpr, settle) {
+  await a.ratio(dpr);
+  const until = Date.now() + settle + 4000;
+  await a.send("Input.dispatchTouchEvent", { type: "touchStart", touchPoints: [{ x: 195, y: 600 }] });
+  let f0 = 0, t0 = 0;
+  for (let i = 0; Date.now() < until; ++i) {
+    if (!t0 && Date.now() >= until - 4000) {
+      f0 = await a.evaluate("window.__frames");
+      t0 = Date.now();
+    }
+    const angle = (i / 40) * Math.PI * 2;
+    await a.send("Input.dispatchTouchEvent", { type: "touchMove", touchPoints: [{ x: 195 + 90 * Math.sin(angle), y: 600 - 90 * Math.cos(angle) }] });
+    await sleep(50);
+  }
+  const frames = (await a.evaluate("window.__frames")) - f0;
+  const ms = (Date.now() - t0) / Math.max(1, frames);
+  await a.screenshot(`play-${dpr}.png`);
+  await a.send("Input.dispatchTouchEvent", { type: "touchEnd", touchPoints: [] });
+  const scale = await a.evaluate("Module._dashers_world_scale()");
+  const line = `ratio ${dpr}: ${ms.toFixed(1)} ms a frame (${(1000 / ms).toFixed(1)} fps), world drawn at ${scale.toFixed(2)} of the canvas`;
+  console.log("  " + line);
+  figures.push(line);
+  return ms;
+}
+{
+  await a.tap(width / 2, Math.round(height * 0.794));  // Play
+  if (await a.waitFor(analytics + '.includes("level_start")', "the match to start after tapping Play", 10000))
+    console.log("  Play tapped: the match started");
+  const one = await frameCost(1, 3000);
+  const three = await frameCost(3, 6000);
+  const line = `the frame at ratio 3 costs ${(three / one).toFixed(2)} x the frame at ratio 1 (at most 1.3)`;
+  figures.push(line);
+  check(three <= one * 1.3, line);
+  await a.ratio(1);
+}
+
+// 7. Turning the phone: the canvas follows the new window size.
+{
+  await a.ratio(2, height, width);
+  await sleep(1500);
+  const turned = await a.evaluate("[canvas.width, canvas.height].join('x')");
+  check(turned === `${height * 2}x${width * 2}`, "turned: the canvas is " + turned);
+  await a.screenshot("turned.png");
+  await a.ratio(1);
+  await sleep(500);
+}
+
+// 8. Every save is in the browser's storage at once: a pause followed at once
+// by a reload keeps it, and so does a save after the site's data was cleared
+// while the page was open.
+async function reloadKeeps(tab, what) {
+  const saved = await tab.evaluate(profileHash);
+  await tab.evaluate("window.__beforeReload = true");
+  await tab.send("Page.reload");
+  await tab.waitFor("!window.__beforeReload && " + started, "the reloaded game to start");
+  const kept = await tab.evaluate(profileHash);
+  check(saved && kept === saved, `${what}: the profile ${saved} is the one read in after the reload`,
+    `${what}: the profile before the reload was ${saved || "(none)"}, after it ${kept || "(none)"}`);
+}
+{
+  await a.evaluate("window.dispatchEvent(new Event('blur')); true");
+  await reloadKeeps(a, "a pause followed at once by a reload");
+  await a.send("Storage.clearDataForOrigin", { origin, storageTypes: "indexeddb" });
+  await sleep(500);
+  check((await a.evaluate(storedHash)) === "", "the site's data was cleared under the open page");
+  await a.evaluate("window.dispatchEvent(new Event('blur')); true");
+  await a.waitFor(storedHash + ".then((h) => h !== '')", "a save after the clear to reach the storage", 5000);
+  await reloadKeeps(a, "a save after clearing the site's data");
+}
+
+// 9. A win followed at once by a reload keeps the level and the balance: the
+// autopilot plays (the page passes ?args= to the game) until it wins.
+{
+  await a.send("Page.navigate", { url: url + "?args=--autoplay+--seed+3" });
+  await a.waitFor(started, "the game with the autopilot to start");
+  const before = await a.evaluate(profileHash);
+  const won = `${analytics}.split("\\n").some((l) => l.includes("level_finish") && /"result": *"win"/.test(l))`;
+  if (await a.waitFor(won, "the autopilot to win a match", 180000)) {
+    const atWin = await a.evaluate(profileHash);
+    check(atWin !== before, "the win was saved at once (the profile changed at the result)",
+      "the profile did not change at the win: nothing saved at the result");
+    await a.send("Page.navigate", { url });  // at once: no blur, no pause
+    await a.waitFor(started, "the game to start again after the win");
+    const kept = await a.evaluate(profileHash);
+    check(kept === atWin, `a win followed at once by a reload keeps the level and the balance (${kept})`,
+      `after the win the profile was ${atWin}, after the reload ${kept}`);
+  }
+}
+
+// 10. Two tabs: the second says the game is open in another tab and offers to
+// take over; once it has, the first stops saving (progress never goes back).
+const b = await openTab("tab B", 1);
+{
+  await b.send("Page.navigate", { url });
+  if (await b.waitFor("!document.getElementById('elsewhere').hidden", "tab B to say the game is open in another tab", 30000)) {
+    await b.screenshot("elsewhere.png");
+    check(!(await b.evaluate("!!Module.calledRun && Module.dashersStorage === 1")), "tab B waits while tab A plays");
+  }
+  await b.evaluate("document.getElementById('take-over').click(); true");
+  await b.waitFor(started, "tab B to start after taking over");
+  await a.waitFor("!document.getElementById('elsewhere').hidden", "tab A to say it was taken over", 10000);
+  const stored = await b.evaluate(storedHash);
+  // Tab A changes its (now stale) profile and pauses: nothing reaches the storage.
+  await a.evaluate(`window.dispatchEvent(new Event("focus")); Module._dashers_text_focus();
+    Module.ccall("dashers_text_changed", null, ["string"], ["Stale"]); Module._dashers_text_finish(0);
+    window.dispatchEvent(new Event("blur")); true`);
+  await sleep(1500);
+  const staleSaved = (await a.evaluate(profileText)).includes("Stale");
+  const after = await b.evaluate(storedHash);
+  check(staleSaved && after === stored, "tab A saved its stale profile only in its own memory; the storage kept tab B's",
+    `tab A's stale save reached the storage (${stored} became ${after}; saved in A: ${staleSaved})`);
+  await call("Target.closeTarget", { targetId: a.targetId });
+}
+
+// 11. With the network off, a reload starts from the service worker's cache
+// and reaches the lobby.
+{
+  server.kill();
+  await new Promise((r) => server.once("exit", r));
+  const refused = await b.evaluate(`fetch("${origin}/files.json?probe", { cache: "no-store" }).then(() => false, () => true)`);
+  await b.evaluate("window.__beforeReload = true");
+  await b.send("Page.reload");
+  if (await b.waitFor("!window.__beforeReload && " + started, "the game to start with the server gone", 60000)) {
+    check(refused, "with the server gone the page reloaded from the cache and reached the lobby");
+    await sleep(1500);
+    await b.screenshot("offline.png");
+  }
+}
 
 writeFileSync(join(outDir, "console.txt"), consoleLines.join("\n") + "\n");
 const errors = consoleLines.filter((l) => /exception|abort|error/i.test(l));
 if (errors.length) fail("the page reported:\n  " + errors.join("\n  "));
-console.log(failed ? "Smoke test failed" : "Smoke test passed");
 await finish();

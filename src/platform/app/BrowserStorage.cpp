@@ -6,6 +6,7 @@
 #include <emscripten.h>
 #endif
 
+#include "platform/app/DataFile.h"
 #include "platform/log/Log.h"
 
 namespace Platform {
@@ -19,7 +20,7 @@ constexpr const char* kRoot = "/persist";
 bool InPage() {
   // JavaScript inside: the C++ formatter would break its operators.
   // clang-format off
-  static const bool page = EM_ASM_INT({ return typeof window !== "undefined" && typeof indexedDB !== "undefined"; }) != 0;
+  static const bool page = EM_ASM_INT({ return typeof window !== "undefined" && typeof indexedDB !== "undefined" && !!Module.dashersStore; }) != 0;
   // clang-format on
   return page;
 }
@@ -29,8 +30,9 @@ std::function<int()>& Pending() {
   return start;
 }
 
-// Browser frames until the read-in has answered; then the game starts in
-// place of this loop.
+// Browser frames until the read-in has answered (another tab may hold the
+// game until this one takes it over); then the game starts in place of this
+// loop.
 void WaitForStorage() {
   const int state = EM_ASM_INT({ return Module.dashersStorage | 0; });
   if (state == 0) return;
@@ -46,45 +48,41 @@ const char* BrowserStorage::Root() { return InPage() ? kRoot : ""; }
 int BrowserStorage::Open(std::function<int()> start) {
   if (!InPage()) return start();
   Pending() = std::move(start);
-  // JavaScript inside: the C++ formatter would break its operators.
-  // clang-format off
-  EM_ASM(
-      {
-        var root = UTF8ToString($0);
-        Module.dashersStorage = 0;
-        try {
-          FS.mkdir(root);
-          FS.mount(IDBFS, {}, root);
-        } catch (e) {
-          Module.dashersStorage = 2;
-          return;
-        }
-        FS.syncfs(true, function(err) { Module.dashersStorage = err ? 2 : 1; });
-      },
-      kRoot);
-  // clang-format on
+  EM_ASM({ Module.dashersStore.open(); });
   emscripten_set_main_loop(&WaitForStorage, 0, 1);
   return 0;
 }
 
+bool BrowserStorage::Save(const std::string& path, std::span<const std::uint8_t> bytes) {
+  DataFile::WriteAtomically(path, bytes);
+  if (!InPage()) return true;
+  return EM_ASM_INT({ return Module.dashersStore.save(UTF8ToString($0)) ? 1 : 0; }, path.c_str()) != 0;
+}
+
+bool BrowserStorage::durable() {
+  if (!InPage()) return true;
+  return EM_ASM_INT({ return Module.dashersStore.owner && Module.dashersStore.opened ? 1 : 0; }) != 0;
+}
+
 void BrowserStorage::Flush() {
-  if (!InPage()) return;
-  // JavaScript inside: the C++ formatter would break its operators.
-  // clang-format off
-  EM_ASM({
-    FS.syncfs(false, function(err) {
-      if (err) console.warn("BrowserStorage:: Could not write the saved data: " + err);
-    });
-  });
-  // clang-format on
+  if (InPage()) EM_ASM({ Module.dashersStore.flush(); });
 }
 
 #else
 
 const char* BrowserStorage::Root() { return ""; }
 int BrowserStorage::Open(std::function<int()> start) { return start(); }
+bool BrowserStorage::Save(const std::string& path, std::span<const std::uint8_t> bytes) {
+  DataFile::WriteAtomically(path, bytes);
+  return true;
+}
+bool BrowserStorage::durable() { return true; }
 void BrowserStorage::Flush() {}
 
 #endif
+
+std::vector<std::uint8_t> BrowserStorage::Load(const std::string& path, std::size_t maxBytes) {
+  return DataFile::ReadAll(path, maxBytes);
+}
 
 }  // namespace Platform

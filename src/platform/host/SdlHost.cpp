@@ -21,6 +21,7 @@
 
 #include "platform/app/Application.h"
 #include "platform/app/BrowserStorage.h"
+#include "platform/app/Haptics.h"
 #include "platform/app/Input.h"
 #include "platform/app/Screen.h"
 #include "platform/audio/Audio.h"
@@ -32,6 +33,9 @@
 #include "platform/render/Screenshot.h"
 #include "platform/render/gl/GlRenderBackend.h"
 #include "platform/render/gl/GlShaders.h"
+#include "platform/ui/InputField.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/TextEntry.h"
 
 namespace Platform {
 namespace {
@@ -120,6 +124,12 @@ SdlHost::SdlHost(Engine& engine, const SdlHostOptions& options) : _engine(engine
   if (!_ok) {
     Log::Error("SdlHost:: " + _error);
     Shutdown();
+#ifdef __EMSCRIPTEN__
+    // The page says so in plain words rather than showing a black canvas.
+    EM_ASM({
+      if (Module.dashersNoGraphics) Module.dashersNoGraphics();
+    });
+#endif
   }
 }
 
@@ -208,6 +218,7 @@ bool SdlHost::Init(const SdlHostOptions& o) {
   SDL_StartTextInput();
   // Pictures taken in a hidden window need no sound.
   if (!o.hidden) _audio = Audio::OpenDevice();
+  Haptics::SetPulseHandler([this] { Pulse(); });
 #ifdef __EMSCRIPTEN__
   // A hidden page gets no more frames, so its pause cannot wait for the next
   // event pump: the page calls in at once (profile saved, storage written).
@@ -228,7 +239,12 @@ bool SdlHost::Init(const SdlHostOptions& o) {
 void SdlHost::Shutdown() {
 #ifdef __EMSCRIPTEN__
   if (g_pageHost == this) g_pageHost = nullptr;
+  if (_window)
+    EM_ASM({
+      if (Module.dashersText) Module.dashersText.place(0, 0, 0, 0, 0);
+    });
 #endif
+  Haptics::SetPulseHandler(nullptr);
   if (_controller) SDL_GameControllerClose(_controller);
   _controller = nullptr;
   Input::SetStick(Vector2(0.f));
@@ -255,7 +271,51 @@ void SdlHost::Shutdown() {
 void SdlHost::UpdateScreenSize() {
   SDL_GetWindowSize(_window, &_windowWidth, &_windowHeight);
   SDL_GL_GetDrawableSize(_window, &_drawWidth, &_drawHeight);
-  if (_drawWidth > 0 && _drawHeight > 0) Screen::SetSize(_drawWidth, _drawHeight);
+  if (_drawWidth <= 0 || _drawHeight <= 0) return;
+  Screen::SetSize(_drawWidth, _drawHeight);
+#ifdef __EMSCRIPTEN__
+  const float ratio = _windowWidth > 0 ? static_cast<float>(_drawWidth) / static_cast<float>(_windowWidth) : 1.f;
+  _resolution.SetScreen(_windowWidth, _windowHeight, ratio);
+  // The CSS safe-area insets (a notch, a home bar), in window points: top,
+  // right, bottom, left.
+  double in[4] = {};
+  for (int i = 0; i < 4; ++i)
+    in[i] = EM_ASM_DOUBLE({ return Module.dashersSafeArea ? Module.dashersSafeArea()[$0] : 0; }, i);
+  Screen::SetSafeAreaInsets(static_cast<float>(in[0]) * ratio, static_cast<float>(in[1]) * ratio,
+                            static_cast<float>(in[2]) * ratio, static_cast<float>(in[3]) * ratio);
+#endif
+}
+
+void SdlHost::Pulse() {
+#ifdef __EMSCRIPTEN__
+  EM_ASM({
+    if (Module.dashersVibrate) Module.dashersVibrate(40);
+  });
+#else
+  if (_controller) SDL_GameControllerRumble(_controller, 0x8000, 0x8000, 60);
+#endif
+}
+
+void SdlHost::SyncPageTextBox() {
+#ifdef __EMSCRIPTEN__
+  InputField* field = TextEntry::field();
+  Rect r{0.f, 0.f, 0.f, 0.f};
+  if (field)
+    r = TextEntry::PageRect(field->gameObject().GetComponent<RectTransform>()->WorldRect(), _drawWidth, _drawHeight);
+  if (r.x != _boxRect.x || r.y != _boxRect.y || r.width != _boxRect.width || r.height != _boxRect.height) {
+    _boxRect = r;
+    EM_ASM({ Module.dashersText.place($0, $1, $2, $3, $4); }, r.x, r.y, r.width, r.height,
+           field ? field->characterLimit() : 0);
+  }
+  if (field && field->text() != _boxText) {
+    _boxText = field->text();
+    EM_ASM({ Module.dashersText.set(UTF8ToString($0)); }, _boxText.c_str());
+  }
+  const bool editing = field && field->isFocused();
+  // A tap elsewhere in the game ended the edit: the box lets the keyboard go.
+  if (_boxEditing && !editing) EM_ASM({ Module.dashersText.release(); });
+  _boxEditing = editing;
+#endif
 }
 
 void SdlHost::SetFocused(bool focused) {
@@ -400,7 +460,12 @@ bool SdlHost::RunFrame(float dt) {
   ImGui_ImplOpenGL3_NewFrame();
   ImGui_ImplSDL2_NewFrame();
   ImGui::NewFrame();
+#ifdef __EMSCRIPTEN__
+  _resolution.AddFrame(dt);
+  if (_render) _render->SetResolutionScale(_resolution.scale());
+#endif
   _engine.Frame(dt);
+  SyncPageTextBox();
   ImGui::Render();
   ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
   if (_capture) {
@@ -447,6 +512,16 @@ void SdlHost::Run() {
 
 extern "C" EMSCRIPTEN_KEEPALIVE void dashers_page_hidden() {
   if (g_pageHost) g_pageHost->OnPageHidden();
+}
+
+// The page's text box over the name field.
+extern "C" EMSCRIPTEN_KEEPALIVE void dashers_text_focus() { TextEntry::Focus(); }
+extern "C" EMSCRIPTEN_KEEPALIVE void dashers_text_changed(const char* text) { TextEntry::Replace(text ? text : ""); }
+extern "C" EMSCRIPTEN_KEEPALIVE void dashers_text_finish(int cancel) { TextEntry::Finish(cancel != 0); }
+
+// The part of the full size the world was last drawn at (the smoke test reads it).
+extern "C" EMSCRIPTEN_KEEPALIVE float dashers_world_scale() {
+  return g_pageHost && g_pageHost->render() ? g_pageHost->render()->resolutionScale() : 1.f;
 }
 #else
 void SdlHost::Run() {

@@ -5,6 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/Rect.h"
+#include "platform/render/ResolutionScale.h"
+
 struct SDL_Window;
 struct _SDL_GameController;
 union SDL_Event;
@@ -77,6 +80,8 @@ class SdlHost {
   void Close();
   int FingerPointer(std::int64_t fingerId, bool create);
   void ReleaseFinger(std::int64_t fingerId);
+  void Pulse();            // the haptics pulse: a controller's rumble, a phone's motor
+  void SyncPageTextBox();  // the page's text box over the name field
 
   Engine& _engine;
   SDL_Window* _window = nullptr;
@@ -99,6 +104,10 @@ class SdlHost {
   std::vector<std::uint8_t> _captured;
   int _capturedWidth = 0, _capturedHeight = 0;
   std::uint64_t _lastCounter = 0;
+  ResolutionScale _resolution;  // the world's picture, in a page
+  Rect _boxRect{0.f, 0.f, 0.f, 0.f};
+  std::string _boxText;
+  bool _boxEditing = false;
 };
 
 }  // namespace Platform

@@ -58,6 +58,8 @@ class RenderQueue {
 // Everything a backend needs for one picture.
 struct RenderFrame {
   int width = 0, height = 0;  // pixels
+  // The world is drawn at this part of the full size and stretched to it.
+  float resolutionScale = 1.f;
   bool hasCamera = false;
   glm::mat4 view{1.f}, projection{1.f}, viewProjection{1.f}, inverseViewProjection{1.f};
   Vector3 cameraPosition{0.f};

@@ -139,6 +139,7 @@ void RenderService::Draw() {
   RenderFrame frame;
   frame.width = Screen::width();
   frame.height = Screen::height();
+  frame.resolutionScale = _resolutionScale;
   frame.time = Time::time();
   frame.lightDirection = RenderSettings::lightDirection();
   frame.lightColor = RenderSettings::lightColor();

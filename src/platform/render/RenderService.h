@@ -33,6 +33,10 @@ class RenderService final : public EngineService {
   void Render() override;
 
   RenderBackend& backend() { return *_backend; }
+  // The part of the screen's size the world is drawn at (the host's
+  // resolution scale); the interface stays at full size.
+  void SetResolutionScale(float scale) { _resolutionScale = scale; }
+  float resolutionScale() const { return _resolutionScale; }
   static RenderService* Instance();
 
   // Of the last frame.
@@ -59,6 +63,7 @@ class RenderService final : public EngineService {
   std::shared_ptr<Material> _shadowMaterial;
   std::shared_ptr<Mesh> _shadowMesh;
   int _visibleCount = 0;
+  float _resolutionScale = 1.f;
   std::size_t _groupedDraws = 0;  // group members drawn at the last cull, all places
   RenderService* _previous = nullptr;
 };

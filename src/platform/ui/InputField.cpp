@@ -3,6 +3,7 @@
 #include "platform/app/Input.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/TextEntry.h"
 
 namespace Platform {
 namespace {
@@ -97,6 +98,22 @@ void InputField::DeactivateInputField() {
   Fire(onEndEdit);
 }
 
+void InputField::CancelEdit() {
+  if (!_focused) return;
+  _cancelled = true;
+  DeactivateInputField();
+}
+
+void InputField::ReplaceWhileEditing(std::string_view text) {
+  if (!_focused) return;
+  const bool changed = Assign(text);
+  _caret = static_cast<int>(_text.size());
+  if (changed)
+    Changed();
+  else
+    UpdateDisplay();
+}
+
 void InputField::OnPointerDown(PointerEventData& eventData) {
   Selectable::OnPointerDown(eventData);
   ActivateInputField();
@@ -135,8 +152,7 @@ void InputField::OnUpdateSelected() {
   if (Input::GetKeyDown(Key::End)) _caret = static_cast<int>(_text.size());
   UpdateDisplay();
   if (Input::GetKeyDown(Key::Escape)) {
-    _cancelled = true;
-    DeactivateInputField();
+    CancelEdit();
   } else if (Input::GetKeyDown(Key::Enter)) {
     DeactivateInputField();
   }
@@ -183,6 +199,7 @@ void InputField::UpdateDisplay() {
 
 void InputField::OnEnable() {
   Selectable::OnEnable();
+  TextEntry::Add(this);
   UpdateDisplay();
 }
 
@@ -192,6 +209,7 @@ void InputField::OnDisable() {
   _focused = false;
   _cancelled = false;
   UpdateDisplay();
+  TextEntry::Remove(this);
   Selectable::OnDisable();
 }
 

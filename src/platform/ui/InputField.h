@@ -40,6 +40,11 @@ class InputField : public Selectable, public IUpdateSelectedHandler {
   int caretPosition() const { return _caret; }
   void ActivateInputField();
   void DeactivateInputField();
+  // Ends the edit as Escape does: the text it began with comes back.
+  void CancelEdit();
+  // The whole text from a host's text box during the edit (cut to the
+  // limit, caret at the end; fires onValueChanged when it changes).
+  void ReplaceWhileEditing(std::string_view text);
 
   void OnPointerDown(PointerEventData& eventData) override;
   void OnSelect() override;

@@ -80,6 +80,9 @@ struct GlRenderBackend::Impl {
   std::vector<MeshVertex> staging;
   int frame = 0;
   int width = 0, height = 0;
+  // The world's smaller picture when it is drawn below the full size.
+  GLuint worldFbo = 0, worldColor = 0, worldDepth = 0;
+  int worldWidth = 0, worldHeight = 0;
   int patternColorId = ShaderProperty::PropertyToID("_PatternColor");
   int patternScaleId = ShaderProperty::PropertyToID("_PatternScale");
   int topId = ShaderProperty::PropertyToID("_TopColor");
@@ -183,6 +186,43 @@ struct GlRenderBackend::Impl {
     GLuint buffers[] = {frameUbo, bendUbo, instanceVbo};
     gl.DeleteBuffers(3, buffers);
     gl.DeleteVertexArrays(1, &emptyVao);
+    ReleaseWorldTarget();
+  }
+
+  void ReleaseWorldTarget() {
+    if (worldFbo) gl.DeleteFramebuffers(1, &worldFbo);
+    GLuint rb[] = {worldColor, worldDepth};
+    if (worldColor) gl.DeleteRenderbuffers(2, rb);
+    worldFbo = worldColor = worldDepth = 0;
+    worldWidth = worldHeight = 0;
+  }
+
+  // Binds a w x h target for the world (made again only when the size
+  // changes); false when the driver refuses it, and the world is drawn full size.
+  bool BindWorldTarget(int w, int h) {
+    if (worldFbo && (w != worldWidth || h != worldHeight)) ReleaseWorldTarget();
+    if (!worldFbo) {
+      gl.GenFramebuffers(1, &worldFbo);
+      gl.GenRenderbuffers(1, &worldColor);
+      gl.GenRenderbuffers(1, &worldDepth);
+      gl.BindRenderbuffer(GL_RENDERBUFFER, worldColor);
+      gl.RenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, w, h);
+      gl.BindRenderbuffer(GL_RENDERBUFFER, worldDepth);
+      gl.RenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, w, h);
+      gl.BindRenderbuffer(GL_RENDERBUFFER, 0);
+      gl.BindFramebuffer(GL_FRAMEBUFFER, worldFbo);
+      gl.FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, worldColor);
+      gl.FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, worldDepth);
+      worldWidth = w;
+      worldHeight = h;
+      if (gl.CheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+        gl.BindFramebuffer(GL_FRAMEBUFFER, 0);
+        ReleaseWorldTarget();
+        return false;
+      }
+    }
+    gl.BindFramebuffer(GL_FRAMEBUFFER, worldFbo);
+    return true;
   }
 
   void Release(GpuMesh& m) {
@@ -358,7 +398,32 @@ void GlRenderBackend::Draw(const RenderFrame& f) {
   s.height = f.height;
   _drawCalls = 0;
   _instances = 0;
-  gl.Viewport(0, 0, f.width, f.height);
+  int w = f.width, h = f.height;
+  if (f.resolutionScale < 1.f && f.resolutionScale > 0.f) {
+    w = std::max(1, static_cast<int>(static_cast<float>(f.width) * f.resolutionScale + 0.5f));
+    h = std::max(1, static_cast<int>(static_cast<float>(f.height) * f.resolutionScale + 0.5f));
+  }
+  const bool scaled = (w != f.width || h != f.height) && s.BindWorldTarget(w, h);
+  if (!scaled) {
+    w = f.width;
+    h = f.height;
+    if (s.worldFbo) s.ReleaseWorldTarget();
+  }
+  DrawWorld(f, w, h);
+  if (scaled) {
+    // Stretched onto the screen; the interface is drawn over it at full size.
+    gl.BindFramebuffer(GL_READ_FRAMEBUFFER, s.worldFbo);
+    gl.BindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    gl.BlitFramebuffer(0, 0, w, h, 0, 0, f.width, f.height, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+    gl.BindFramebuffer(GL_FRAMEBUFFER, 0);
+    gl.Viewport(0, 0, f.width, f.height);
+  }
+}
+
+void GlRenderBackend::DrawWorld(const RenderFrame& f, int width, int height) {
+  Impl& s = *_impl;
+  Gl::Api& gl = s.gl;
+  gl.Viewport(0, 0, width, height);
   gl.DepthMask(GL_TRUE);
   gl.Disable(GL_SCISSOR_TEST);
   const Color clear = f.hasCamera && f.fog ? f.fogColor : f.clearColor;

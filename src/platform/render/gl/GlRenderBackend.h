@@ -27,6 +27,7 @@ class GlRenderBackend final : public RenderBackend {
 
  private:
   explicit GlRenderBackend(std::unique_ptr<Impl> impl);
+  void DrawWorld(const RenderFrame& frame, int width, int height);
   std::unique_ptr<Impl> _impl;
 };
 
