@@ -262,6 +262,18 @@ Module.dashersText = (function () {
   };
 })();
 
+// The canvas's pixels a point: the screen's own, but never more than about
+// 0.7 million pixels in all. Beyond that the browser's own work on each
+// frame (the canvas handed to the page, composited, the interface drawn over
+// it) outgrows the game's; the interface is drawn at this ratio, the world
+// at a scale of its own below it (the game's resolution scale).
+Module.dashersMaxPixels = 700000;
+Module.dashersPixelRatio = function () {
+  var ratio = (typeof devicePixelRatio == "number" && devicePixelRatio) || 1;
+  var points = Math.max(1, window.innerWidth * window.innerHeight);
+  return Math.max(1, Math.min(ratio, Math.sqrt(Module.dashersMaxPixels / points)));
+};
+
 // A medium pulse of the vibration motor, where there is one.
 Module.dashersVibrate = function (ms) {
   if (navigator.vibrate) navigator.vibrate(ms);

@@ -175,7 +175,7 @@ const analytics = `(() => { try { return FS.readFile("/persist/dashers/analytics
 // (touchstart is not one).
 const phoneAudio = `(() => { const Real = window.AudioContext; if (!Real) return;
   const resume = Real.prototype.resume;
-  Real.prototype.resume = function () { return navigator.userActivation.isActive ? resume.call(this) : Promise.reject(new DOMException("not allowed", "NotAllowedError")); };
+  Real.prototype.resume = function () { return navigator.userActivation.isActive ? resume.call(this) : new Promise(() => {}); };
   window.AudioContext = function (...args) { const c = new Real(...args); c.suspend(); return c; };
   window.AudioContext.prototype = Real.prototype; })();`;
 const a = await openTab("tab A", 1, phoneAudio + `window.__bar = []; new MutationObserver(() => {
@@ -256,8 +256,11 @@ const audioState = "Module.SDL2 && Module.SDL2.audioContext ? Module.SDL2.audioC
 await a.ratio(3);
 await sleep(2500);
 {
-  const canvas = await a.evaluate("[canvas.width, canvas.height, window.devicePixelRatio].join('x')");
-  check(canvas === `${width * 3}x${height * 3}x3`, "at ratio 3 the canvas is " + canvas + " (the interface at full size)");
+  // The canvas follows the new ratio up to the cap on its pixels.
+  const [cw, ch, capped] = await a.evaluate("[canvas.width, canvas.height, Module.dashersPixelRatio()]");
+  check(capped > 1 && capped < 3 && Math.abs(cw - width * capped) <= 1 && Math.abs(ch - height * capped) <= 1,
+    `at ratio 3 the canvas is ${cw}x${ch}, ${capped.toFixed(2)} pixels a point (the cap on its size)`);
+  figures.push(`canvas at ratio 3: ${cw}x${ch} (${capped.toFixed(2)} pixels a point, the cap of ${await a.evaluate("Module.dashersMaxPixels")} pixels)`);
   await a.screenshot("lobby-3.png");
   figures.push("lobby world scale at ratio 3: " + (await a.evaluate("Module._dashers_world_scale()")).toFixed(2));
 }
@@ -334,8 +337,8 @@ async function frameCost(dpr, settle) {
 {
   await a.ratio(2, height, width);
   await sleep(1500);
-  const turned = await a.evaluate("[canvas.width, canvas.height].join('x')");
-  check(turned === `${height * 2}x${width * 2}`, "turned: the canvas is " + turned);
+  const [tw, th, r] = await a.evaluate("[canvas.width, canvas.height, Module.dashersPixelRatio()]");
+  check(tw > th && Math.abs(tw - height * r) <= 1 && Math.abs(th - width * r) <= 1, `turned: the canvas is ${tw}x${th}`);
   await a.screenshot("turned.png");
   await a.ratio(1);
   await sleep(500);
@@ -364,8 +367,9 @@ async function reloadKeeps(tab, what) {
   await reloadKeeps(a, "a save after clearing the site's data");
 }
 
-// 9. A win followed at once by a reload keeps the level and the balance: the
-// autopilot plays (the page passes ?args= to the game) until it wins.
+// 9. A win followed at once by a reload keeps the level and the balance, with
+// no save on leaving to help: the autopilot plays (the page passes ?args= to
+// the game) until it wins.
 {
   await a.send("Page.navigate", { url: url + "?args=--autoplay+--seed+3" });
   await a.waitFor(started, "the game with the autopilot to start");
@@ -375,7 +379,11 @@ async function reloadKeeps(tab, what) {
     const atWin = await a.evaluate(profileHash);
     check(atWin !== before, "the win was saved at once (the profile changed at the result)",
       "the profile did not change at the win: nothing saved at the result");
-    await a.send("Page.navigate", { url });  // at once: no blur, no pause
+    // At once, and without the page's own leaving: the tab's renderer is
+    // killed (no pause, no hiding, no unload), then the page is opened again.
+    await a.send("Page.crash").catch(() => {});
+    await sleep(300);
+    await a.send("Page.navigate", { url });
     await a.waitFor(started, "the game to start again after the win");
     const kept = await a.evaluate(profileHash);
     check(kept === atWin, `a win followed at once by a reload keeps the level and the balance (${kept})`,
@@ -396,6 +404,8 @@ const b = await openTab("tab B", 1);
   await b.waitFor(started, "tab B to start after taking over");
   await a.waitFor("!document.getElementById('elsewhere').hidden", "tab A to say it was taken over", 10000);
   const stored = await b.evaluate(storedHash);
+  await a.send("Page.bringToFront");  // its frames run again
+  await sleep(500);
   // Tab A changes its (now stale) profile and pauses: nothing reaches the storage.
   await a.evaluate(`window.dispatchEvent(new Event("focus")); Module._dashers_text_focus();
     Module.ccall("dashers_text_changed", null, ["string"], ["Stale"]); Module._dashers_text_finish(0);
@@ -406,6 +416,7 @@ const b = await openTab("tab B", 1);
   check(staleSaved && after === stored, "tab A saved its stale profile only in its own memory; the storage kept tab B's",
     `tab A's stale save reached the storage (${stored} became ${after}; saved in A: ${staleSaved})`);
   await call("Target.closeTarget", { targetId: a.targetId });
+  await b.send("Page.bringToFront");
 }
 
 // 11. With the network off, a reload starts from the service worker's cache
@@ -413,7 +424,8 @@ const b = await openTab("tab B", 1);
 {
   server.kill();
   await new Promise((r) => server.once("exit", r));
-  const refused = await b.evaluate(`fetch("${origin}/files.json?probe", { cache: "no-store" }).then(() => false, () => true)`);
+  // Not in the offline copy: answered only by a server (a 404), refused without one.
+  const refused = await b.evaluate(`fetch("${origin}/no-such-file", { cache: "no-store" }).then(() => false, () => true)`);
   await b.evaluate("window.__beforeReload = true");
   await b.send("Page.reload");
   if (await b.waitFor("!window.__beforeReload && " + started, "the game to start with the server gone", 60000)) {

@@ -8,6 +8,7 @@
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/InputField.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/TextEntry.h"
 
 using namespace Platform;
 
@@ -143,6 +144,65 @@ TEST_F(InputFieldTest, HandlersMayResetTheFieldDuringEndEdit) {
   Press(Key::Enter);
   EXPECT_EQ(field->text(), "Stored");
   EXPECT_EQ(text->text(), "Stored");
+}
+
+// The page's text box over the field (a phone's keyboard), driving the same field.
+TEST_F(InputFieldTest, APagesTextBoxStandsOverTheFieldAndEditsIt) {
+  ASSERT_EQ(TextEntry::field(), field);
+  // The field is 300 x 50 pixels centred 150 above the middle of the 540 x 960 screen.
+  const Rect page = TextEntry::PageRect(field->gameObject().GetComponent<RectTransform>()->WorldRect(), 540, 960);
+  EXPECT_FLOAT_EQ(page.x, 120.f / 540.f);
+  EXPECT_FLOAT_EQ(page.y, 1.f - 655.f / 960.f);
+  EXPECT_FLOAT_EQ(page.width, 300.f / 540.f);
+  EXPECT_FLOAT_EQ(page.height, 50.f / 960.f);
+
+  field->SetTextWithoutNotify("Bob");
+  field->SetCharacterLimit(6);
+  TextEntry::Replace("ignored");  // the box has not taken the focus: no edit
+  EXPECT_EQ(field->text(), "Bob");
+  TextEntry::Focus();
+  EXPECT_TRUE(field->isFocused());
+  EXPECT_EQ(EventSystem::currentSelectedGameObject(), &field->gameObject());
+  TextEntry::Replace("Bobby Tables");  // cut to the limit
+  EXPECT_EQ(field->text(), "Bobby ");
+  EXPECT_EQ(field->caretPosition(), 6);
+  TextEntry::Replace("Bobby ");  // the same text: no change reported
+  Type("!");                     // a hardware key still types into the field
+  EXPECT_EQ(field->text(), "Bobby ") << "at the limit";
+  TextEntry::Replace("Al");
+  Type("!");
+  EXPECT_EQ(field->text(), "Al!");
+  TextEntry::Finish(false);
+  EXPECT_FALSE(field->isFocused());
+  EXPECT_EQ(log, (std::vector<std::string>{"changed:Bobby ", "changed:Al", "changed:Al!", "end:Al!"}));
+
+  log.clear();
+  TextEntry::Focus();
+  TextEntry::Replace("Zed");
+  TextEntry::Finish(true);  // Escape in the box: the text the edit began with
+  EXPECT_EQ(field->text(), "Al!");
+  EXPECT_EQ(log, (std::vector<std::string>{"changed:Zed", "changed:Al!", "end:Al!"}));
+  TextEntry::Finish(true);  // no edit: nothing happens
+  EXPECT_EQ(log.size(), 3u);
+}
+
+TEST_F(InputFieldTest, TheTextBoxLeavesWithTheFieldAndStaysAwayFromALockedOne) {
+  ASSERT_EQ(TextEntry::field(), field);
+  field->SetInteractable(false);
+  EXPECT_EQ(TextEntry::field(), nullptr);
+  TextEntry::Focus();
+  EXPECT_FALSE(field->isFocused());
+  field->SetInteractable(true);
+  EXPECT_EQ(TextEntry::field(), field);
+  // A second field enabled later is the one on screen; hiding it brings back the first.
+  auto& other = ImageWidget("other", {600, 100}, {0, -300});
+  auto* second = &other.gameObject().AddComponent<InputField>();
+  EXPECT_EQ(TextEntry::field(), second);
+  other.gameObject().SetActive(false);
+  EXPECT_EQ(TextEntry::field(), field);
+  field->gameObject().SetActive(false);
+  EXPECT_EQ(TextEntry::field(), nullptr);
+  EXPECT_FLOAT_EQ(TextEntry::PageRect(Rect{10, 10, 10, 10}, 0, 960).width, 0.f) << "no screen yet";
 }
 
 }  // namespace
