@@ -41,7 +41,7 @@ void TextEntry::Focus() {
 
 void TextEntry::Replace(std::string_view text) {
   InputField* f = field();
-  if (f && f->isFocused()) f->ReplaceWhileEditing(text);
+  if (f) f->ReplaceWhileEditing(text);
 }
 
 void TextEntry::Finish(bool cancel) {

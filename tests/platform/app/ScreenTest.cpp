@@ -24,6 +24,7 @@ TEST_F(ScreenTest, InsetsLeaveTheSafeAreaBetweenThemAndStayAcrossResizes) {
       {"negative insets count as none", -5, -5, -5, -5, {0, 0, 1170, 2532}},
       {"insets that meet leave nothing", 1266, 0, 1266, 0, {0, 1266, 1170, 0}},
       {"insets past the far edge leave nothing, never a negative size", 3000, 2000, 0, 0, {0, 0, 0, 0}},
+      {"a left inset past the right edge starts the area at that edge", 0, 0, 0, 2000, {1170, 0, 0, 2532}},
   };
   for (const Case& c : cases) {
     Screen::SetSize(1170, 2532);

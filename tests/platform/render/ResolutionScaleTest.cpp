@@ -105,10 +105,13 @@ TEST(ResolutionScaleTest, OnTimeFramesStepBackUpAfterTheHoldAndAFailedTryHoldsLo
   EXPECT_FLOAT_EQ(r.density(), 1.25f);
   Windows(r, 1, kOnTime);
   EXPECT_FLOAT_EQ(r.density(), 1.5f);
-  // Never above the screen's own density.
+  // Never above the screen's own density, also where the steps do not meet it.
   Windows(r, 40, kOnTime);
   EXPECT_FLOAT_EQ(r.density(), 2.f);
   EXPECT_FLOAT_EQ(r.scale(), 1.f);
+  r.SetScreen(390, 844, 2.1f);
+  Windows(r, 40, kOnTime);
+  EXPECT_FLOAT_EQ(r.density(), 2.1f);
 }
 
 TEST(ResolutionScaleTest, ATurnKeepsWhatTheFramesAllowedWithinTheNewCap) {

@@ -5,6 +5,7 @@
 
 #include "UiFixture.h"
 #include "platform/app/Input.h"
+#include "platform/core/Scene.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/InputField.h"
 #include "platform/ui/Text.h"
@@ -199,6 +200,10 @@ TEST_F(InputFieldTest, TheTextBoxLeavesWithTheFieldAndStaysAwayFromALockedOne) {
   auto* second = &other.gameObject().AddComponent<InputField>();
   EXPECT_EQ(TextEntry::field(), second);
   other.gameObject().SetActive(false);
+  EXPECT_EQ(TextEntry::field(), field);
+  other.gameObject().SetActive(true);
+  Scene::Destroy(&other.gameObject());  // gone for good: never handed to the page again
+  Frames(1);
   EXPECT_EQ(TextEntry::field(), field);
   field->gameObject().SetActive(false);
   EXPECT_EQ(TextEntry::field(), nullptr);
