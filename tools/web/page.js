@@ -262,16 +262,12 @@ Module.dashersText = (function () {
   };
 })();
 
-// The canvas's pixels a point: the screen's own, but never more than about
-// 0.7 million pixels in all. Beyond that the browser's own work on each
-// frame (the canvas handed to the page, composited, the interface drawn over
-// it) outgrows the game's; the interface is drawn at this ratio, the world
-// at a scale of its own below it (the game's resolution scale).
-Module.dashersMaxPixels = 700000;
+// The canvas's pixels a point: the game's resolution scale sets it (the
+// screen's own up to a cap on the canvas's pixels, lower while frames come
+// late); until it has, the screen's own.
 Module.dashersPixelRatio = function () {
   var ratio = (typeof devicePixelRatio == "number" && devicePixelRatio) || 1;
-  var points = Math.max(1, window.innerWidth * window.innerHeight);
-  return Math.max(1, Math.min(ratio, Math.sqrt(Module.dashersMaxPixels / points)));
+  return Module.dashersCanvasRatio ? Math.min(ratio, Module.dashersCanvasRatio) : ratio;
 };
 
 // A medium pulse of the vibration motor, where there is one.

@@ -173,12 +173,13 @@ const analytics = `(() => { try { return FS.readFile("/persist/dashers/analytics
 // A phone's rule for sound, which a headless browser does not keep: an audio
 // context starts suspended and resumes only within a tap, a click or a key
 // (touchstart is not one).
-const phoneAudio = `(() => { const Real = window.AudioContext; if (!Real) return;
+const phoneVibration = `window.__vibrations = 0; navigator.vibrate = () => { ++window.__vibrations; return true; };`;
+const phoneAudio = phoneVibration + `(() => { const Real = window.AudioContext; if (!Real) return;
   const resume = Real.prototype.resume;
   Real.prototype.resume = function () { return navigator.userActivation.isActive ? resume.call(this) : new Promise(() => {}); };
   window.AudioContext = function (...args) { const c = new Real(...args); c.suspend(); return c; };
   window.AudioContext.prototype = Real.prototype; })();`;
-const a = await openTab("tab A", 1, phoneAudio + `window.__bar = []; new MutationObserver(() => {
+let a = await openTab("tab A", 1, phoneAudio + `window.__bar = []; new MutationObserver(() => {
     const b = document.getElementById("bar"); if (b) window.__bar.push(parseFloat(b.style.width) || 0);
   }).observe(document, { subtree: true, attributes: true, attributeFilter: ["style"] });`);
 await a.send("Network.enable");
@@ -256,11 +257,12 @@ const audioState = "Module.SDL2 && Module.SDL2.audioContext ? Module.SDL2.audioC
 await a.ratio(3);
 await sleep(2500);
 {
-  // The canvas follows the new ratio up to the cap on its pixels.
+  // The canvas follows the new ratio up to the cap on its pixels (and below
+  // it while frames come late).
   const [cw, ch, capped] = await a.evaluate("[canvas.width, canvas.height, Module.dashersPixelRatio()]");
-  check(capped > 1 && capped < 3 && Math.abs(cw - width * capped) <= 1 && Math.abs(ch - height * capped) <= 1,
-    `at ratio 3 the canvas is ${cw}x${ch}, ${capped.toFixed(2)} pixels a point (the cap on its size)`);
-  figures.push(`canvas at ratio 3: ${cw}x${ch} (${capped.toFixed(2)} pixels a point, the cap of ${await a.evaluate("Module.dashersMaxPixels")} pixels)`);
+  check(capped >= 1 && capped < 3 && cw * ch <= 700000 * 1.01 && Math.abs(cw - width * capped) <= 1 && Math.abs(ch - height * capped) <= 1,
+    `at ratio 3 the canvas is ${cw}x${ch}, ${capped.toFixed(2)} pixels a point`);
+  figures.push(`lobby canvas at ratio 3: ${cw}x${ch} (${capped.toFixed(2)} pixels a point)`);
   await a.screenshot("lobby-3.png");
   figures.push("lobby world scale at ratio 3: " + (await a.evaluate("Module._dashers_world_scale()")).toFixed(2));
 }
@@ -299,12 +301,16 @@ await sleep(1000);
 // 6. The frame cost in a match at ratio 1 and at ratio 3, in the same run.
 async function frameCost(dpr, settle) {
   await a.ratio(dpr);
-  const until = Date.now() + settle + 4000;
+  const until = Date.now() + settle + 3000;
   await a.send("Input.dispatchTouchEvent", { type: "touchStart", touchPoints: [{ x: 195, y: 600 }] });
   let f0 = 0, t0 = 0;
   for (let i = 0; Date.now() < until; ++i) {
-    if (!t0 && Date.now() >= until - 4000) {
-      f0 = await a.evaluate("window.__frames");
+    if (!t0 && Date.now() >= until - 3000) {
+      // The game's own work: the time inside its frame function.
+      f0 = await a.evaluate(`window.__work = 0; window.__workFrames = 0;
+        Module.preMainLoop = () => { window.__t = performance.now(); };
+        Module.postMainLoop = () => { window.__work += performance.now() - window.__t; ++window.__workFrames; };
+        window.__frames`);
       t0 = Date.now();
     }
     const angle = (i / 40) * Math.PI * 2;
@@ -316,7 +322,10 @@ async function frameCost(dpr, settle) {
   await a.screenshot(`play-${dpr}.png`);
   await a.send("Input.dispatchTouchEvent", { type: "touchEnd", touchPoints: [] });
   const scale = await a.evaluate("Module._dashers_world_scale()");
-  const line = `ratio ${dpr}: ${ms.toFixed(1)} ms a frame (${(1000 / ms).toFixed(1)} fps), world drawn at ${scale.toFixed(2)} of the canvas`;
+  const canvasSize = await a.evaluate("canvas.width + 'x' + canvas.height");
+  const work = await a.evaluate("window.__work / Math.max(1, window.__workFrames)");
+  const line = `ratio ${dpr}: ${ms.toFixed(1)} ms a frame (${(1000 / ms).toFixed(1)} fps), the game's own work ${work.toFixed(1)} ms, ` +
+    `canvas ${canvasSize}, world drawn at ${scale.toFixed(2)} of it`;
   console.log("  " + line);
   figures.push(line);
   return ms;
@@ -325,8 +334,12 @@ async function frameCost(dpr, settle) {
   await a.tap(width / 2, Math.round(height * 0.794));  // Play
   if (await a.waitFor(analytics + '.includes("level_start")', "the match to start after tapping Play", 10000))
     console.log("  Play tapped: the match started");
-  const one = await frameCost(1, 3000);
-  const three = await frameCost(3, 6000);
+  // Alternately, so a change in the machine's load falls on both ratios.
+  let one = 0, three = 0;
+  for (let round = 0; round < 2; ++round) {
+    one += await frameCost(1, round ? 2000 : 3000);
+    three += await frameCost(3, 4000);
+  }
   const line = `the frame at ratio 3 costs ${(three / one).toFixed(2)} x the frame at ratio 1 (at most 1.3)`;
   figures.push(line);
   check(three <= one * 1.3, line);
@@ -377,14 +390,25 @@ async function reloadKeeps(tab, what) {
   const won = `${analytics}.split("\\n").some((l) => l.includes("level_finish") && /"result": *"win"/.test(l))`;
   if (await a.waitFor(won, "the autopilot to win a match", 180000)) {
     const atWin = await a.evaluate(profileHash);
+    const buzzes = await a.evaluate("window.__vibrations");
+    check(buzzes > 0, `the match pulsed the vibration motor ${buzzes} times`);
     check(atWin !== before, "the win was saved at once (the profile changed at the result)",
       "the profile did not change at the win: nothing saved at the result");
     // At once, and without the page's own leaving: the tab's renderer is
-    // killed (no pause, no hiding, no unload), then the page is opened again.
-    await a.send("Page.crash").catch(() => {});
-    await sleep(300);
+    // killed (no pause, no hiding, no unload), and the page opened in a new tab.
+    a.send("Page.crash").catch(() => {});
+    await sleep(1000);
+    await call("Target.closeTarget", { targetId: a.targetId }).catch(() => {});
+    a = await openTab("tab A again", 1);
+    // A phone with a notch and a home bar: the game keeps clear of both.
+    await a.send("Emulation.setSafeAreaInsetsOverride", { insets: { top: 47, bottom: 34, left: 0, right: 0 } });
     await a.send("Page.navigate", { url });
     await a.waitFor(started, "the game to start again after the win");
+    const safe = await a.evaluate("[0, 1, 2, 3].map((i) => Module._dashers_safe_area(i))");
+    check(safe[0] === 0 && safe[1] === 34 && safe[2] === width && safe[3] === height - 81,
+      `with a 47-point notch and a 34-point home bar the safe area is ${safe.join(", ")} (x, y, width, height)`);
+    await sleep(1000);
+    await a.screenshot("notch.png");
     const kept = await a.evaluate(profileHash);
     check(kept === atWin, `a win followed at once by a reload keeps the level and the balance (${kept})`,
       `after the win the profile was ${atWin}, after the reload ${kept}`);

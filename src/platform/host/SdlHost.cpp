@@ -1,6 +1,7 @@
 #include "platform/host/SdlHost.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/ui/UiFonts.h"
 
@@ -275,7 +276,9 @@ void SdlHost::UpdateScreenSize() {
   Screen::SetSize(_drawWidth, _drawHeight);
 #ifdef __EMSCRIPTEN__
   const float ratio = _windowWidth > 0 ? static_cast<float>(_drawWidth) / static_cast<float>(_windowWidth) : 1.f;
-  _resolution.SetScreen(_windowWidth, _windowHeight, ratio);
+  _resolution.SetScreen(_windowWidth, _windowHeight,
+                        static_cast<float>(EM_ASM_DOUBLE({ return window.devicePixelRatio || 1; })));
+  ApplyCanvasRatio();
   // The CSS safe-area insets (a notch, a home bar), in window points: top,
   // right, bottom, left.
   double in[4] = {};
@@ -283,6 +286,22 @@ void SdlHost::UpdateScreenSize() {
     in[i] = EM_ASM_DOUBLE({ return Module.dashersSafeArea ? Module.dashersSafeArea()[$0] : 0; }, i);
   Screen::SetSafeAreaInsets(static_cast<float>(in[0]) * ratio, static_cast<float>(in[1]) * ratio,
                             static_cast<float>(in[2]) * ratio, static_cast<float>(in[3]) * ratio);
+#endif
+}
+
+// The canvas's pixels a point, as the resolution scale wants them: the page
+// hands the ratio to SDL, which makes the canvas anew at its next resize.
+void SdlHost::ApplyCanvasRatio() {
+#ifdef __EMSCRIPTEN__
+  const float want = _resolution.canvasRatio();
+  if (std::abs(want - _canvasRatio) < 0.01f) return;
+  _canvasRatio = want;
+  EM_ASM(
+      {
+        Module.dashersCanvasRatio = $0;
+        window.dispatchEvent(new Event("resize"));
+      },
+      want);
 #endif
 }
 
@@ -462,6 +481,7 @@ bool SdlHost::RunFrame(float dt) {
   ImGui::NewFrame();
 #ifdef __EMSCRIPTEN__
   _resolution.AddFrame(dt);
+  ApplyCanvasRatio();
   if (_render) _render->SetResolutionScale(_resolution.scale());
 #endif
   _engine.Frame(dt);
@@ -518,6 +538,14 @@ extern "C" EMSCRIPTEN_KEEPALIVE void dashers_page_hidden() {
 extern "C" EMSCRIPTEN_KEEPALIVE void dashers_text_focus() { TextEntry::Focus(); }
 extern "C" EMSCRIPTEN_KEEPALIVE void dashers_text_changed(const char* text) { TextEntry::Replace(text ? text : ""); }
 extern "C" EMSCRIPTEN_KEEPALIVE void dashers_text_finish(int cancel) { TextEntry::Finish(cancel != 0); }
+
+// The safe area in canvas pixels, origin bottom-left: x, y, width, height
+// (the smoke test reads it).
+extern "C" EMSCRIPTEN_KEEPALIVE float dashers_safe_area(int part) {
+  const Rect& r = Screen::safeArea();
+  const float parts[4] = {r.x, r.y, r.width, r.height};
+  return part >= 0 && part < 4 ? parts[part] : 0.f;
+}
 
 // The part of the full size the world was last drawn at (the smoke test reads it).
 extern "C" EMSCRIPTEN_KEEPALIVE float dashers_world_scale() {

@@ -80,8 +80,9 @@ class SdlHost {
   void Close();
   int FingerPointer(std::int64_t fingerId, bool create);
   void ReleaseFinger(std::int64_t fingerId);
-  void Pulse();            // the haptics pulse: a controller's rumble, a phone's motor
-  void SyncPageTextBox();  // the page's text box over the name field
+  void Pulse();             // the haptics pulse: a controller's rumble, a phone's motor
+  void SyncPageTextBox();   // the page's text box over the name field
+  void ApplyCanvasRatio();  // the page's canvas at the resolution scale's ratio
 
   Engine& _engine;
   SDL_Window* _window = nullptr;
@@ -104,7 +105,8 @@ class SdlHost {
   std::vector<std::uint8_t> _captured;
   int _capturedWidth = 0, _capturedHeight = 0;
   std::uint64_t _lastCounter = 0;
-  ResolutionScale _resolution;  // the world's picture, in a page
+  ResolutionScale _resolution;  // the canvas's and the world's pixels, in a page
+  float _canvasRatio = 0.f;     // the ratio last handed to the page
   Rect _boxRect{0.f, 0.f, 0.f, 0.f};
   std::string _boxText;
   bool _boxEditing = false;

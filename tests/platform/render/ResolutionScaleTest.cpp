@@ -31,23 +31,25 @@ void Windows(ResolutionScale& r, int windows, float seconds) {
   for (int i = 0; i < windows * 4; ++i) r.AddFrame(seconds);
 }
 
-TEST(ResolutionScaleTest, TheCapAndTheScreenBoundTheWorldsPicture) {
+TEST(ResolutionScaleTest, TheCapAndTheScreenBoundTheCanvas) {
   struct Case {
     const char* what;
     int wide, high;
     float ratio;
     int maxPixels;
-    float scale;
+    float canvas;
   } cases[] = {
-      {"a ratio-1 phone under the cap draws at full size", 390, 844, 1.f, 390 * 844 * 4, 1.f},
-      {"ratio 3 under a cap of twice the points each way", 390, 844, 3.f, 390 * 844 * 4, 2.f / 3.f},
-      {"the cap sits exactly on the screen's own density", 390, 844, 2.f, 390 * 844 * 4, 1.f},
-      {"a cap below the points themselves", 400, 900, 1.f, 200 * 450, 0.5f},
+      {"a ratio-1 phone under the cap", 390, 844, 1.f, 390 * 844 * 4, 1.f},
+      {"ratio 3 under a cap of twice the points each way", 390, 844, 3.f, 390 * 844 * 4, 2.f},
+      {"the cap sits exactly on the screen's own ratio", 390, 844, 2.f, 390 * 844 * 4, 2.f},
+      {"a cap below the points themselves: one pixel a point still", 400, 900, 2.f, 200 * 450, 1.f},
   };
   for (const Case& c : cases) {
     ResolutionScale r(Tuned(c.maxPixels));
     r.SetScreen(c.wide, c.high, c.ratio);
-    EXPECT_FLOAT_EQ(r.scale(), c.scale) << c.what;
+    EXPECT_FLOAT_EQ(r.canvasRatio(), c.canvas) << c.what;
+    EXPECT_FLOAT_EQ(r.density(), c.canvas) << c.what << ": the world starts as fine as the canvas";
+    EXPECT_FLOAT_EQ(r.scale(), 1.f) << c.what;
   }
 }
 
@@ -64,8 +66,25 @@ TEST(ResolutionScaleTest, LateFramesStepTheDensityDownToTheFloorOnly) {
   Windows(r, 8, kSlightlyLate);
   EXPECT_FLOAT_EQ(r.density(), 0.75f);
   EXPECT_FLOAT_EQ(r.scale(), 0.25f);
+  // At the world's floor the canvas gives way, down to one pixel a point.
+  EXPECT_FLOAT_EQ(r.canvasRatio(), 3.f);
   Windows(r, 3, kSlightlyLate);
   EXPECT_FLOAT_EQ(r.density(), 0.75f) << "below the floor";
+  EXPECT_FLOAT_EQ(r.canvasRatio(), 2.25f);
+  Windows(r, 20, kSlightlyLate);
+  EXPECT_FLOAT_EQ(r.canvasRatio(), 1.f);
+  EXPECT_FLOAT_EQ(r.scale(), 0.75f);
+  r.SetScreen(844, 390, 3.f);  // a turn does not undo what the frames took
+  EXPECT_FLOAT_EQ(r.canvasRatio(), 1.f);
+  // Frames on time give the canvas back first, then the world.
+  Windows(r, 2, kOnTime);
+  EXPECT_FLOAT_EQ(r.canvasRatio(), 1.25f);
+  EXPECT_FLOAT_EQ(r.density(), 0.75f);
+  Windows(r, 14, kOnTime);
+  EXPECT_FLOAT_EQ(r.canvasRatio(), 3.f);
+  EXPECT_FLOAT_EQ(r.density(), 0.75f);
+  Windows(r, 2, kOnTime);
+  EXPECT_FLOAT_EQ(r.density(), 1.f);
 }
 
 TEST(ResolutionScaleTest, VeryLateFramesDecideSoonerAndStepDownToWhatWouldBeOnTime) {
@@ -122,8 +141,10 @@ TEST(ResolutionScaleTest, ATurnKeepsWhatTheFramesAllowedWithinTheNewCap) {
   EXPECT_FLOAT_EQ(r.density(), 1.5f);
   r.SetScreen(844, 390, 3.f);  // the same points turned: the frames' density stays
   EXPECT_FLOAT_EQ(r.density(), 1.5f);
-  EXPECT_FLOAT_EQ(r.scale(), 0.5f);
-  r.SetScreen(390, 844, 1.f);  // a screen with fewer pixels lowers it
+  EXPECT_FLOAT_EQ(r.canvasRatio(), 2.f);
+  EXPECT_FLOAT_EQ(r.scale(), 0.75f);
+  r.SetScreen(390, 844, 1.f);  // a screen with fewer pixels lowers both
+  EXPECT_FLOAT_EQ(r.canvasRatio(), 1.f);
   EXPECT_FLOAT_EQ(r.density(), 1.f);
 }
 
