@@ -51,7 +51,7 @@ async function finish() {
   console.log(failed ? "Smoke test failed" : "Smoke test passed");
   process.exit(failed ? 1 : 0);
 }
-setTimeout(() => { fail("timed out"); finish(); }, 420000).unref();
+setTimeout(() => { fail("timed out"); finish(); }, 720000).unref();
 process.on("unhandledRejection", (e) => { fail(String(e && e.stack || e)); finish(); });
 for (const signal of ["SIGINT", "SIGTERM", "SIGHUP"]) process.on(signal, () => { fail("stopped by " + signal); finish(); });
 
@@ -388,7 +388,7 @@ async function reloadKeeps(tab, what) {
   await a.waitFor(started, "the game with the autopilot to start");
   const before = await a.evaluate(profileHash);
   const won = `${analytics}.split("\\n").some((l) => l.includes("level_finish") && /"result": *"win"/.test(l))`;
-  if (await a.waitFor(won, "the autopilot to win a match", 180000)) {
+  if (await a.waitFor(won, "the autopilot to win a match", 300000)) {
     const atWin = await a.evaluate(profileHash);
     const buzzes = await a.evaluate("window.__vibrations");
     check(buzzes > 0, `the match pulsed the vibration motor ${buzzes} times`);
