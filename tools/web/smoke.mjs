@@ -384,7 +384,7 @@ async function reloadKeeps(tab, what) {
 // no save on leaving to help: the autopilot plays (the page passes ?args= to
 // the game) until it wins.
 {
-  await a.send("Page.navigate", { url: url + "?args=--autoplay+--seed+3" });
+  await a.send("Page.navigate", { url: url + "?args=--autoplay+--seed+3+--data-dir+/persist/dashers" });
   await a.waitFor(started, "the game with the autopilot to start");
   const before = await a.evaluate(profileHash);
   const won = `${analytics}.split("\\n").some((l) => l.includes("level_finish") && /"result": *"win"/.test(l))`;
