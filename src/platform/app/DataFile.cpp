@@ -1,7 +1,9 @@
 #include "platform/app/DataFile.h"
 
 #include <fcntl.h>
+#ifndef __EMSCRIPTEN__
 #include <sys/random.h>
+#endif
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -53,6 +55,10 @@ std::string RandomSuffix() {
   static const char alphabet[] = "abcdefghijklmnopqrstuvwxyz0123456789";
   unsigned char raw[6] = {};
   std::size_t got = 0;
+#ifdef __EMSCRIPTEN__
+  // The browser build's C library has no getrandom; getentropy draws on the page's crypto.
+  if (::getentropy(raw, sizeof raw) == 0) got = sizeof raw;
+#else
   while (got < sizeof raw) {
     ssize_t n = ::getrandom(raw + got, sizeof raw - got, 0);
     if (n > 0)
@@ -60,6 +66,7 @@ std::string RandomSuffix() {
     else if (n < 0 && errno != EINTR)
       break;
   }
+#endif
   if (got < sizeof raw) {  // no random source: time and address still differ between tries
     std::uint64_t v = static_cast<std::uint64_t>(std::time(nullptr)) ^ reinterpret_cast<std::uintptr_t>(&got) ^
                       (static_cast<std::uint64_t>(::getpid()) << 20) ^ static_cast<std::uint64_t>(std::clock());
