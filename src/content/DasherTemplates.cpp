@@ -149,7 +149,9 @@ std::shared_ptr<Platform::Mesh> MakeGunFOVMesh(const DasherAssets& a, bool dashe
   const float half = a.shootingAngle * 0.5f * Platform::Mathf::Deg2Rad;
   const float range = a.shootingRange;
   const auto along = [half](int i) { return -half + 2.f * half * static_cast<float>(i) / kSegments; };
-  const auto at = [](float angle, float r) { return Vector3(std::sin(angle), 0.f, std::cos(angle)) * r; };
+  const auto at = [](float angle, float r) {
+    return Vector3(Platform::Mathf::Sin(angle), 0.f, Platform::Mathf::Cos(angle)) * r;
+  };
   const std::uint32_t centre = mesh->AddVertex(Vector3(0.f), Platform::Vec3::up, Platform::Color(1.f, 1.f, 1.f, 0.2f));
   for (int ring = 1; ring <= kRings; ++ring) {
     const float f = static_cast<float>(ring) / static_cast<float>(kRings);
@@ -182,7 +184,7 @@ std::shared_ptr<Platform::Mesh> MakeGunFOVMesh(const DasherAssets& a, bool dashe
   }
   for (float side : {-1.f, 1.f}) {
     const float angle = side * half;
-    const Vector3 across = Vector3(std::cos(angle), 0.f, -std::sin(angle)) * (width * 0.5f);
+    const Vector3 across = Vector3(Platform::Mathf::Cos(angle), 0.f, -Platform::Mathf::Sin(angle)) * (width * 0.5f);
     for (int d = 0; d < kSideDashes; ++d) {
       if (dashed && d % 2 == 1) continue;
       const Vector3 from = at(angle, range * d / kSideDashes), to = at(angle, range * (d + 1) / kSideDashes);

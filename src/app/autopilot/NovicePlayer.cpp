@@ -75,7 +75,7 @@ Platform::Vector3 NovicePlayer::Decide(Dashers::Dasher& player) {
     // Nothing in view: run on, now and then turning somewhere else.
     if (_wanderLeft <= 0.f) {
       const float a = NextUnit() * 6.2831853f;
-      _wander = {std::sin(a), 0.f, std::cos(a)};
+      _wander = {Platform::Mathf::Sin(a), 0.f, Platform::Mathf::Cos(a)};
       _wanderLeft = wanderTurnSeconds;
     }
     dir = _wander;

@@ -21,7 +21,7 @@ Platform::Vector3 SkilledPlayer::Choose(Dashers::Dasher& player, Sight& sight,
   if (glm::length(dir) < 1e-3f) {
     // Nothing in sight: sweep in a slow curve so new ground comes into view.
     const float a = clock * 0.35f;
-    dir = {std::sin(a), 0.f, std::cos(a)};
+    dir = {Platform::Mathf::Sin(a), 0.f, Platform::Mathf::Cos(a)};
   }
   return Platform::SafeNormalize(dir);
 }
