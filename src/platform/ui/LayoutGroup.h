@@ -1,7 +1,7 @@
 #pragma once
 #include "platform/core/Behaviour.h"
-#include "platform/core/Transform.h"
 #include "platform/core/Math.h"
+#include "platform/core/Transform.h"
 #include "platform/ui/Text.h"
 
 namespace Platform {
