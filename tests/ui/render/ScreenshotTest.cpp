@@ -157,8 +157,7 @@ TEST_P(ScreensWindow, AWarmMatchDrawnWithItsScreensAllocatesNothing) {
   EXPECT_EQ(allocations, 0u);
 }
 
-INSTANTIATE_TEST_SUITE_P(Sizes, ScreensWindow,
-                         ::testing::Values(Size{270, 480, "270x480"}, Size{640, 360, "640x360"}),
+INSTANTIATE_TEST_SUITE_P(Sizes, ScreensWindow, ::testing::Values(Size{270, 480, "270x480"}, Size{640, 360, "640x360"}),
                          [](const ::testing::TestParamInfo<Size>& p) {
                            return std::string(p.param.width < p.param.height ? "Portrait" : "Landscape");
                          });
