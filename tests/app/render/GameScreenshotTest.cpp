@@ -30,6 +30,11 @@ using TestSupport::Rgb;
 
 class GameWindow : public TestSupport::WindowFixture {
  protected:
+  // The portrait shape at a quarter of the pixels: what the camera shows is the same.
+  void ConfigureWindow(Platform::SdlHostOptions& options) override {
+    options.width = 270;
+    options.height = 480;
+  }
   void SetUp() override {
     PrepareGame("game-window-data", 5);
     WindowFixture::SetUp();

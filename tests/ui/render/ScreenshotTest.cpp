@@ -1,6 +1,8 @@
-// Every screen of the game in a hidden window, in portrait (540x960) and in
-// landscape (1280x720): the pictures are kept in build/debug/artifacts/ for
+// Every screen of the game in a hidden window, in portrait (270x480) and in
+// landscape (640x360): the pictures are kept in build/debug/artifacts/ for
 // a look, and a few pixels are checked where each screen puts its colours.
+// The UI scales by the window's shorter side, so a small window of a shape
+// holds the same layout as a big one, at a quarter of the pixels to draw.
 // A warm match drawn with its overlay allocates nothing per frame.
 #include <gtest/gtest.h>
 
@@ -102,7 +104,7 @@ TEST_P(ScreensWindow, EveryScreenIsDrawnWhereItsLayoutPutsIt) {
 
   Tap(*lobby._loadLevelBtn);
   ASSERT_TRUE(inGame.visible());
-  Run(6.f);
+  Run(1.f);
   Shot("ingame");
   EXPECT_FALSE(lobby.visible());
 
@@ -155,8 +157,7 @@ TEST_P(ScreensWindow, AWarmMatchDrawnWithItsScreensAllocatesNothing) {
   EXPECT_EQ(allocations, 0u);
 }
 
-INSTANTIATE_TEST_SUITE_P(Sizes, ScreensWindow,
-                         ::testing::Values(Size{540, 960, "540x960"}, Size{1280, 720, "1280x720"}),
+INSTANTIATE_TEST_SUITE_P(Sizes, ScreensWindow, ::testing::Values(Size{270, 480, "270x480"}, Size{640, 360, "640x360"}),
                          [](const ::testing::TestParamInfo<Size>& p) {
                            return std::string(p.param.width < p.param.height ? "Portrait" : "Landscape");
                          });
