@@ -65,6 +65,9 @@ std::pair<std::string, std::string> PrepareAsReader(const fs::path& dir) {
 }
 
 TEST(DataDirectoryTest, AReadOnlyFolderStillLoadsTheProfileAndTheRunSavesWhereTheMessageSays) {
+#ifdef __EMSCRIPTEN__
+  GTEST_SKIP() << "the browser has no other user to run as";
+#endif
   StorageTests::PrivateDir dir;
   const fs::path data = dir.path() / "Data";
   fs::create_directories(data);

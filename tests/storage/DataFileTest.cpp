@@ -71,6 +71,9 @@ TEST_F(DataFileTest, StaleTemporaryFilesAreRemovedAndOnlyThose) {
 
 // A FIFO where a file is expected must neither block nor be read.
 TEST_F(DataFileTest, ReadingAFifoIsRefusedAtOnce) {
+#ifdef __EMSCRIPTEN__
+  GTEST_SKIP() << "the browser's file system has no FIFOs";
+#endif
   const fs::path fifo = dir.path() / "fifo";
   ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
   ::alarm(20);  // a blocking open would hang here: the alarm ends the program instead

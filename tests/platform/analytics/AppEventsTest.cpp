@@ -88,6 +88,9 @@ TEST_F(AppEventsTest, ALinkInTheFilesPlaceIsNeverFollowed) {
 }
 
 TEST_F(AppEventsTest, AFifoInTheFilesPlaceNeverBlocks) {
+#ifdef __EMSCRIPTEN__
+  GTEST_SKIP() << "the browser's file system has no FIFOs";
+#endif
   ASSERT_EQ(::mkfifo((dir / "analytics.jsonl").c_str(), 0600), 0);
   Platform::LogCapture log;
   ::alarm(20);  // a blocking open would hang: the alarm ends the program instead
@@ -127,6 +130,9 @@ TEST_F(AppEventsTest, OnlyATornTailIsCutAndALongUnbrokenEndIsLeftAlone) {
 // A full disk (here: a file size limit) lets only part of a line through:
 // the part is cut off again, so the next event starts a line of its own.
 TEST_F(AppEventsTest, AShortAppendLeavesTheFileAsItWas) {
+#ifdef __EMSCRIPTEN__
+  GTEST_SKIP() << "the browser's file system has no file size limit";
+#endif
   AppEvents::Initialize();
   AppEvents::LogEvent("first", {});
   const std::string before = File();
