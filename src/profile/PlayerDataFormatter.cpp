@@ -85,9 +85,11 @@ class GraphWriter {
     _w.Int32(d.TotalSessionsPlayed);
     _w.Boolean(d.SoundDisabled);
     _w.Boolean(d.VibrationDisabled);
-    if (d.StatsData)
-      Later([this, &d](std::int32_t id) { Stats(id, *d.StatsData, d.Kept); });
-    else
+    if (d.StatsData) {
+      const std::int32_t statsId = Later([this, &d](std::int32_t id) { Stats(id, *d.StatsData, d.Kept); });
+      // A kept value that points at the stats points at the ones written here.
+      if (keptRoot) _newIds[d.Kept.statsId] = statsId;
+    } else
       _w.ObjectNull();
     _w.Boolean(d.ShouldStartBigger);
     _w.Int32(d.Version);
@@ -106,10 +108,11 @@ class GraphWriter {
     std::function<void(std::int32_t)> write;
   };
 
-  void Later(std::function<void(std::int32_t)> write) {
+  std::int32_t Later(std::function<void(std::int32_t)> write) {
     std::int32_t id = _next++;
     _w.MemberReference(id);
     _queue.push_back({id, std::move(write)});
+    return id;
   }
 
   void String(const std::optional<std::string>& s) {
@@ -494,6 +497,13 @@ class KeptComparer {
   KeptComparer(const Graph& a, std::int32_t ownA, const Graph& b, std::int32_t ownB)
       : _a(a), _b(b), _ownA(ownA), _ownB(ownB) {}
 
+  // The record and its stats are written back in this build's layout, so a
+  // kept value that points at one of them matches only the same one.
+  void Pair(std::int32_t x, std::int32_t y) {
+    _paired[x] = y;
+    _pairedBack[y] = x;
+  }
+
   bool Members(const Object& x, const std::vector<std::size_t>& xi, const Object& y,
                const std::vector<std::size_t>& yi) {
     if (xi.size() != yi.size()) return false;
@@ -528,7 +538,8 @@ class KeptComparer {
       return x.bits == y.bits;
     }
     if (auto it = _paired.find(x.ref); it != _paired.end()) return it->second == y.ref;
-    _paired[x.ref] = y.ref;
+    if (_pairedBack.count(y.ref)) return false;
+    Pair(x.ref, y.ref);
     const Object* ox = _a.Find(x.ref);
     const Object* oy = _b.Find(y.ref);
     if (!ox || !oy || ox->kind != oy->kind || ox->values.size() != oy->values.size()) return false;
@@ -552,6 +563,7 @@ class KeptComparer {
   const Graph& _b;
   std::int32_t _ownA, _ownB;
   std::unordered_map<std::int32_t, std::int32_t> _paired;
+  std::unordered_map<std::int32_t, std::int32_t> _pairedBack;
 };
 
 }  // namespace
@@ -564,10 +576,12 @@ bool KeptMembers::operator==(const KeptMembers& o) const {
   const Object* rb = o.graph->Find(o.rootId);
   if (!ra || !rb || ra->kind != Object::Kind::Class || rb->kind != Object::Kind::Class) return false;
   KeptComparer c(*graph, ra->meta->libraryId, *o.graph, rb->meta->libraryId);
-  if (!c.Members(*ra, root, *rb, o.root)) return false;
-  if (stats.empty() && o.stats.empty()) return true;
+  c.Pair(rootId, o.rootId);
   const Object* sa = graph->Find(statsId);
   const Object* sb = o.graph->Find(o.statsId);
+  if (sa && sb) c.Pair(statsId, o.statsId);
+  if (!c.Members(*ra, root, *rb, o.root)) return false;
+  if (stats.empty() && o.stats.empty()) return true;
   return sa && sb && c.Members(*sa, stats, *sb, o.stats);
 }
 

@@ -303,6 +303,41 @@ TEST(PlayerDataFormatterForwardCompatibility, UnknownMembersAndClassesAreWritten
   EXPECT_FALSE(back == d);  // the comparison sees the kept members
 }
 
+// A kept member may point back at the record or at its stats, which are
+// written back in this build's layout: it must still point at them, and read
+// back as equal. The file is a real profile whose member names were mutated;
+// one of the list's members points at the record.
+TEST(PlayerDataFormatterForwardCompatibility, KeptValuesPointingAtTheRecordOrItsStatsSurviveAWriteAndRead) {
+  auto file = ProfileTests::ReadFile(ProfileTests::SourceDir() / "tests/profile/data/kept_member_points_at_record.dat");
+  auto made = Stream(
+      {Int("SoftCurrency", 5), Ref("StatsData", StatsType(), 4),
+       Ref("Self", MemberType::Class(PlayerDataFormatter::PlayerDataClass, 2), 1), Ref("MyStats", StatsType(), 4)},
+      [](NrbfWriter& w) {
+        std::vector<MemberDecl> stats = {{"Kills", MemberType::Of(PrimitiveType::Int32)},
+                                         {"Owner", MemberType::Class("Profile.PlayerData", 2)}};
+        w.ClassWithMembersAndTypes(4, PlayerDataFormatter::StatsDataClass, stats, 2);
+        w.Int32(7);
+        w.MemberReference(1);
+      });
+  for (const auto* bytes : {&file, &made}) {
+    PlayerData d = Decode(*bytes);
+    ASSERT_FALSE(d.Kept.empty());
+    auto written = PlayerDataFormatter().Serialize(d);
+    PlayerData back = Decode(written);
+    EXPECT_EQ(Dump(back), Dump(d));
+    EXPECT_TRUE(back == d);
+    EXPECT_EQ(PlayerDataFormatter().Serialize(back), written);
+  }
+  // The made one's kept references land on the written record and stats.
+  Graph g = NrbfReader::Parse(PlayerDataFormatter().Serialize(Decode(made)));
+  const Object& root = *g.Root();
+  const Object& stats = *g.Find(root.Member("StatsData")->ref);
+  EXPECT_EQ(root.Member("Self")->ref, root.id);
+  EXPECT_EQ(root.Member("MyStats")->ref, stats.id);
+  EXPECT_EQ(stats.Member("Owner")->ref, root.id);
+  EXPECT_EQ(stats.Member("Kills")->AsInt32(), 7);
+}
+
 TEST(PlayerDataFormatterReading, FollowsSharedStringsRepeatedClassRecordsAndLateLibraries) {
   // Name and theme share one string object (as interned strings do); the list's
   // array holds null runs past its count; a second library record appears in
