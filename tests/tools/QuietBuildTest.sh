@@ -11,16 +11,7 @@ cp -r "$source_dir/tests/tools/quiet_build" "$work/project"
 export QUIET_BUILD_DIR="$work/build"
 source "$source_dir/tools/install-deps.sh"
 cd "$work/project" && cmake --preset quiet >/dev/null || { echo "configure failed"; exit 1; }
-passes=0 failures=0
-check() { # check description command...
-  if "${@:2}"; then
-    echo "ok: $1"
-    passes=$((passes + 1))
-  else
-    echo "FAILED: $1"
-    failures=$((failures + 1))
-  fi
-}
+source "$source_dir/tests/tools/checks.sh"
 first=$(dashers_build quiet)
 check "a build with work shows it" grep -q "Linking C executable quiet" <<<"$first"
 second=$(dashers_build quiet)
@@ -34,5 +25,4 @@ check "and the program is there" [ -x "$work/build/quiet" ]
 echo 'int main(void) { return }' >main.c
 dashers_build quiet >/dev/null
 check "a failed build fails" [ $? -ne 0 ]
-echo "$passes passed, $failures failed"
-[ $failures -eq 0 ]
+checks_summary

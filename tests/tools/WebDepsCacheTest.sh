@@ -10,16 +10,7 @@ work=$(realpath -m "$2")
 rm -rf "$work"
 mkdir -p "$work/clone"
 export DASHERS_CACHE_DIR="$work/cache"
-passes=0 failures=0
-check() { # check description command...
-  if "${@:2}"; then
-    echo "ok: $1"
-    passes=$((passes + 1))
-  else
-    echo "FAILED: $1"
-    failures=$((failures + 1))
-  fi
-}
+source "$source_dir/tests/tools/checks.sh"
 
 # Runs web_build_deps in a shell of its own, as web.sh does, in the clone.
 # BUILD_FAILS=1 makes the stand-in build fail half-way.
@@ -90,5 +81,4 @@ sed 's/^web_sdl_version=.*/web_sdl_version=9.9.9/' "$source_dir/tools/web/deps.s
 check "another version gets an entry of its own" [ "$(entry)" != "$e" ]
 check "beside the old one" [ -f "$e/complete" ]
 
-echo "$passes passed, $failures failed"
-[ $failures -eq 0 ]
+checks_summary
