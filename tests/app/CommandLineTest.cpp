@@ -4,12 +4,14 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "app/CommandLine.h"
 #include "app/DataDirectory.h"
+#include "support/PrivateFolder.h"
 
 namespace {
 namespace fs = std::filesystem;
@@ -133,6 +135,18 @@ TEST(CommandLineTest, ASoakPlaysAThousandMatchesUnlessToldOtherwise) {
 
 // Each run gets a folder of its own that nobody else can read or have prepared.
 TEST(DataDirectoryTest, AnUnusableFolderFallsBackToAFreshPrivateOneNamedInTheMessage) {
+  // The fallback goes to the temporary folder: here one of this run's own.
+  const fs::path temp = TestSupport::PrivateFolder() / "fallback-temp";
+  fs::create_directories(temp);
+  const char* oldTemp = std::getenv("TMPDIR");
+  const std::string restore = oldTemp ? oldTemp : "";
+  ::setenv("TMPDIR", temp.c_str(), 1);
+  struct RestoreTemp {
+    const std::string& value;
+    bool had;
+    ~RestoreTemp() { had ? ::setenv("TMPDIR", value.c_str(), 1) : ::unsetenv("TMPDIR"); }
+  } restoreTemp{restore, oldTemp != nullptr};
+  ASSERT_EQ(fs::temp_directory_path(), temp);
   std::string first, second, message1, message2;
   first = App::DataDirectory::Prepare("/proc/no-such-place", message1);
   second = App::DataDirectory::Prepare("/proc/no-such-place", message2);
