@@ -10,6 +10,7 @@
 #include "platform/audio/Audio.h"
 #include "platform/audio/AudioMixer.h"
 #include "platform/log/LogCapture.h"
+#include "support/PrivateFolder.h"
 
 namespace {
 
@@ -42,8 +43,8 @@ TEST_F(AudioDeviceTest, NoDeviceMeansSilenceWithoutAnError) {
 // own errors; a player must see only our one line.
 TEST_F(AudioDeviceTest, LookingForAnOutputPrintsNothingOfTheSoundLibraries) {
   setenv("SDL_AUDIODRIVER", "alsa", 1);
-  char path[] = "/tmp/dashers-stderr-XXXXXX";
-  const int capture = mkstemp(path);
+  std::string path = (TestSupport::PrivateFolder() / "stderr-XXXXXX").string();
+  const int capture = mkstemp(path.data());
   ASSERT_GE(capture, 0);
   std::fflush(stderr);
   const int saved = dup(STDERR_FILENO);
@@ -59,7 +60,7 @@ TEST_F(AudioDeviceTest, LookingForAnOutputPrintsNothingOfTheSoundLibraries) {
   std::string text(static_cast<std::size_t>(written), '\0');
   pread(capture, text.data(), text.size(), 0);
   close(capture);
-  unlink(path);
+  unlink(path.c_str());
   EXPECT_EQ(text, "");
 }
 
