@@ -13,7 +13,7 @@ namespace {
 using Sound = SoundBank::Sound;
 using Data::Hub;
 
-void Play(Sound sound) { Platform::Audio::PlayEffect(SoundBank::Get(sound)); }
+void Play(Sound sound) { Platform::Audio::PlayEffect(SoundBank::Clip(sound)); }
 
 }  // namespace
 

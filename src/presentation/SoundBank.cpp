@@ -3,8 +3,10 @@
 #include <array>
 #include <cmath>
 
+#include "platform/audio/Audio.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/Synth.h"
+#include "platform/host/Engine.h"
 
 namespace Presentation {
 namespace {
@@ -113,25 +115,44 @@ AudioClip MusicLoop() {
   return c;
 }
 
+// Each recipe makes its clip at the loudness every sound shares.
+template <AudioClip (*Make)()>
+void Recipe(AudioClip& clip) {
+  clip = Make();
+  Platform::Synth::Normalize(clip, 0.9f);
+}
+
+// The clips stay at these addresses for the whole run (the mixer borrows
+// them); only their samples come and go.
 struct Bank {
   std::array<AudioClip, static_cast<std::size_t>(Sound::Count)> clips;
-  Bank() {
-    clips[static_cast<std::size_t>(Sound::EatFood)] = EatFood();
-    clips[static_cast<std::size_t>(Sound::EatDasher)] = EatDasher();
-    clips[static_cast<std::size_t>(Sound::Eaten)] = Eaten();
-    clips[static_cast<std::size_t>(Sound::Shot)] = Shot();
-    clips[static_cast<std::size_t>(Sound::Hit)] = Hit();
-    clips[static_cast<std::size_t>(Sound::Win)] = Win();
-    clips[static_cast<std::size_t>(Sound::Fail)] = Fail();
-    clips[static_cast<std::size_t>(Sound::Button)] = Button();
-    clips[static_cast<std::size_t>(Sound::MusicLoop)] = MusicLoop();
-    for (auto& clip : clips) Platform::Synth::Normalize(clip, 0.9f);
+  Bank() { Unmake(); }
+  void Unmake() {
+    const std::array<AudioClip::Recipe, static_cast<std::size_t>(Sound::Count)> recipes{
+        &Recipe<EatFood>, &Recipe<EatDasher>, &Recipe<Eaten>,  &Recipe<Shot>,     &Recipe<Hit>,
+        &Recipe<Win>,     &Recipe<Fail>,      &Recipe<Button>, &Recipe<MusicLoop>};
+    for (std::size_t i = 0; i < clips.size(); ++i) clips[i] = AudioClip{{}, recipes[i]};
   }
 };
 
-const Bank& B() {
-  static const Bank bank;
+Bank& B() {
+  static Bank bank;
   return bank;
+}
+
+// Each engine starts with nothing synthesised. The device is closed first, so
+// no mixing reads samples being dropped (closing twice is harmless).
+const bool kResetRegistered = Platform::Engine::RegisterReset([] {
+  Platform::Audio::Reset();
+  B().Unmake();
+});
+
+AudioClip& ClipOf(std::size_t i) {
+  AudioClip& clip = B().clips[i];
+  // Only a device hears it: without one the mixer keeps the clip unmade.
+  if (Platform::Audio::deviceOpen()) Platform::Audio::Make(clip);
+  (void)kResetRegistered;
+  return clip;
 }
 
 constexpr std::array<std::string_view, static_cast<std::size_t>(Sound::Count)> kNames{
@@ -139,11 +160,17 @@ constexpr std::array<std::string_view, static_cast<std::size_t>(Sound::Count)> k
 
 }  // namespace
 
-const Platform::AudioClip& SoundBank::Get(Sound sound) { return B().clips[static_cast<std::size_t>(sound)]; }
+const Platform::AudioClip& SoundBank::Get(Sound sound) {
+  AudioClip& clip = B().clips[static_cast<std::size_t>(sound)];
+  Platform::Audio::Make(clip);
+  return clip;
+}
+
+const Platform::AudioClip& SoundBank::Clip(Sound sound) { return ClipOf(static_cast<std::size_t>(sound)); }
 
 const Platform::AudioClip* SoundBank::Find(std::string_view name) {
   for (std::size_t i = 0; i < kNames.size(); ++i)
-    if (kNames[i] == name) return &B().clips[i];
+    if (kNames[i] == name) return &ClipOf(i);
   return nullptr;
 }
 

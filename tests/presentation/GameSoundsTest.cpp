@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <vector>
@@ -12,6 +13,7 @@
 #include "platform/audio/Audio.h"
 #include "platform/audio/AudioMixer.h"
 #include "platform/core/GameObject.h"
+#include "platform/host/Engine.h"
 #include "platform/log/LogCapture.h"
 #include "platform/ui/Button.h"
 #include "presentation/GameSounds.h"
@@ -43,6 +45,57 @@ class GameSoundsTest : public TestSupport::EngineFixture {
 TEST_F(GameSoundsTest, TheScenesTrackStartsFromTheCatalogue) {
   Build();
   EXPECT_EQ(Audio::mixer().music(), &SoundBank::Get(Sound::MusicLoop));
+}
+
+void FireEverySound() {
+  Hub::CurrentPlayerConsumedDasher.Fire();
+  Hub::CurrentPlayerConsumed.Fire();
+  Hub::LevelWin.Fire({});
+  Hub::GameOver.Fire({});
+  Platform::Button::AnyPressed().OnNext({});
+  Hub::CurrentPlayerConsumedFood.Fire();
+}
+
+// Synthesis takes tens of milliseconds, the music nearly all of it: a run
+// that hears nothing hands the mixer the clips unmade.
+TEST_F(GameSoundsTest, WithoutADeviceNoSoundIsSynthesised) {
+  Build();
+  FireEverySound();
+  EXPECT_EQ(Effects(), 6);
+  ASSERT_NE(Audio::mixer().music(), nullptr);
+  EXPECT_TRUE(Audio::mixer().music()->samples.empty());
+  for (int i = 0; i < static_cast<int>(Sound::Count); ++i)
+    EXPECT_TRUE(SoundBank::Clip(static_cast<Sound>(i)).samples.empty()) << i;
+}
+
+// With a device open, a sound is made the first time it plays and kept; one
+// never played stays unmade.
+TEST_F(GameSoundsTest, AnOpenDeviceHearsEverySoundItIsGiven) {
+#ifdef __EMSCRIPTEN__
+  GTEST_SKIP() << "SDL's dummy audio driver runs on a thread; the browser build has none";
+#endif
+  setenv("SDL_AUDIODRIVER", "dummy", 1);  // consumes audio like a device, with no hardware
+  ASSERT_TRUE(Audio::OpenDevice());
+  Build();
+  Hub::CurrentPlayerConsumedDasher.Fire();
+  const Platform::AudioClip* music = Audio::mixer().music();
+  Audio::CloseDevice();  // what the bank says below is then read, not made
+  unsetenv("SDL_AUDIODRIVER");
+  ASSERT_NE(music, nullptr);
+  EXPECT_EQ(music, &SoundBank::Clip(Sound::MusicLoop));
+  EXPECT_GT(music->seconds(), 10.f);
+  EXPECT_FALSE(SoundBank::Clip(Sound::EatDasher).samples.empty());
+  EXPECT_TRUE(SoundBank::Clip(Sound::Win).samples.empty()) << "never played";
+}
+
+TEST(SoundBankTest, EachEngineStartsWithNothingSynthesised) {
+  {
+    Platform::Engine first;
+    ASSERT_FALSE(SoundBank::Get(Sound::Win).samples.empty());
+    EXPECT_FALSE(SoundBank::Clip(Sound::Win).samples.empty()) << "kept once made";
+  }
+  Platform::Engine second;
+  EXPECT_TRUE(SoundBank::Clip(Sound::Win).samples.empty());
 }
 
 TEST_F(GameSoundsTest, ASceneWithoutATrackHasNoMusic) {

@@ -16,7 +16,7 @@ template <class F>
 void ForEachFake(ClosedSpace::RealLeader* real, F&& f) {
   if (!real) return;
   for (auto* fake : real->Fakes())
-    if (auto* leader = dynamic_cast<FakeLeader*>(fake)) f(*leader);
+    if (auto* leader = fake ? Platform::GameObject::Cast<FakeLeader>(*fake) : nullptr) f(*leader);
 }
 }  // namespace
 

@@ -66,7 +66,12 @@ void TileLocalMover::SetSteppedByOwner(bool byOwner) {
 void TileLocalMover::Advance(float deltaTime) {
   if (Platform::Time::time() < _startMoveTime + _delay) return;
   Platform::Transform& t = Target();
-  if (Platform::VectorEquals(t.localPosition(), _dest)) {
+  // The arrival test and the step share one distance (what VectorEquals and
+  // MoveTowards would each work out again).
+  const Vector3 here = t.localPosition();
+  const Vector3 way = _dest - here;
+  const float distance = glm::length(way);
+  if (distance < 1e-5f) {
     StopUpdates();
     if (_returnPending) {
       _returnPending = false;
@@ -79,7 +84,8 @@ void TileLocalMover::Advance(float deltaTime) {
     if (done) done();
     return;
   }
-  t.SetLocalPosition(Platform::MoveTowards(t.localPosition(), _dest, _speed * deltaTime));
+  const float step = _speed * deltaTime;
+  t.SetLocalPosition(distance <= step || distance == 0.f ? _dest : here + way / distance * step);
 }
 
 void TileLocalMover::OnDisable() {

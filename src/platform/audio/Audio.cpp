@@ -6,6 +6,7 @@
 
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "platform/app/AudioListener.h"
 #include "platform/audio/AudioMixer.h"
@@ -109,6 +110,15 @@ void Audio::CloseDevice() {
 }
 
 bool Audio::deviceOpen() { return O().device != 0; }
+
+void Audio::Make(AudioClip& clip) {
+  if (!clip.recipe) return;
+  AudioClip made;
+  clip.recipe(made);
+  Locked lock;
+  clip.samples = std::move(made.samples);
+  clip.recipe = nullptr;
+}
 
 void Audio::PlayEffect(const AudioClip& clip, float volume) {
   Locked lock;

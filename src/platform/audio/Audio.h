@@ -17,6 +17,11 @@ class Audio {
   static void CloseDevice();
   static bool deviceOpen();
 
+  // Runs a clip's recipe once (nothing for a made clip). The samples are
+  // synthesised outside the device's lock and swapped in under it, since the
+  // mixer may hold the clip already.
+  static void Make(AudioClip& clip);
+
   static void PlayEffect(const AudioClip& clip, float volume = 1.f);
   static void PlayMusic(const AudioClip& clip, float volume, float fadeSeconds);
   static void StopMusic(float fadeSeconds);

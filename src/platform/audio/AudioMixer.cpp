@@ -27,7 +27,7 @@ float AudioMixer::LimitedGain(float envelope) {
 }
 
 void AudioMixer::PlayEffect(const AudioClip& clip, float volume) {
-  if (_paused || clip.samples.empty() || volume <= 0.f) return;
+  if (_paused || !clip.playable() || volume <= 0.f) return;
   Voice* slot = &_voices[0];
   for (Voice& v : _voices) {
     if (!v.clip) {
@@ -40,7 +40,7 @@ void AudioMixer::PlayEffect(const AudioClip& clip, float volume) {
 }
 
 void AudioMixer::PlayMusic(const AudioClip& clip, float volume, float fadeSeconds) {
-  if (clip.samples.empty()) return;
+  if (!clip.playable()) return;
   if (_music == &clip && !_pendingMusic) {
     _musicTarget = volume;
     _musicStep = StepFor(std::abs(volume - _musicGain), fadeSeconds);
@@ -76,8 +76,12 @@ float AudioMixer::NextMusicSample() {
   } else if (_musicGain > _musicTarget) {
     _musicGain = std::max(_musicTarget, _musicGain - _musicStep);
   }
-  const float sample = _music->samples[_musicPosition] * _musicGain;
-  if (++_musicPosition >= _music->samples.size()) _musicPosition = 0;
+  const std::vector<float>& samples = _music->samples;
+  float sample = 0.f;  // an unmade track fades in and out silently
+  if (!samples.empty()) {
+    sample = samples[_musicPosition] * _musicGain;
+    if (++_musicPosition >= samples.size()) _musicPosition = 0;
+  }
   if (_musicGain <= 0.f && _musicTarget <= 0.f) {
     _music = nullptr;
     if (_pendingMusic) {
@@ -98,8 +102,13 @@ void AudioMixer::Mix(float* out, int frames) {
     float sum = NextMusicSample() * _musicVolume;
     for (Voice& v : _voices) {
       if (!v.clip) continue;
-      sum += v.clip->samples[v.position] * v.volume * _effectsVolume;
-      if (++v.position >= v.clip->samples.size()) v.clip = nullptr;
+      const std::vector<float>& samples = v.clip->samples;
+      if (samples.empty()) {  // unmade: over at once
+        v.clip = nullptr;
+        continue;
+      }
+      sum += samples[v.position] * v.volume * _effectsVolume;
+      if (++v.position >= samples.size()) v.clip = nullptr;
     }
     // The envelope jumps up with a peak at once (no sample gets past the
     // ceiling) and falls back slowly.

@@ -8,7 +8,8 @@ namespace Platform {
 
 // Mixes short effects and one looping music track into interleaved stereo
 // floats. Pure and allocation-free: the device's callback calls Mix, tests call
-// it directly. Clips are borrowed and must outlive their playback.
+// it directly. Clips are borrowed and must outlive their playback; a clip not
+// made yet (AudioClip's recipe) sounds as silence.
 //
 // - At most kVoices effects sound at once; a new one then replaces the voice
 //   that has played longest.

@@ -168,6 +168,22 @@ float Cos(float radians) {
   return static_cast<float>(c);
 }
 
+void SinCos(float radians, float& sine, float& cosine) {
+  if (!std::isfinite(radians)) {
+    sine = cosine = radians - radians;
+    return;
+  }
+  int q = 0;
+  const double r = ReduceQuarterTurns(radians, q);
+  const double sk = SinKernel(r), ck = CosKernel(r);
+  double s = (q & 1) ? ck : sk;
+  if (q & 2) s = -s;
+  double c = (q & 1) ? sk : ck;
+  if (q == 1 || q == 2) c = -c;
+  sine = static_cast<float>(std::signbit(radians) ? -s : s);
+  cosine = static_cast<float>(c);
+}
+
 float Atan2(float y, float x) { return static_cast<float>(Atan2D(y, x)); }
 
 float Asin(float v) {
@@ -233,7 +249,12 @@ float Pow(float base, float exponent) {
 
 Quaternion AngleAxisRad(float radians, const Vector3& unitAxis) {
   const float half = radians * 0.5f;
-  return Quaternion(Mathf::Cos(half), unitAxis * Mathf::Sin(half));
+  // No turn, as on most axes of the animated figures: Cos(±0) is 1 and
+  // Sin(±0) the same zero, so this is what the full sum gives.
+  if (half == 0.f) return Quaternion(1.f, unitAxis * half);
+  float sine = 0.f, cosine = 1.f;
+  Mathf::SinCos(half, sine, cosine);
+  return Quaternion(cosine, unitAxis * sine);
 }
 
 Quaternion LookRotation(const Vector3& forward, const Vector3& up) {

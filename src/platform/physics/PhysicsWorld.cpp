@@ -145,7 +145,15 @@ void PhysicsWorld::ReserveFor(std::size_t colliders) {
   _grid.ReserveEntries(colliders);
 }
 
+void PhysicsWorld::RefreshFlags(std::size_t slot) {
+  const Proxy& p = _proxies[slot];
+  Hot& h = _hot[slot];
+  h.layer = p.Layer();
+  h.trigger = p.collider->isTrigger();
+}
+
 void PhysicsWorld::Refresh(int slot) {
+  RefreshFlags(static_cast<std::size_t>(slot));
   Proxy& p = _proxies[static_cast<std::size_t>(slot)];
   p.shape = p.collider->ComputeWorldShape();
   p.box = p.shape.Bounds();
@@ -168,15 +176,18 @@ void PhysicsWorld::RefreshBody(Rigidbody& body, bool regrid) {
 void PhysicsWorld::SyncTransforms() {
   for (std::size_t i = 0; i < _proxies.size(); ++i) {
     Proxy& p = _proxies[i];
-    if (p.collider && p.collider->transform().version() != p.version) Refresh(static_cast<int>(i));
+    if (!p.collider) continue;
+    if (p.collider->transform().version() != p.version)
+      Refresh(static_cast<int>(i));
+    else
+      RefreshFlags(i);
   }
 }
 
 Rigidbody* PhysicsWorld::ResolveBody(const Collider& collider) const {
   for (const GameObject* go = &collider.gameObject(); go; go = go->ParentObject())
     for (const auto& c : go->components())
-      if (auto* rb = dynamic_cast<Rigidbody*>(c.get());
-          rb && !rb->IsDestroyed() && rb->_registered && rb->_world == this)
+      if (auto* rb = GameObject::Cast<Rigidbody>(*c); rb && !rb->IsDestroyed() && rb->_registered && rb->_world == this)
         return rb;
   return nullptr;
 }
@@ -194,6 +205,7 @@ void PhysicsWorld::Attach(int slot, Rigidbody* body) {
     s.erase(std::remove(s.begin(), s.end(), slot), s.end());
   }
   p.body = body;
+  _hot[static_cast<std::size_t>(slot)].body = body;
   if (body) {
     auto& s = body->_slots;
     auto at = std::lower_bound(s.begin(), s.end(), p.id,
@@ -220,6 +232,7 @@ void PhysicsWorld::Register(Collider& collider) {
   p.collider = &collider;
   p.object = &collider.gameObject();
   p.id = collider.GetInstanceID();
+  _hot[static_cast<std::size_t>(slot)].id = p.id;
   collider._world = this;
   collider._slot = slot;
   Refresh(slot);
@@ -488,20 +501,22 @@ void PhysicsWorld::FindPairs() {
     Rigidbody* body = _bodies[bi];
     for (int ps : body->_slots) {
       Proxy& p = _proxies[static_cast<std::size_t>(ps)];
-      const int layerP = p.Layer();
-      const bool triggerP = p.collider->isTrigger();
+      Hot& hp = _hot[static_cast<std::size_t>(ps)];
+      const int layerP = hp.layer;
+      const bool triggerP = hp.trigger;
       const Aabb near = p.box.Expanded(kContactOffset);
       const std::uint32_t stamp = ++_stamp;
-      _hot[static_cast<std::size_t>(ps)].stamp = stamp;
+      hp.stamp = stamp;
+      // Candidates are turned away on what Hot holds, before their proxy is read.
       _grid.ForEachNear(near, [&](int cs) {
         Hot& h = _hot[static_cast<std::size_t>(cs)];
         if (h.stamp == stamp) return;
         h.stamp = stamp;
         if (!near.Intersects(h.box)) return;
+        if (h.body == p.body || (h.body && h.id < p.id)) return;
+        if (!LayersCollide(layerP, h.layer)) return;
         const Proxy& c = _proxies[static_cast<std::size_t>(cs)];
-        if (c.body == p.body || (c.body && c.id < p.id)) return;
-        if (!LayersCollide(layerP, c.Layer())) return;
-        const bool trigger = triggerP || c.collider->isTrigger();
+        const bool trigger = triggerP || h.trigger;
         const Proxy& A = p.id < c.id ? p : c;
         const Proxy& B = p.id < c.id ? c : p;
         const std::uint64_t key = KeyOf(A.id, B.id);

@@ -91,6 +91,12 @@ class PhysicsWorld final : public EngineService {
   struct Hot {
     Aabb box;
     std::uint32_t stamp = 0;
+    int id = 0;  // the proxy's, kept alike
+    const Rigidbody* body = nullptr;
+    // As of the step's start (SyncTransforms): the pair search reads these,
+    // and no code of the game runs between the two.
+    int layer = 0;
+    bool trigger = false;
   };
   struct Proxy {
     Aabb box;
@@ -126,6 +132,7 @@ class PhysicsWorld final : public EngineService {
   static bool Involves(const Pair& p, const void* who);
 
   void Refresh(int slot);
+  void RefreshFlags(std::size_t slot);
   void RefreshBody(Rigidbody& body, bool regrid);
   Rigidbody* ResolveBody(const Collider& collider) const;
   void Attach(int slot, Rigidbody* body);

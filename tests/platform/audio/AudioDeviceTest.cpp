@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "platform/audio/Audio.h"
 #include "platform/audio/AudioMixer.h"
@@ -85,6 +86,39 @@ TEST_F(AudioDeviceTest, TheGlobalPauseDropsEffectsAskedForMeanwhile) {
   Audio::SetSuspended(true);
   Audio::PlayEffect(clip);
   EXPECT_EQ(Audio::mixer().activeEffects(), 0);
+}
+
+int g_made = 0;
+void TwoSamples(Platform::AudioClip& clip) {
+  ++g_made;
+  clip.samples = {0.25f, 0.5f};
+}
+
+// A clip made on demand: the mixer holds it before it has samples and plays
+// it as silence; Make fills it once, while the mixer holds it too.
+TEST_F(AudioDeviceTest, AClipMadeOnDemandIsSilentUntilMadeAndMadeOnce) {
+  g_made = 0;
+  Platform::AudioClip lazy{{}, &TwoSamples};
+  Platform::AudioMixer& m = Audio::mixer();
+  Audio::PlayMusic(lazy, 1.f, 0.f);
+  Audio::PlayEffect(lazy);
+  EXPECT_EQ(m.music(), &lazy);
+  EXPECT_EQ(m.activeEffects(), 1);
+  std::vector<float> out(4, -7.f);
+  m.Mix(out.data(), 2);
+  EXPECT_EQ(out, std::vector<float>(4, 0.f));
+  EXPECT_EQ(m.activeEffects(), 0) << "an unmade effect is over at once";
+  EXPECT_EQ(g_made, 0);
+
+  Audio::Make(lazy);
+  Audio::Make(lazy);
+  EXPECT_EQ(g_made, 1);
+  m.Mix(out.data(), 2);
+  EXPECT_EQ(out, (std::vector<float>{0.25f, 0.25f, 0.5f, 0.5f})) << "the track plays from its start";
+
+  const Platform::AudioClip nothing;  // neither samples nor a recipe
+  Audio::PlayEffect(nothing);
+  EXPECT_EQ(m.activeEffects(), 0);
 }
 
 }  // namespace

@@ -216,4 +216,29 @@ TEST(SimulationMathTest, ExactBitsAtPinnedPoints) {
   for (const auto& c : cases) EXPECT_EQ(Bits(c.got), c.bits) << c.what << " = " << c.got;
 }
 
+// The fused sine and cosine and the turn about an axis are shortcuts: they
+// must give the very bits of Sin and Cos, the zeros' signs included, or a
+// seeded match would play differently.
+TEST(SimulationMathTest, SinCosAndAngleAxisGiveTheBitsOfSinAndCos) {
+  std::vector<float> inputs = {0.f,   -0.f, FromBits(1), -FromBits(1), 1e-30f, 0.5f,  -0.5f, 0.7853982f,
+                               1.f,   1.6f, -2.4f,       3.1415927f,   4.f,    -4.8f, 6.3f,  100.f,
+                               -1e4f, 1e6f, 0x1p100f,    -0x1p100f,    kInf,   -kInf, kNaN};
+  for (int i = -720; i <= 720; i += 15) inputs.push_back(static_cast<float>(i) * Mathf::Deg2Rad);
+  const Vector3 axis = glm::normalize(Vector3(0.f, 1.f, -2.f));
+  const Vector3 axes[] = {Vec3::up, Vec3::right, Vec3::forward, axis};
+  for (float x : inputs) {
+    float s = 7.f, c = 7.f;
+    Mathf::SinCos(x, s, c);
+    EXPECT_EQ(Bits(s), Bits(Mathf::Sin(x))) << "sine of " << x;
+    EXPECT_EQ(Bits(c), Bits(Mathf::Cos(x))) << "cosine of " << x;
+    for (const Vector3& a : axes) {
+      const Quaternion q = AngleAxisRad(x, a);
+      const float half = x * 0.5f;
+      const float want[] = {Mathf::Cos(half), a.x * Mathf::Sin(half), a.y * Mathf::Sin(half), a.z * Mathf::Sin(half)};
+      const float got[] = {q.w, q.x, q.y, q.z};
+      for (int k = 0; k < 4; ++k) EXPECT_EQ(Bits(got[k]), Bits(want[k])) << "turn of " << x << ", part " << k;
+    }
+  }
+}
+
 }  // namespace
