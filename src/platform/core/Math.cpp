@@ -168,6 +168,22 @@ float Cos(float radians) {
   return static_cast<float>(c);
 }
 
+void SinCos(float radians, float& sine, float& cosine) {
+  if (!std::isfinite(radians)) {
+    sine = cosine = radians - radians;
+    return;
+  }
+  int q = 0;
+  const double r = ReduceQuarterTurns(radians, q);
+  const double sk = SinKernel(r), ck = CosKernel(r);
+  double s = (q & 1) ? ck : sk;
+  if (q & 2) s = -s;
+  sine = static_cast<float>(std::signbit(radians) ? -s : s);
+  double c = (q & 1) ? sk : ck;
+  if (q == 1 || q == 2) c = -c;
+  cosine = static_cast<float>(c);
+}
+
 float Atan2(float y, float x) { return static_cast<float>(Atan2D(y, x)); }
 
 float Asin(float v) {
@@ -232,8 +248,12 @@ float Pow(float base, float exponent) {
 }  // namespace Mathf
 
 Quaternion AngleAxisRad(float radians, const Vector3& unitAxis) {
-  const float half = radians * 0.5f;
-  return Quaternion(Mathf::Cos(half), unitAxis * Mathf::Sin(half));
+  // No turn, as two of an Euler rotation's three axes mostly have: the values
+  // the series gives for +0 (cos 1, sin +0), without it.
+  if (BitCast<std::uint32_t>(radians) == 0u) return Quaternion(1.f, unitAxis * 0.f);
+  float s = 0.f, c = 1.f;
+  Mathf::SinCos(radians * 0.5f, s, c);
+  return Quaternion(c, unitAxis * s);
 }
 
 Quaternion LookRotation(const Vector3& forward, const Vector3& up) {

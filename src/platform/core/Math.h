@@ -70,6 +70,8 @@ inline float Sign(float v) { return v >= 0.f ? 1.f : -1.f; }
 // rendering and sound may keep using them.
 float Sin(float radians);
 float Cos(float radians);
+// Both at once, the same bits as Sin and Cos (one range reduction).
+void SinCos(float radians, float& sine, float& cosine);
 float Atan2(float y, float x);
 float Asin(float v);  // v outside [-1, 1] gives NaN
 float Acos(float v);

@@ -216,4 +216,32 @@ TEST(SimulationMathTest, ExactBitsAtPinnedPoints) {
   for (const auto& c : cases) EXPECT_EQ(Bits(c.got), c.bits) << c.what << " = " << c.got;
 }
 
+// SinCos is Sin and Cos at once, bit for bit, in every quadrant, for both
+// reductions (past 2^19), at the signed zeros and the special values; a
+// rotation about an axis keeps those bits, a turn of +0 and -0 included.
+TEST(SimulationMathTest, SinCosAndAxisTurnsKeepTheBitsOfSinAndCos) {
+  std::vector<float> inputs = {0.f,      -0.f,     1e-30f,   -1e-30f, 0.5f,      -0.5f, 0.785398f, 1.f,
+                               2.35619f, -2.5f,    3.14159f, 4.f,     -4.71239f, 5.5f,  100.f,     -1000.f,
+                               0x1p19f,  -0x1p19f, 1e6f,     -3e7f,   0x1p100f,  kInf,  -kInf,     kNaN};
+  for (int q = -8; q <= 8; ++q) inputs.push_back(static_cast<float>(q) * 0.78539816f);  // octant edges
+  auto same = [](float a, float b) { return Bits(a) == Bits(b) || (std::isnan(a) && std::isnan(b)); };
+  for (float x : inputs) {
+    float s = 7.f, c = 7.f;
+    Mathf::SinCos(x, s, c);
+    EXPECT_TRUE(same(s, Mathf::Sin(x))) << "sine of " << x << ": " << s << " against " << Mathf::Sin(x);
+    EXPECT_TRUE(same(c, Mathf::Cos(x))) << "cosine of " << x << ": " << c << " against " << Mathf::Cos(x);
+  }
+  const Vector3 axes[] = {Vec3::up, Vec3::right, Vec3::forward, -Vec3::forward,
+                          glm::normalize(Vector3(1.f, -2.f, 3.f))};
+  for (const Vector3& axis : axes)
+    for (float x : inputs) {
+      if (!std::isfinite(x)) continue;
+      const Quaternion got = AngleAxisRad(x, axis);
+      const Quaternion want(Mathf::Cos(x * 0.5f), axis * Mathf::Sin(x * 0.5f));
+      for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(Bits(got[i]), Bits(want[i]))
+            << "turn " << x << " about (" << axis.x << ", " << axis.y << ", " << axis.z << "), component " << i;
+    }
+}
+
 }  // namespace
