@@ -33,6 +33,8 @@ void GameObject::SetLayer(int layer) {
   if (kept != layer)
     Log::Warning("GameObject:: (" + _name + ") SetLayer(" + std::to_string(layer) +
                  "): layers run from 0 to 31; set to " + std::to_string(kept));
+  // The cull reads the layer with the box it keeps.
+  if (kept != _layer && _transform) _transform->RaiseChangeFlag();
   _layer = kept;
 }
 

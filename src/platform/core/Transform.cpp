@@ -6,6 +6,42 @@
 #include "platform/log/Log.h"
 
 namespace Platform {
+namespace {
+struct ChangeSlots {
+  std::vector<std::uint8_t> flags;
+  std::vector<std::uint32_t> free;
+};
+// Never destroyed: transforms of a scene torn down at exit still give theirs back.
+ChangeSlots& Slots() {
+  static ChangeSlots* slots = new ChangeSlots;
+  return *slots;
+}
+}  // namespace
+
+Transform::~Transform() {
+  if (_changeSlot != kNoSlot) Slots().free.push_back(_changeSlot);
+}
+
+std::uint32_t Transform::changeSlot() {
+  if (_changeSlot == kNoSlot) {
+    ChangeSlots& s = Slots();
+    if (s.free.empty()) {
+      _changeSlot = static_cast<std::uint32_t>(s.flags.size());
+      s.flags.push_back(1);
+    } else {
+      _changeSlot = s.free.back();
+      s.free.pop_back();
+    }
+  }
+  Slots().flags[_changeSlot] = 1;
+  return _changeSlot;
+}
+
+std::uint8_t* Transform::changeFlags() { return Slots().flags.data(); }
+
+void Transform::RaiseChangeFlag() {
+  if (_changeSlot != kNoSlot) Slots().flags[_changeSlot] = 1;
+}
 
 void Transform::Changed() {
   MarkDirty();
@@ -26,6 +62,7 @@ void Transform::ClearTouchedBelow() {
 
 void Transform::MarkDirty() {
   ++_version;
+  RaiseChangeFlag();
   if (_dirty) return;  // a dirty node's subtree is dirty already
   _dirty = true;
   for (Transform* c : _children) c->MarkDirty();

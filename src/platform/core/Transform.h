@@ -14,6 +14,7 @@ namespace Platform {
 class Transform final : public Component {
  public:
   DASHERS_COMPONENT(Transform, Component)
+  ~Transform() override;
   Vector3 position() const;
   void SetPosition(const Vector3& worldPosition);
   Quaternion rotation() const;
@@ -61,6 +62,17 @@ class Transform final : public Component {
   // has changed since then (a move, turn, scale or new parent), for any
   // number of watchers; the same while nothing changed.
   std::uint32_t version() const;
+  // A change flag in one flat array, for a watcher that sweeps many
+  // transforms in one loop (the cull) instead of asking each one: the byte at
+  // changeFlags()[changeSlot()] is set wherever the version moves. The slot is
+  // made on the first call and goes with the transform; each call sets the
+  // byte (a new watcher reads the transform anew), which stays set until the
+  // watcher clears it. A watcher that clears a
+  // byte reads this transform's world values before the next change (as
+  // version() does), so that change walks down to here and sets it again.
+  std::uint32_t changeSlot();
+  static std::uint8_t* changeFlags();
+  static constexpr std::uint32_t kNoSlot = ~0u;
   // Whether this transform or anything below it changed since the layout
   // last looked: a move, a new parent or child, an object (de)activated, a
   // component added, enabled or removed, a widget's layout value. Touch marks
@@ -76,6 +88,9 @@ class Transform final : public Component {
   friend class Canvas;  // clears the marks of what it laid out
   Transform() = default;
   void Changed();  // MarkDirty and Touch
+  // Sets the change flag alone (a change the watcher reads beside the
+  // transform: the object's layer).
+  void RaiseChangeFlag();
   void MarkDirty();
   void ClearTouchedBelow();
   void Refresh() const;
@@ -93,6 +108,7 @@ class Transform final : public Component {
   mutable Quaternion _worldRotation = Identity();
   mutable Vector3 _worldScale{1.f};
   std::uint32_t _version = 0;
+  std::uint32_t _changeSlot = kNoSlot;
 };
 
 }  // namespace Platform

@@ -75,20 +75,39 @@ void RenderService::Cull() {
   _groupedDraws = 0;
   CullGroups(mainIndex);
   const auto& all = Renderer::All();
-  for (std::size_t i = 0; i < all.size(); ++i) {
-    Renderer* r = all[i];
+  std::vector<Renderer::CullEntry>& entries = Renderer::CullEntries();
+  const std::size_t n = all.size();
+  // Boxes made again only where the transform moved (its change flag) or the
+  // bounds follow more than the transform; the flags are cleared after, as
+  // two renderers may share one.
+  std::uint8_t* changed = Transform::changeFlags();
+  for (std::size_t i = 0; i < n; ++i) {
+    Renderer::CullEntry& e = entries[i];
+    if (!e.stale && e.slot != Transform::kNoSlot && !changed[e.slot]) continue;
+    Renderer& r = *all[i];
+    if (e.stale) {
+      e.slot = r._boundsFollowTransform ? r.transform().changeSlot() : Transform::kNoSlot;
+      changed = Transform::changeFlags();  // a new slot may have moved the array
+    }
+    e.bounds = r.worldBounds();
+    e.layerBit = 1u << static_cast<unsigned>(r.gameObject().layer() & 31);
+    e.stale = false;
+  }
+  for (std::size_t i = 0; i < n; ++i)
+    if (entries[i].slot != Transform::kNoSlot) changed[entries[i].slot] = 0;
+  for (std::size_t i = 0; i < n; ++i) {
+    Renderer::CullEntry& e = entries[i];
     bool visible = false;
-    r->_seenByMainCamera = false;
+    e.seenByMainCamera = false;
     if (!_frustums.empty()) {
-      const Bounds b = BendBounds(r->cullBounds());
-      const std::uint32_t layerBit = 1u << static_cast<unsigned>(r->gameObject().layer() & 31);
+      const Bounds b = BendBounds(e.bounds);
       for (std::size_t c = 0; c < _frustums.size(); ++c) {
-        if (!(_masks[c] & layerBit) || !_frustums[c].Intersects(b)) continue;
+        if (!(_masks[c] & e.layerBit) || !_frustums[c].Intersects(b)) continue;
         visible = true;
-        if (static_cast<int>(c) == mainIndex) r->_seenByMainCamera = true;
+        if (static_cast<int>(c) == mainIndex) e.seenByMainCamera = true;
       }
     }
-    r->SetVisible(visible);
+    if (visible != e.visible) all[i]->SetVisible(visible);
     if (visible) ++_visibleCount;
   }
 }
@@ -170,8 +189,9 @@ void RenderService::Draw() {
     ctx.shadowMaterial = _shadowMaterial.get();
     ctx.shadowMesh = _shadowMesh.get();
     const auto& all = Renderer::All();
+    const std::vector<Renderer::CullEntry>& entries = Renderer::CullEntries();
     for (std::size_t i = 0; i < all.size(); ++i)
-      if (all[i]->_seenByMainCamera) all[i]->CollectDraws(_queue, ctx);
+      if (entries[i].seenByMainCamera) all[i]->CollectDraws(_queue, ctx);
     CollectGroups(ctx);
     _queue.Sort(frame.cameraPosition, cam->transform().forward());
   }

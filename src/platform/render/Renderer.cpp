@@ -8,6 +8,7 @@ namespace Platform {
 namespace {
 struct Registry {
   std::vector<Renderer*> list;
+  std::vector<Renderer::CullEntry> cull;  // entry for entry with list
   std::size_t holes = 0;
 };
 Registry& R() {
@@ -16,6 +17,7 @@ Registry& R() {
 }
 const bool g_registered = Engine::RegisterReset([] {
   R().list.clear();
+  R().cull.clear();
   R().holes = 0;
 });
 }  // namespace
@@ -35,28 +37,35 @@ const std::vector<Renderer*>& Renderer::All() {
   if (r.holes > 0) {
     // Close the holes of disabled renderers once, keeping enabling order.
     std::size_t kept = 0;
-    for (Renderer* renderer : r.list)
-      if (renderer) {
+    for (std::size_t i = 0; i < r.list.size(); ++i)
+      if (Renderer* renderer = r.list[i]) {
         renderer->_listIndex = static_cast<int>(kept);
+        r.cull[kept] = r.cull[i];
         r.list[kept++] = renderer;
       }
     r.list.resize(kept);
+    r.cull.resize(kept);
     r.holes = 0;
   }
   return r.list;
 }
 
+std::vector<Renderer::CullEntry>& Renderer::CullEntries() { return R().cull; }
+
 Bounds Renderer::worldBounds() const { return Bounds(transform().position(), Vec3::zero); }
 
-const Bounds& Renderer::cullBounds() {
-  if (!_boundsFollowTransform) return _cullBounds = worldBounds();
-  const std::uint32_t version = transform().version();
-  if (!_cullBoundsValid || version != _cullBoundsVersion) {
-    _cullBounds = worldBounds();
-    _cullBoundsVersion = version;
-    _cullBoundsValid = true;
-  }
-  return _cullBounds;
+Bounds Renderer::cullBounds() const {
+  return _listIndex >= 0 ? R().cull[static_cast<std::size_t>(_listIndex)].bounds : worldBounds();
+}
+
+void Renderer::SetVisible(bool visible) {
+  _isVisible = visible;
+  if (_listIndex >= 0) R().cull[static_cast<std::size_t>(_listIndex)].visible = visible;
+}
+
+void Renderer::SetBoundsFollowTransform(bool follow) {
+  _boundsFollowTransform = follow;
+  if (_listIndex >= 0) R().cull[static_cast<std::size_t>(_listIndex)].stale = true;
 }
 
 void Renderer::OnEnable() {
@@ -68,6 +77,9 @@ void Renderer::List() {
   if (_listIndex >= 0) return;
   _listIndex = static_cast<int>(R().list.size());
   R().list.push_back(this);
+  // The slot is asked for by the cull (a group torn down may list its
+  // members back while their objects go).
+  R().cull.push_back(CullEntry{Bounds(), Transform::kNoSlot, 0u, true, _isVisible, false});
 }
 
 void Renderer::OnDisable() {

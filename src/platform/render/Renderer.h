@@ -43,14 +43,15 @@ class Renderer : public Behaviour {
 
   // In a group: whether the group's place this renderer stands at was seen.
   bool isVisible() const;
-  void SetVisible(bool visible) { _isVisible = visible; }
+  void SetVisible(bool visible);
   RenderGroup* group() const { return _group; }
 
   // World-space box of what it draws, before the world bend.
   virtual Bounds worldBounds() const;
-  // worldBounds as the cull reads it: kept between frames while the
-  // transform did not change, for renderers whose bounds follow it alone.
-  const Bounds& cullBounds();
+  // The box the last cull tested (before the bend) while listed, else
+  // worldBounds. Kept between frames while the transform did not change, for
+  // renderers whose bounds follow it alone.
+  Bounds cullBounds() const;
   // Adds this frame's instances to the draw list.
   virtual void CollectDraws(RenderQueue& queue, const RenderContext& context) const {
     (void)queue;
@@ -62,6 +63,18 @@ class Renderer : public Behaviour {
   // disable renderers skips nulls.
   static const std::vector<Renderer*>& All();
 
+  // What the cull keeps of a listed renderer, beside the list entry for entry,
+  // so one loop over a flat array tests them all and visits a renderer only
+  // when its box is to be made again or its visibility changed.
+  struct CullEntry {
+    Bounds bounds;           // world box before the bend, as of the last cull
+    std::uint32_t slot;      // the transform's change flag; none: the box is made every cull
+    std::uint32_t layerBit;  // of the object's layer, read with the box
+    bool stale;              // to be made again whatever the flag says
+    bool visible;            // what isVisible answers (kept equal to _isVisible)
+    bool seenByMainCamera;   // set by the cull, read by the draw
+  };
+
  protected:
   void OnEnable() override;
   void OnDisable() override;
@@ -70,28 +83,22 @@ class Renderer : public Behaviour {
   void RequestSimulation() { _simulated = true; }
   // Whether worldBounds depends on nothing but the transform (and fixed
   // data); changing what it depends on calls this again.
-  void SetBoundsFollowTransform(bool follow) {
-    _boundsFollowTransform = follow;
-    _cullBoundsValid = false;
-  }
+  void SetBoundsFollowTransform(bool follow);
   virtual void Simulate(float deltaTime) { (void)deltaTime; }
 
  private:
   friend class RenderService;
   friend class RenderGroup;
+  static std::vector<CullEntry>& CullEntries();  // parallel to All()
   void List();
   void Unlist();
   RenderGroup* _group = nullptr;
   int _groupPlace = 0;
   bool _enabledInScene = false;
   bool _boundsFollowTransform = false;
-  bool _cullBoundsValid = false;
-  std::uint32_t _cullBoundsVersion = 0;
-  Bounds _cullBounds;
   MaterialPropertyBlock _block;
   bool _hasBlock = false;
   bool _isVisible = false;
-  bool _seenByMainCamera = false;  // set by the cull, read by the draw
   bool _simulated = false;
   int _listIndex = -1;
 };

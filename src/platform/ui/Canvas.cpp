@@ -132,16 +132,17 @@ void Canvas::LayOut() {
   if (_laidOut && !transform().touched() && screen == _laidOutScreen && scale == _laidOutScale) return;
   Refresh();
   _graphics.clear();
-  Collect(gameObject());
+  Collect(gameObject(), nullptr);
   ++_layoutPasses;
   _laidOut = true;
   _laidOutScreen = screen;
   _laidOutScale = scale;
 }
 
-// Lays out and lists graphics top-down; clears each node's mark once its
-// subtree is done, so what the pass itself wrote is not seen as a change.
-void Canvas::Collect(GameObject& go) {
+// Lays out and lists graphics top-down, handing each rectangle down to the
+// children; clears each node's mark once its subtree is done, so what the
+// pass itself wrote is not seen as a change.
+void Canvas::Collect(GameObject& go, const Rect* parentRect) {
   if (!go.activeInHierarchy()) {
     go.transform().ClearTouchedBelow();  // activation marks it again
     return;
@@ -149,10 +150,12 @@ void Canvas::Collect(GameObject& go) {
   RectTransform* rt = go.GetComponent<RectTransform>();
   // A canvas moved under another one lays out as a plain widget.
   if (rt && &go != &gameObject() && rt->_rootOf) rt->_rootOf = nullptr;
-  if (rt) rt->Refresh();
+  Rect own;
+  if (rt) own = rt->RefreshWithin(parentRect);
+  // Arranging places the children; this rectangle stays as it is.
   if (LayoutGroup* group = go.GetComponent<LayoutGroup>(); group && group->isActiveAndEnabled()) group->Arrange();
   go.GetComponents<Graphic>(_graphics);
-  for (std::size_t i = 0, n = go.ChildCount(); i < n; ++i) Collect(go.ChildObject(i));
+  for (std::size_t i = 0, n = go.ChildCount(); i < n; ++i) Collect(go.ChildObject(i), rt ? &own : nullptr);
   go.transform()._touched = false;
 }
 

@@ -7,6 +7,7 @@
 namespace Platform {
 
 class Graphic;
+struct Rect;
 class RectTransform;
 
 // A screen overlay that holds a widget tree. Its own rectangle covers the
@@ -67,7 +68,7 @@ class Canvas final : public Behaviour {
  private:
   void Refresh();
   void LayOut();
-  void Collect(GameObject& go);
+  void Collect(GameObject& go, const Rect* parentRect);
 
   Vector2 _referenceResolution{1080.f, 1920.f};
   ScaleMode _scaleMode = ScaleMode::Expand;

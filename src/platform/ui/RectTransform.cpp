@@ -58,11 +58,23 @@ void RectTransform::SetAnchoredPosition(const Vector2& p) {
 }
 
 Rect RectTransform::rect() const {
+  if (_rootOf) return RectWithin(nullptr);
+  Rect parent;
+  return RectWithin(ParentRectNow(parent) ? &parent : nullptr);
+}
+
+bool RectTransform::ParentRectNow(Rect& out) const {
+  const RectTransform* parent = parentRect();
+  if (!parent) return false;
+  out = parent->rect();
+  return true;
+}
+
+Rect RectTransform::RectWithin(const Rect* parent) const {
   Vector2 size;
   if (_rootOf) {
     size = _rootOf->canvasSize();
   } else {
-    RectTransform* parent = parentRect();
     Vector2 parentSize = parent ? parent->size() : Vector2(0.f);
     size = (_anchorMax - _anchorMin) * parentSize + _sizeDelta;
   }
@@ -145,10 +157,14 @@ void RectTransform::Refresh() {
   Apply();
 }
 
-Vector2 RectTransform::ReferencePoint() const {
-  RectTransform* parent = parentRect();
+Rect RectTransform::RefreshWithin(const Rect* parent) {
+  if (!_rootOf) ApplyWithin(parent);
+  return RectWithin(parent);
+}
+
+Vector2 RectTransform::ReferencePoint(const Rect* parent) const {
   if (!parent) return Vector2(0.f);
-  Rect pr = parent->rect();
+  const Rect& pr = *parent;
   Vector2 anchor = _anchorMin + (_anchorMax - _anchorMin) * _pivot;
   return pr.min() + pr.size() * anchor;
 }
@@ -163,8 +179,13 @@ void RectTransform::Adopt() const {
 
 void RectTransform::Apply() {
   if (_rootOf) return;
+  Rect parent;
+  ApplyWithin(ParentRectNow(parent) ? &parent : nullptr);
+}
+
+void RectTransform::ApplyWithin(const Rect* parent) {
   Adopt();
-  Vector2 reference = ReferencePoint();
+  Vector2 reference = ReferencePoint(parent);
   Vector2 local = reference + _anchoredPosition;
   Vector3 current = transform().localPosition();
   if (Vector2(current) != local) transform().SetLocalPosition({local.x, local.y, current.z});

@@ -64,6 +64,10 @@ class RectTransform final : public Component {
   // Layout pass: follow the parent's rectangle (adopting any direct write of
   // the Transform's local position first).
   void Refresh();
+  // The same inside the parent's rectangle as the pass has it (null without
+  // one), so a pass works each rectangle out once instead of once per
+  // descendant; returns this rectangle, for the children.
+  Rect RefreshWithin(const Rect* parentRect);
 
  protected:
   void Awake() override { Apply(); }
@@ -71,9 +75,14 @@ class RectTransform final : public Component {
  private:
   friend class Canvas;
   friend class LayoutElement;
-  Vector2 ReferencePoint() const;
+  Vector2 ReferencePoint(const Rect* parentRect) const;
+  // rect() inside the given parent rectangle (null: none).
+  Rect RectWithin(const Rect* parentRect) const;
+  // The parent's rectangle now into `out`; false without a parent rectangle.
+  bool ParentRectNow(Rect& out) const;
   void Adopt() const;
   void Apply();
+  void ApplyWithin(const Rect* parentRect);
 
   Vector2 _anchorMin{0.5f, 0.5f};
   Vector2 _anchorMax{0.5f, 0.5f};

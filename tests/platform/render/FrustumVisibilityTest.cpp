@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "RenderFixture.h"
+#include "platform/core/Scene.h"
 #include "platform/render/WorldBend.h"
 
 using namespace Platform;
@@ -113,4 +114,86 @@ TEST_F(FrustumVisibility, TheBendMovesWhatIsSeen) {
   WorldBend::Set(bend);
   Frames(1);
   EXPECT_FALSE(centre.isVisible());
+}
+
+// The cull keeps each box while its transform stays put: every change that
+// moves it, from the box itself up to its grandparent, a new parent or
+// layer, is seen on the next frame, by two renderers sharing one object too.
+TEST_F(FrustumVisibility, EveryChangeToAKeptBoxIsSeenByTheNextCull) {
+  camera->SetCullingMask(~(1u << 5));
+  struct World {
+    Transform &grand, &parent, &box, &elsewhere;
+  };
+  struct Change {
+    const char* name;
+    void (*apply)(World& w);
+  };
+  const Change changes[] = {
+      {"the box moves behind",
+       [](World& w) {
+         w.box.SetLocalPosition({0.f, 0.f, -20.f});
+       }},
+      {"its parent moves behind",
+       [](World& w) {
+         w.parent.SetLocalPosition({0.f, 0.f, -30.f});
+       }},
+      {"its grandparent moves aside",
+       [](World& w) {
+         w.grand.SetPosition({50.f, 0.f, 0.f});
+       }},
+      {"its grandparent turns round",
+       [](World& w) {
+         w.grand.Rotate({0.f, 180.f, 0.f});
+       }},
+      {"its parent grows past the far plane", [](World& w) { w.parent.SetLocalScale(Vector3(200.f)); }},
+      {"it goes under a parent behind", [](World& w) { w.box.SetParent(&w.elsewhere, false); }},
+      {"its layer is masked", [](World& w) { w.box.gameObject().SetLayer(5); }},
+  };
+  for (const Change& c : changes) {
+    World w{Make("grand").transform(), Make("parent").transform(), Make("box").transform(),
+            Make("elsewhere").transform()};
+    w.parent.SetParent(&w.grand, false);
+    w.parent.SetLocalPosition({0.f, 0.f, 9.f});
+    w.box.SetParent(&w.parent, false);
+    w.box.SetLocalPosition({0.f, 0.f, 1.f});
+    w.elsewhere.SetPosition({0.f, 0.f, -50.f});
+    MeshRenderer* renderers[2];
+    for (MeshRenderer*& r : renderers) {
+      r = &w.box.gameObject().AddComponent<MeshRenderer>();
+      r->SetMesh(Mesh::Primitive(PrimitiveType::Box));
+      r->SetSharedMaterial(material);
+    }
+    Frames(2);
+    ASSERT_TRUE(renderers[0]->isVisible() && renderers[1]->isVisible()) << c.name;
+    c.apply(w);
+    Frames(1);
+    EXPECT_FALSE(renderers[0]->isVisible()) << c.name;
+    EXPECT_FALSE(renderers[1]->isVisible()) << c.name << " (the second renderer of the object)";
+    Scene::Destroy(&w.grand.gameObject());
+    Scene::Destroy(&w.elsewhere.gameObject());
+    Frames(1);
+  }
+}
+
+// A box is made anew when what it follows changes (a part on another bone
+// added) and when it comes back to the list after a move made while disabled.
+TEST_F(FrustumVisibility, AKeptBoxIsMadeAnewWhenItsRendererChanges) {
+  MeshRenderer& box = MakeBox("box", {0.f, 0.f, -10.f});
+  GameObject& bone = Make("bone");
+  bone.transform().SetPosition({0.f, 0.f, 10.f});
+  Frames(1);
+  ASSERT_FALSE(box.isVisible());
+  box.AddPart(bone.transform(), Mesh::Primitive(PrimitiveType::Sphere), glm::mat4(1.f));
+  Frames(1);
+  EXPECT_TRUE(box.isVisible()) << "a part in view";
+  bone.transform().SetPosition({0.f, 0.f, -20.f});
+  Frames(1);
+  EXPECT_FALSE(box.isVisible()) << "the part followed out of view";
+  box.ClearParts();
+  box.SetEnabled(false);
+  box.transform().SetPosition({0.f, 0.f, 10.f});
+  Frames(1);
+  box.SetEnabled(true);
+  Frames(1);
+  EXPECT_TRUE(box.isVisible()) << "moved into view while disabled";
 }

@@ -173,6 +173,46 @@ TEST_F(LayoutTest, ScreenPointToLocalPointInRectangle) {
 
 }  // namespace
 
+// The pass hands each rectangle down to the children it places: a band
+// stretched along its panel's top, widened by its minimum, places a corner
+// widget at its own bottom-right; a widget under an object without a
+// rectangle stands at its anchored position from that object.
+TEST_F(LayoutTest, APassPlacesEachWidgetInsideItsParentsRectangleOfThatPass) {
+  Screen::SetSize(540, 960);
+  auto& panel = Widget("panel", {-80, -80});
+  panel.SetAnchors({0, 0}, {1, 1});
+  auto& band = Widget("band", {-100, 200}, {0, 0}, &panel.gameObject());
+  band.SetAnchors({0, 1}, {1, 1});
+  band.SetPivot({0, 1});
+  auto& corner = Widget("corner", {50, 50}, {-10, 10}, &band.gameObject());
+  corner.SetAnchors({1, 0}, {1, 0});
+  corner.SetPivot({1, 0});
+  GameObject& plain = Make("plain", &band.transform());
+  auto& orphan = Widget("orphan", {20, 20}, {30, -40}, &plain);
+  auto& minimum = band.gameObject().AddComponent<LayoutElement>();
+  Canvas::ForceUpdateCanvases();
+  struct Step {
+    const char* name;
+    int width, height;
+    float minWidth;
+    Rect band, corner;
+  };
+  const Step steps[] = {
+      {"as built", 540, 960, 0.f, {20, 840, 450, 100}, {440, 845, 25, 25}},
+      {"the band's minimum widens it", 540, 960, 1200.f, {20, 840, 600, 100}, {590, 845, 25, 25}},
+      {"a square window widens the panel", 960, 960, 1200.f, {20, 840, 870, 100}, {860, 845, 25, 25}},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.name);
+    Screen::SetSize(step.width, step.height);
+    minimum.SetMinWidth(step.minWidth);
+    Canvas::ForceUpdateCanvases();
+    ExpectRect(band.WorldRect(), step.band.x, step.band.y, step.band.width, step.band.height);
+    ExpectRect(corner.WorldRect(), step.corner.x, step.corner.y, step.corner.width, step.corner.height);
+    ExpectRect(orphan.WorldRect(), 30, 915, 10, 10);
+  }
+}
+
 // A canvas lays out again only after something below it changed, once for
 // any number of changes and calls; what the pass itself writes is no change.
 TEST_F(LayoutTest, ACanvasLaysOutOnlyAfterAChangeBelowIt) {
