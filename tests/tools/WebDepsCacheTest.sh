@@ -2,7 +2,8 @@
 # The browser libraries' cache (tools/web/deps.sh) with the build itself
 # replaced by a stand-in that lays out two files and counts its runs: an entry
 # is built once, used while whole, built again when partial or damaged, left
-# out when its build fails, and a build folder a killed run left is cleared.
+# out when its build fails, and a build folder a killed run left is cleared;
+# another key's entry is removed once no run uses it.
 # Usage: WebDepsCacheTest.sh SOURCE_DIR WORK_DIR (a folder of this run's own).
 set -uo pipefail
 source_dir=$1
@@ -71,14 +72,34 @@ check "but keeps its log" grep -q "stand-in build fails" "$work/cache/web-deps/l
 check "the next run builds it" deps
 check "whole" [ -f "$e/complete" ]
 
-# Another source version is another key: a new entry beside the old one.
+# Another source version is another key: a new entry beside the old one while
+# a run still uses the old one (holds its use lock), which goes once none does.
 sed 's/^web_sdl_version=.*/web_sdl_version=9.9.9/' "$source_dir/tools/web/deps.sh" >"$work/deps-other.sh"
-(cd "$work/clone" && source "$work/deps-other.sh" && web_deps_inputs() { echo "sdl $web_sdl_version"; } &&
-  web_build_all_deps() {
-  mkdir -p "$web_deps_prefix/lib"
-  echo other >"$web_deps_prefix/lib/libSDL2.a"
-} && web_build_deps && echo "entry=$web_deps_root") >"$work/out" 2>&1
-check "another version gets an entry of its own" [ "$(entry)" != "$e" ]
-check "beside the old one" [ -f "$e/complete" ]
+deps_other() {
+  (cd "$work/clone" && source "$work/deps-other.sh" && web_deps_inputs() { echo "sdl $web_sdl_version"; } &&
+    web_build_all_deps() {
+      mkdir -p "$web_deps_prefix/lib"
+      echo other >"$web_deps_prefix/lib/libSDL2.a"
+    } && web_build_deps && echo "entry=$web_deps_root" &&
+    { flock -n -x "$web_deps_root.use" true || echo "holds its use lock"; }) >"$work/out" 2>&1
+}
+old_key=${e##*/}
+exec {in_use}>>"$work/cache/web-deps/$old_key.use"
+flock -s "$in_use"
+check "another version builds" deps_other
+other=$(entry)
+check "an entry of its own" [ -n "$other" ] && [ "$other" != "$e" ]
+check "which the run holds in use while it lives" grep -qx "holds its use lock" "$work/out"
+check "beside the old one while a run uses that" [ -f "$e/complete" ]
+exec {in_use}>&-
+mkdir -p "$work/cache/web-deps/.build-$old_key.killed" "$work/cache/web-deps/.old-$old_key.killed"
+check "a run after that" deps_other
+check "removes the old entry" [ ! -e "$e" ]
+check "saying so" grep -q "Removing the browser's libraries of another build" "$work/out"
+check "with its locks and the folders its killed runs left" \
+  [ -z "$(find "$work/cache/web-deps" -maxdepth 1 -name "*$old_key*")" ]
+check "and keeps its own" [ "$(entry)" = "$other" ] && [ -f "$other/complete" ] &&
+  grep -qx other "$other/prefix/lib/libSDL2.a"
+check "and the failure log" [ -f "$work/cache/web-deps/last-failure-build-sdl2.log" ]
 
 checks_summary

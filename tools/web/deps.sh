@@ -9,7 +9,9 @@
 # the packages whose files go in. An entry is built in a temporary folder and
 # renamed into place; its stamp names the key and its manifest lists every file
 # with its checksum, so a partial or damaged entry is seen and built anew.
-# build/web-deps/prefix is a link to the entry in use.
+# build/web-deps/prefix is a link to the entry in use. A run holds a shared lock
+# on <key>.use for as long as it lives; entries of other keys that nobody holds
+# so are removed.
 web_sdl_version=2.26.5
 web_imgui_version=1.86
 web_recast_version=1.6.0
@@ -168,6 +170,8 @@ web_build_deps() {
   key=$(web_deps_key)
   entry="$cache/$key"
   mkdir -p "$cache" || { echo "Cannot create the cache folder $cache (DASHERS_CACHE_DIR picks another)" >&2; exit 1; }
+  # Held until web.sh ends (its children inherit it): the entry is in use.
+  web_deps_lock web_deps_use "$cache/$key.use" -s
   if ! web_deps_valid "$entry" "$key"; then
     # One build per key at a time on the machine; a second web.sh waits for it.
     local lock
@@ -208,6 +212,46 @@ web_build_deps() {
   fi
   web_deps_root="$entry"
   web_deps_prefix="$entry/prefix"
+  web_deps_prune "$cache" "$key"
+}
+
+# web_deps_lock var file mode: opens the lock file into the fd named by var and
+# takes flock's lock (-s shared, -x exclusive; -n added: fails when taken). A
+# file the pruning removed while this waited is opened anew.
+web_deps_lock() {
+  local -n fd_of=$1
+  local file=$2
+  shift 2
+  while true; do
+    exec {fd_of}>>"$file"
+    flock "$@" "$fd_of" || { exec {fd_of}>&-; return 1; }
+    [ "$(stat -c %d:%i "$file" 2>/dev/null)" = "$(stat -L -c %d:%i "/dev/fd/$fd_of")" ] && return 0
+    exec {fd_of}>&-
+  done
+}
+
+# web_deps_prune cache key: removes what other keys left in the cache (entries,
+# build folders, locks), each only while no run holds its key's use lock.
+web_deps_prune() {
+  local cache=$1 current=$2 path name key fd old
+  local -A keys=()
+  for path in "$cache"/* "$cache"/.build-* "$cache"/.old-*; do
+    [ -e "$path" ] || continue
+    name=${path##*/}
+    name=${name#.build-}
+    name=${name#.old-}
+    key=${name%%.*}
+    [[ $key =~ ^[0-9a-f]{20}$ ]] && [ "$key" != "$current" ] && keys[$key]=1
+  done
+  for key in "${!keys[@]}"; do
+    web_deps_lock fd "$cache/$key.use" -n -x || continue
+    if [ -e "$cache/$key" ]; then
+      echo "Removing the browser's libraries of another build from the cache ($cache/$key)"
+      old=$(mktemp -d "$cache/.old-$key.XXXXXX") && mv "$cache/$key" "$old/"
+    fi
+    rm -rf "$cache/.build-$key."* "$cache/.old-$key."* "$cache/$key.lock" "$cache/$key.use"
+    exec {fd}>&-
+  done
 }
 
 web_deps_failed() {

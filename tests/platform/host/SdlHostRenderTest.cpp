@@ -113,14 +113,24 @@ TEST_F(SdlHostRender, BoxColoursAppearWhereTheCameraProjectsThem) {
   EXPECT_GT(sky.b, sky.r);
 }
 
-TEST_F(SdlHostRender, AMeshLeftUndrawnUntilItsCopyIsDroppedDrawsAgain) {
+// The idle limit is counted in frames; in a small window they are quick to draw.
+class SdlHostRenderSmall : public SdlHostRender {
+ protected:
+  void ConfigureWindow(SdlHostOptions& options) override {
+    options.width = 135;
+    options.height = 240;
+  }
+};
+
+TEST_F(SdlHostRenderSmall, AMeshLeftUndrawnUntilItsCopyIsDroppedDrawsAgain) {
   BuildScene();
-  // Its own mesh, so nothing else keeps the GPU copy in use while it is hidden.
-  GameObject& own = Box("Own", {-2.5f, 0.5f, 7.f}, Vec3::one, {0.90f, 0.22f, 0.20f, 1.f});
-  own.GetComponent<MeshRenderer>()->SetMesh(Mesh::CreateBox(Vec3::one));
+  // Its own mesh, so nothing else keeps the GPU copy in use while it is hidden;
+  // a tall one, so drawing it with another mesh's buffers leaves its top empty.
+  GameObject& own = Box("Own", {-2.5f, 1.5f, 7.f}, Vec3::one, {0.90f, 0.22f, 0.20f, 1.f});
+  own.GetComponent<MeshRenderer>()->SetMesh(Mesh::CreateBox({1.f, 3.f, 1.f}));
   auto* gl = dynamic_cast<GlRenderBackend*>(&host->render()->backend());
   ASSERT_NE(gl, nullptr);
-  const Vector3 top{-2.5f, 1.f, 7.f};
+  const Vector3 top{-2.5f, 3.f, 7.f};
   host->RunFrames(2);
   Draw("render_own_mesh.png");
   ASSERT_TRUE(Dominant(PixelAt(top), 'r', 60));
