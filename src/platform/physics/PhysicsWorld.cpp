@@ -147,9 +147,9 @@ void PhysicsWorld::ReserveFor(std::size_t colliders) {
 
 void PhysicsWorld::RefreshFlags(std::size_t slot) {
   const Proxy& p = _proxies[slot];
-  Hot& h = _hot[slot];
-  h.layer = p.Layer();
-  h.trigger = p.collider->isTrigger();
+  Tag& t = _tags[slot];
+  t.layer = p.Layer();
+  t.trigger = p.collider->isTrigger();
 }
 
 void PhysicsWorld::Refresh(int slot) {
@@ -205,7 +205,7 @@ void PhysicsWorld::Attach(int slot, Rigidbody* body) {
     s.erase(std::remove(s.begin(), s.end(), slot), s.end());
   }
   p.body = body;
-  _hot[static_cast<std::size_t>(slot)].body = body;
+  _tags[static_cast<std::size_t>(slot)].body = body;
   if (body) {
     auto& s = body->_slots;
     auto at = std::lower_bound(s.begin(), s.end(), p.id,
@@ -224,6 +224,7 @@ void PhysicsWorld::Register(Collider& collider) {
     slot = static_cast<int>(_proxies.size());
     _proxies.emplace_back();
     _hot.emplace_back();
+    _tags.emplace_back();
   }
   ++_colliderCount;
   ReserveFor(_proxies.size());
@@ -232,7 +233,7 @@ void PhysicsWorld::Register(Collider& collider) {
   p.collider = &collider;
   p.object = &collider.gameObject();
   p.id = collider.GetInstanceID();
-  _hot[static_cast<std::size_t>(slot)].id = p.id;
+  _tags[static_cast<std::size_t>(slot)].id = p.id;
   collider._world = this;
   collider._slot = slot;
   Refresh(slot);
@@ -501,22 +502,22 @@ void PhysicsWorld::FindPairs() {
     Rigidbody* body = _bodies[bi];
     for (int ps : body->_slots) {
       Proxy& p = _proxies[static_cast<std::size_t>(ps)];
-      Hot& hp = _hot[static_cast<std::size_t>(ps)];
-      const int layerP = hp.layer;
-      const bool triggerP = hp.trigger;
+      const Tag& tp = _tags[static_cast<std::size_t>(ps)];
+      const int layerP = tp.layer;
+      const bool triggerP = tp.trigger;
       const Aabb near = p.box.Expanded(kContactOffset);
       const std::uint32_t stamp = ++_stamp;
-      hp.stamp = stamp;
-      // Candidates are turned away on what Hot holds, before their proxy is read.
+      _hot[static_cast<std::size_t>(ps)].stamp = stamp;
       _grid.ForEachNear(near, [&](int cs) {
         Hot& h = _hot[static_cast<std::size_t>(cs)];
         if (h.stamp == stamp) return;
         h.stamp = stamp;
         if (!near.Intersects(h.box)) return;
-        if (h.body == p.body || (h.body && h.id < p.id)) return;
-        if (!LayersCollide(layerP, h.layer)) return;
+        const Tag& t = _tags[static_cast<std::size_t>(cs)];
+        if (t.body == p.body || (t.body && t.id < p.id)) return;
+        if (!LayersCollide(layerP, t.layer)) return;
         const Proxy& c = _proxies[static_cast<std::size_t>(cs)];
-        const bool trigger = triggerP || h.trigger;
+        const bool trigger = triggerP || t.trigger;
         const Proxy& A = p.id < c.id ? p : c;
         const Proxy& B = p.id < c.id ? c : p;
         const std::uint64_t key = KeyOf(A.id, B.id);

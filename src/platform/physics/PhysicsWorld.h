@@ -91,10 +91,14 @@ class PhysicsWorld final : public EngineService {
   struct Hot {
     Aabb box;
     std::uint32_t stamp = 0;
-    int id = 0;  // the proxy's, kept alike
+  };
+  // What the pair search turns a candidate away on once its box is near,
+  // before it reads the proxy: the proxy's id and body, kept alike, and its
+  // layer and trigger flag as of the step's start (SyncTransforms; no code of
+  // the game runs between the two).
+  struct Tag {
     const Rigidbody* body = nullptr;
-    // As of the step's start (SyncTransforms): the pair search reads these,
-    // and no code of the game runs between the two.
+    int id = 0;
     int layer = 0;
     bool trigger = false;
   };
@@ -157,6 +161,7 @@ class PhysicsWorld final : public EngineService {
   BroadphaseGrid _grid;
   std::vector<Proxy> _proxies;  // by slot
   std::vector<Hot> _hot;        // by slot
+  std::vector<Tag> _tags;       // by slot
   std::vector<int> _freeSlots;
   int _colliderCount = 0;
   std::vector<Rigidbody*> _bodies;  // creation order
