@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "platform/core/BitCast.h"
 #include "platform/core/Transform.h"
 #include "platform/host/Engine.h"
 
@@ -120,6 +121,7 @@ bool Animator::ConsumeTrigger(int id) {
 void Animator::BindFigure(const FigureRig& rig) {
   _rig = Rig::Figure;
   _figure = rig;
+  _turns = {};
   _creatureModel = nullptr;
   if (rig.body) _rest = {rig.body->localPosition(), rig.body->localScale()};
 }
@@ -127,6 +129,7 @@ void Animator::BindFigure(const FigureRig& rig) {
 void Animator::BindCreature(Transform& model) {
   _rig = Rig::Creature;
   _figure = FigureRig{};
+  _turns = {};
   _creatureModel = &model;
   _rest = {model.localPosition(), model.localScale()};
 }
@@ -287,22 +290,49 @@ Animator::Pose Animator::Blend(const Pose& a, const Pose& b, float w) {
   return p;
 }
 
+namespace {
+bool SameBits(const Vector3& a, const Vector3& b) {
+  return BitCast<std::uint32_t>(a.x) == BitCast<std::uint32_t>(b.x) &&
+         BitCast<std::uint32_t>(a.y) == BitCast<std::uint32_t>(b.y) &&
+         BitCast<std::uint32_t>(a.z) == BitCast<std::uint32_t>(b.z);
+}
+}  // namespace
+
+const Quaternion& Animator::Rotation(Bone bone, const Vector3& euler) {
+  BoneTurn& turn = _turns[bone];
+  if (!turn.known || !SameBits(turn.euler, euler)) {
+    turn.euler = euler;
+    turn.rotation = Euler(euler);
+    turn.known = true;
+    turn.normalizedKnown = false;
+  }
+  return turn.rotation;
+}
+
+void Animator::TurnBone(Transform* t, Bone bone, const Vector3& euler) {
+  if (!t) return;
+  const Quaternion& rotation = Rotation(bone, euler);
+  BoneTurn& turn = _turns[bone];
+  if (turn.normalizedKnown && turn.normalized == t->localRotation()) return;
+  t->SetLocalRotation(rotation);
+  // Still angles next time: then the transform's own copy is compared.
+  turn.normalized = t->localRotation();
+  turn.normalizedKnown = true;
+}
+
 void Animator::Apply(const Pose& p) {
   Transform* body = _rig == Rig::Creature ? _creatureModel : _figure.body;
   if (body) {
-    body->SetLocalPositionAndRotation(_rest.bodyPosition + p.bodyOffset, Euler(p.bodyEuler));
+    body->SetLocalPositionAndRotation(_rest.bodyPosition + p.bodyOffset, Rotation(kBody, p.bodyEuler));
     body->SetLocalScale(_rest.bodyScale * p.bodyScale);
   }
   if (_rig != Rig::Figure) return;
-  auto set = [](Transform* t, const BonePose& b) {
-    if (t) t->SetLocalRotation(Euler(b.euler));
-  };
-  set(_figure.torso, p.torso);
-  set(_figure.head, p.head);
-  set(_figure.armLeft, p.armLeft);
-  set(_figure.armRight, p.armRight);
-  set(_figure.legLeft, p.legLeft);
-  set(_figure.legRight, p.legRight);
+  TurnBone(_figure.torso, kTorso, p.torso.euler);
+  TurnBone(_figure.head, kHead, p.head.euler);
+  TurnBone(_figure.armLeft, kArmLeft, p.armLeft.euler);
+  TurnBone(_figure.armRight, kArmRight, p.armRight.euler);
+  TurnBone(_figure.legLeft, kLegLeft, p.legLeft.euler);
+  TurnBone(_figure.legRight, kLegRight, p.legRight.euler);
 }
 
 }  // namespace Platform

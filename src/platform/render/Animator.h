@@ -1,4 +1,5 @@
 #pragma once
+#include <array>
 #include <string_view>
 #include <vector>
 
@@ -94,14 +95,29 @@ class Animator final : public Behaviour {
   bool ConsumeTrigger(int id);
   void Enter(State s);
   State BaseState() const;
+  // A bone's rotation as last worked out from its angles: angles that did
+  // not change give the same rotation without working it out again, and a
+  // bone that already holds it is left alone (setting it again would do
+  // nothing).
+  struct BoneTurn {
+    Vector3 euler{0.f};
+    Quaternion rotation{1.f, 0.f, 0.f, 0.f};
+    Quaternion normalized{1.f, 0.f, 0.f, 0.f};  // as the transform keeps it
+    bool known = false;
+    bool normalizedKnown = false;
+  };
+  enum Bone { kBody, kTorso, kHead, kArmLeft, kArmRight, kLegLeft, kLegRight, kBones };
   Pose Evaluate(State s, float t) const;
   void Apply(const Pose& p);
+  const Quaternion& Rotation(Bone bone, const Vector3& euler);
+  void TurnBone(Transform* t, Bone bone, const Vector3& euler);
   static Pose Blend(const Pose& a, const Pose& b, float w);
 
   std::vector<Param> _params;
   Rig _rig = Rig::None;
   FigureRig _figure;
   Transform* _creatureModel = nullptr;
+  std::array<BoneTurn, kBones> _turns{};
   struct Rest {
     Vector3 bodyPosition{0.f};
     Vector3 bodyScale{1.f};

@@ -128,3 +128,21 @@ TEST_F(AnimatorTest, CreatureBobsHarderWhileRunning) {
   Frames(1);
   EXPECT_EQ(a.state(), Animator::State::Run);
 }
+
+// Still legs keep their pose without being worked out again each frame; a
+// bone turned from outside meanwhile is put back at the next step, still or
+// swaying alike.
+TEST_F(AnimatorTest, EveryBoneIsPosedEachStepEvenAfterATurnFromOutside) {
+  Frames(3);
+  ASSERT_EQ(anim->state(), Animator::State::Idle);
+  const Quaternion still = parts.rig.legLeft->localRotation();
+  EXPECT_EQ(still, Identity()) << "idle legs hang straight";
+  const Quaternion askew = Euler(30.f, 10.f, 5.f);
+  for (Transform* bone : {parts.rig.legLeft, parts.rig.legRight, parts.rig.torso}) {
+    bone->SetLocalRotation(askew);
+    Frames(1);
+    EXPECT_LT(Angle(bone->localRotation(), Identity()), 5.f) << bone->gameObject().name();
+  }
+  EXPECT_EQ(parts.rig.legLeft->localRotation(), still);
+  EXPECT_EQ(parts.rig.legRight->localRotation(), still);
+}
