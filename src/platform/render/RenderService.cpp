@@ -18,6 +18,20 @@
 namespace Platform {
 namespace {
 RenderService* g_instance = nullptr;
+
+// BendBounds with the bend read once for a whole loop of boxes.
+inline Bounds Bend(const Bounds& b, const WorldBendParams& bend) {
+  if (bend.strength == 0.f) return b;
+  // The centre drops by the bend; across the box the drop varies by up to
+  // s * (2 |d| r + r^2) for ground distance d and horizontal radius r.
+  Bounds out = b;
+  const float dx = b.center.x - bend.pivot.x, dz = b.center.z - bend.pivot.z;
+  const float d2 = dx * dx + dz * dz;
+  const float r2 = b.extents.x * b.extents.x + b.extents.z * b.extents.z;
+  out.center.y -= bend.strength * d2;
+  out.extents.y += std::fabs(bend.strength) * (2.f * std::sqrt(d2 * r2) + r2);
+  return out;
+}
 }  // namespace
 
 RenderService::RenderService(std::unique_ptr<RenderBackend> backend)
@@ -36,19 +50,7 @@ RenderService::~RenderService() {
 
 RenderService* RenderService::Instance() { return g_instance; }
 
-Bounds RenderService::BendBounds(const Bounds& b) {
-  const WorldBendParams& bend = WorldBend::Current();
-  if (bend.strength == 0.f) return b;
-  // The centre drops by the bend; across the box the drop varies by up to
-  // s * (2 |d| r + r^2) for ground distance d and horizontal radius r.
-  Bounds out = b;
-  const float dx = b.center.x - bend.pivot.x, dz = b.center.z - bend.pivot.z;
-  const float d2 = dx * dx + dz * dz;
-  const float r2 = b.extents.x * b.extents.x + b.extents.z * b.extents.z;
-  out.center.y -= bend.strength * d2;
-  out.extents.y += std::fabs(bend.strength) * (2.f * std::sqrt(d2 * r2) + r2);
-  return out;
-}
+Bounds RenderService::BendBounds(const Bounds& b) { return Bend(b, WorldBend::Current()); }
 
 void RenderService::Render() {
   const float dt = Time::deltaTime();
@@ -95,12 +97,13 @@ void RenderService::Cull() {
   }
   for (std::size_t i = 0; i < n; ++i)
     if (entries[i].slot != Transform::kNoSlot) changed[entries[i].slot] = 0;
+  const WorldBendParams& bend = WorldBend::Current();
   for (std::size_t i = 0; i < n; ++i) {
     Renderer::CullEntry& e = entries[i];
     bool visible = false;
     e.seenByMainCamera = false;
     if (!_frustums.empty()) {
-      const Bounds b = BendBounds(e.bounds);
+      const Bounds b = Bend(e.bounds, bend);
       for (std::size_t c = 0; c < _frustums.size(); ++c) {
         if (!(_masks[c] & e.layerBit) || !_frustums[c].Intersects(b)) continue;
         visible = true;
@@ -121,7 +124,7 @@ void RenderService::CullGroups(int mainIndex) {
     for (int place = 0; place <= g->_copyCount; ++place) {
       Bounds b = own;
       if (place > 0) b.center += g->_copyOffsets[static_cast<std::size_t>(place - 1)];
-      b = BendBounds(b);
+      b = Bend(b, WorldBend::Current());
       const std::uint32_t bit = 1u << static_cast<unsigned>(place);
       for (std::size_t c = 0; c < _frustums.size(); ++c) {
         if (!(_masks[c] & layerBit) || !_frustums[c].Intersects(b)) continue;
