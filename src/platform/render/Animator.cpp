@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "platform/core/BitCast.h"
 #include "platform/core/Transform.h"
 #include "platform/host/Engine.h"
 
@@ -118,6 +119,8 @@ bool Animator::ConsumeTrigger(int id) {
 }
 
 void Animator::BindFigure(const FigureRig& rig) {
+  _bodyTurn = TurnMemo{};
+  _boneTurns.fill(TurnMemo{});
   _rig = Rig::Figure;
   _figure = rig;
   _creatureModel = nullptr;
@@ -125,6 +128,8 @@ void Animator::BindFigure(const FigureRig& rig) {
 }
 
 void Animator::BindCreature(Transform& model) {
+  _bodyTurn = TurnMemo{};
+  _boneTurns.fill(TurnMemo{});
   _rig = Rig::Creature;
   _figure = FigureRig{};
   _creatureModel = &model;
@@ -287,22 +292,46 @@ Animator::Pose Animator::Blend(const Pose& a, const Pose& b, float w) {
   return p;
 }
 
+namespace {
+bool SameBits(const Vector3& a, const Vector3& b) {
+  return BitCast<std::uint32_t>(a.x) == BitCast<std::uint32_t>(b.x) &&
+         BitCast<std::uint32_t>(a.y) == BitCast<std::uint32_t>(b.y) &&
+         BitCast<std::uint32_t>(a.z) == BitCast<std::uint32_t>(b.z);
+}
+}  // namespace
+
+const Quaternion& Animator::TurnOf(const Vector3& euler, TurnMemo& memo) {
+  if (!memo.valid || !SameBits(memo.euler, euler)) {
+    memo.euler = euler;
+    memo.turn = Euler(euler);
+    memo.valid = true;
+  }
+  return memo.turn;
+}
+
+void Animator::Turn(Transform* bone, const Vector3& euler, TurnMemo& memo) {
+  if (!bone) return;
+  const bool repeated = memo.valid && SameBits(memo.euler, euler);
+  // The write would find the rotation it stored last time and change nothing,
+  // unless something else turned the bone since.
+  if (repeated && bone->localRotation() == memo.stored) return;
+  bone->SetLocalRotation(TurnOf(euler, memo));
+  memo.stored = bone->localRotation();
+}
+
 void Animator::Apply(const Pose& p) {
   Transform* body = _rig == Rig::Creature ? _creatureModel : _figure.body;
   if (body) {
-    body->SetLocalPositionAndRotation(_rest.bodyPosition + p.bodyOffset, Euler(p.bodyEuler));
+    body->SetLocalPositionAndRotation(_rest.bodyPosition + p.bodyOffset, TurnOf(p.bodyEuler, _bodyTurn));
     body->SetLocalScale(_rest.bodyScale * p.bodyScale);
   }
   if (_rig != Rig::Figure) return;
-  auto set = [](Transform* t, const BonePose& b) {
-    if (t) t->SetLocalRotation(Euler(b.euler));
-  };
-  set(_figure.torso, p.torso);
-  set(_figure.head, p.head);
-  set(_figure.armLeft, p.armLeft);
-  set(_figure.armRight, p.armRight);
-  set(_figure.legLeft, p.legLeft);
-  set(_figure.legRight, p.legRight);
+  Turn(_figure.torso, p.torso.euler, _boneTurns[0]);
+  Turn(_figure.head, p.head.euler, _boneTurns[1]);
+  Turn(_figure.armLeft, p.armLeft.euler, _boneTurns[2]);
+  Turn(_figure.armRight, p.armRight.euler, _boneTurns[3]);
+  Turn(_figure.legLeft, p.legLeft.euler, _boneTurns[4]);
+  Turn(_figure.legRight, p.legRight.euler, _boneTurns[5]);
 }
 
 }  // namespace Platform

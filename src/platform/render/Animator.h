@@ -1,4 +1,5 @@
 #pragma once
+#include <array>
 #include <string_view>
 #include <vector>
 
@@ -97,6 +98,16 @@ class Animator final : public Behaviour {
   Pose Evaluate(State s, float t) const;
   void Apply(const Pose& p);
   static Pose Blend(const Pose& a, const Pose& b, float w);
+  // The last turn given to a bone: a pose that repeats it (a bone at rest, a
+  // held angle) costs neither the rotation's series nor a write.
+  struct TurnMemo {
+    Vector3 euler{0.f};
+    Quaternion turn = Identity();    // Euler(euler)
+    Quaternion stored = Identity();  // the bone's local rotation right after
+    bool valid = false;
+  };
+  static const Quaternion& TurnOf(const Vector3& euler, TurnMemo& memo);
+  static void Turn(Transform* bone, const Vector3& euler, TurnMemo& memo);
 
   std::vector<Param> _params;
   Rig _rig = Rig::None;
@@ -112,6 +123,8 @@ class Animator final : public Behaviour {
   float _previousTime = 0.f;
   float _blend = 1.f;
   bool _listed = false;
+  TurnMemo _bodyTurn;
+  std::array<TurnMemo, 6> _boneTurns{};  // torso, head, arms, legs
 };
 
 }  // namespace Platform

@@ -128,3 +128,29 @@ TEST_F(AnimatorTest, CreatureBobsHarderWhileRunning) {
   Frames(1);
   EXPECT_EQ(a.state(), Animator::State::Run);
 }
+
+// A bone the pose holds still (the legs while idle, the leaning torso while
+// running) and that something else turned is turned back on the next step.
+TEST_F(AnimatorTest, AHeldBoneTurnedFromOutsideIsPosedAgainOnTheNextStep) {
+  struct Case {
+    const char* name;
+    bool running;
+    Transform* FigureRig::*bone;
+  };
+  const Case cases[] = {
+      {"left leg, idle", false, &FigureRig::legLeft},
+      {"right leg, idle", false, &FigureRig::legRight},
+      {"torso, running", true, &FigureRig::torso},
+  };
+  for (const Case& c : cases) {
+    anim->SetBool("Run", c.running);
+    Frames(30);  // past the blend into the state
+    Transform& bone = *(parts.rig.*c.bone);
+    const Quaternion held = bone.localRotation();
+    Frames(1);
+    ASSERT_EQ(bone.localRotation(), held) << c.name << ": the pose holds this bone still";
+    bone.SetLocalRotation(Euler(40.f, 10.f, 0.f));
+    Frames(1);
+    EXPECT_EQ(bone.localRotation(), held) << c.name;
+  }
+}
