@@ -16,6 +16,8 @@ ChangeSlots& Slots() {
   static ChangeSlots* slots = new ChangeSlots;
   return *slots;
 }
+// Slots().flags.data(), kept where every change writes without a guard.
+std::uint8_t* g_flags = nullptr;
 }  // namespace
 
 Transform::~Transform() {
@@ -28,19 +30,20 @@ std::uint32_t Transform::changeSlot() {
     if (s.free.empty()) {
       _changeSlot = static_cast<std::uint32_t>(s.flags.size());
       s.flags.push_back(1);
+      g_flags = s.flags.data();
     } else {
       _changeSlot = s.free.back();
       s.free.pop_back();
     }
   }
-  Slots().flags[_changeSlot] = 1;
+  g_flags[_changeSlot] = 1;
   return _changeSlot;
 }
 
-std::uint8_t* Transform::changeFlags() { return Slots().flags.data(); }
+std::uint8_t* Transform::changeFlags() { return g_flags; }
 
 void Transform::RaiseChangeFlag() {
-  if (_changeSlot != kNoSlot) Slots().flags[_changeSlot] = 1;
+  if (_changeSlot != kNoSlot) g_flags[_changeSlot] = 1;
 }
 
 void Transform::Changed() {

@@ -18,26 +18,9 @@
 namespace Platform {
 namespace {
 RenderService* g_instance = nullptr;
-}  // namespace
 
-RenderService::RenderService(std::unique_ptr<RenderBackend> backend)
-    : _backend(backend ? std::move(backend) : std::make_unique<NullRenderBackend>()), _previous(g_instance) {
-  g_instance = this;
-  _shadowMaterial = Material::Create(ShaderKind::Shadow, RenderSettings::shadowColor());
-  _shadowMaterial->SetName("BlobShadow");
-  _shadowMesh = Mesh::Primitive(PrimitiveType::Quad);
-  _frustums.reserve(4);
-  _masks.reserve(4);
-}
-
-RenderService::~RenderService() {
-  if (g_instance == this) g_instance = _previous;
-}
-
-RenderService* RenderService::Instance() { return g_instance; }
-
-Bounds RenderService::BendBounds(const Bounds& b) {
-  const WorldBendParams& bend = WorldBend::Current();
+// BendBounds with the bend read once for a whole loop of boxes.
+inline Bounds Bend(const Bounds& b, const WorldBendParams& bend) {
   if (bend.strength == 0.f) return b;
   // The centre drops by the bend; across the box the drop varies by up to
   // s * (2 |d| r + r^2) for ground distance d and horizontal radius r.
@@ -49,6 +32,24 @@ Bounds RenderService::BendBounds(const Bounds& b) {
   out.extents.y += std::fabs(bend.strength) * (2.f * std::sqrt(d2 * r2) + r2);
   return out;
 }
+}  // namespace
+
+RenderService::RenderService(std::unique_ptr<RenderBackend> backend)
+    : _backend(backend ? std::move(backend) : std::make_unique<NullRenderBackend>()), _previous(g_instance) {
+  g_instance = this;
+  _shadowMaterial = Material::Create(ShaderKind::Shadow, RenderSettings::shadowColor());
+  _shadowMaterial->SetName("BlobShadow");
+  _shadowMesh = Mesh::Primitive(PrimitiveType::Quad);
+  _cameras.reserve(4);
+}
+
+RenderService::~RenderService() {
+  if (g_instance == this) g_instance = _previous;
+}
+
+RenderService* RenderService::Instance() { return g_instance; }
+
+Bounds RenderService::BendBounds(const Bounds& b) { return Bend(b, WorldBend::Current()); }
 
 void RenderService::Render() {
   const float dt = Time::deltaTime();
@@ -64,12 +65,16 @@ void RenderService::Cull() {
   const auto& cams = Camera::allCameras();
   const Camera* mainCam = Camera::main();
   int mainIndex = -1;
-  _frustums.clear();
-  _masks.clear();
+  _cameras.clear();
   for (std::size_t c = 0; c < cams.size(); ++c) {
     if (cams[c] == mainCam) mainIndex = static_cast<int>(c);
-    _frustums.push_back(cams[c]->CalculateFrustum());
-    _masks.push_back(cams[c]->cullingMask());
+    const Camera::Frustum f = cams[c]->CalculateFrustum();
+    CullCamera& cc = _cameras.emplace_back();
+    for (int i = 0; i < 6; ++i) {
+      cc.planes[i] = f.planes[i];
+      cc.absNormals[i] = glm::abs(Vector3(f.planes[i]));
+    }
+    cc.mask = cams[c]->cullingMask();
   }
   _visibleCount = 0;
   _groupedDraws = 0;
@@ -95,36 +100,51 @@ void RenderService::Cull() {
   }
   for (std::size_t i = 0; i < n; ++i)
     if (entries[i].slot != Transform::kNoSlot) changed[entries[i].slot] = 0;
+  // Locals, so the entries' stores do not make the loop read them again.
+  const WorldBendParams bend = WorldBend::Current();
+  const CullCamera* cameras = _cameras.data();
+  const std::size_t cameraCount = _cameras.size();
+  int visibleCount = 0;
   for (std::size_t i = 0; i < n; ++i) {
     Renderer::CullEntry& e = entries[i];
-    bool visible = false;
-    e.seenByMainCamera = false;
-    if (!_frustums.empty()) {
-      const Bounds b = BendBounds(e.bounds);
-      for (std::size_t c = 0; c < _frustums.size(); ++c) {
-        if (!(_masks[c] & e.layerBit) || !_frustums[c].Intersects(b)) continue;
+    bool visible = false, seen = false;
+    if (cameraCount > 0) {
+      const Bounds b = Bend(e.bounds, bend);
+      for (std::size_t c = 0; c < cameraCount; ++c) {
+        if (!(cameras[c].mask & e.layerBit) || !cameras[c].Intersects(b)) continue;
         visible = true;
-        if (static_cast<int>(c) == mainIndex) e.seenByMainCamera = true;
+        if (static_cast<int>(c) == mainIndex) seen = true;
       }
     }
+    e.seenByMainCamera = seen;
     if (visible != e.visible) all[i]->SetVisible(visible);
-    if (visible) ++_visibleCount;
+    visibleCount += visible ? 1 : 0;
   }
+  _visibleCount += visibleCount;
+}
+
+bool RenderService::CullCamera::Intersects(const Bounds& b) const {
+  for (int i = 0; i < 6; ++i) {
+    const Vector3& a = absNormals[i];
+    const float r = a.x * b.extents.x + a.y * b.extents.y + a.z * b.extents.z;
+    if (glm::dot(Vector3(planes[i]), b.center) + planes[i].w < -r) return false;
+  }
+  return true;
 }
 
 void RenderService::CullGroups(int mainIndex) {
   for (RenderGroup* g : RenderGroup::All()) {
     g->_visiblePlaces = g->_mainCameraPlaces = 0;
-    if (_frustums.empty()) continue;
+    if (_cameras.empty()) continue;
     const std::uint32_t layerBit = 1u << static_cast<unsigned>(g->gameObject().layer() & 31);
     const Bounds own = TransformBounds(g->_localBounds, g->transform().localToWorldMatrix());
     for (int place = 0; place <= g->_copyCount; ++place) {
       Bounds b = own;
       if (place > 0) b.center += g->_copyOffsets[static_cast<std::size_t>(place - 1)];
-      b = BendBounds(b);
+      b = Bend(b, WorldBend::Current());
       const std::uint32_t bit = 1u << static_cast<unsigned>(place);
-      for (std::size_t c = 0; c < _frustums.size(); ++c) {
-        if (!(_masks[c] & layerBit) || !_frustums[c].Intersects(b)) continue;
+      for (std::size_t c = 0; c < _cameras.size(); ++c) {
+        if (!(_cameras[c].mask & layerBit) || !_cameras[c].Intersects(b)) continue;
         g->_visiblePlaces |= bit;
         if (static_cast<int>(c) == mainIndex) g->_mainCameraPlaces |= bit;
       }

@@ -58,8 +58,16 @@ class RenderService final : public EngineService {
 
   std::unique_ptr<RenderBackend> _backend;
   RenderQueue _queue;
-  std::vector<Camera::Frustum> _frustums;
-  std::vector<std::uint32_t> _masks;
+  // A camera as the cull tests against it: Camera::Frustum::Intersects term
+  // for term, with the planes' normals and their magnitudes worked out once
+  // a frame.
+  struct CullCamera {
+    Vector4 planes[6];
+    Vector3 absNormals[6];
+    std::uint32_t mask;
+    bool Intersects(const Bounds& b) const;
+  };
+  std::vector<CullCamera> _cameras;
   std::shared_ptr<Material> _shadowMaterial;
   std::shared_ptr<Mesh> _shadowMesh;
   int _visibleCount = 0;

@@ -131,9 +131,13 @@ void Canvas::LayOut() {
   const float scale = scaleFactor();
   if (_laidOut && !transform().touched() && screen == _laidOutScreen && scale == _laidOutScale) return;
   Refresh();
+  // Subtrees that did not change are taken from the last pass's list; after
+  // enabling there is none.
+  _lastGraphics.swap(_graphics);
   _graphics.clear();
-  Collect(gameObject(), nullptr);
+  _passStamp += _laidOut ? 1 : 2;
   ++_layoutPasses;
+  Collect(gameObject(), nullptr);
   _laidOut = true;
   _laidOutScreen = screen;
   _laidOutScale = scale;
@@ -148,6 +152,19 @@ void Canvas::Collect(GameObject& go, const Rect* parentRect) {
     return;
   }
   RectTransform* rt = go.GetComponent<RectTransform>();
+  const std::size_t from = _graphics.size();
+  if (rt && &go != &gameObject() && !go.transform().touched() && rt->_laidOutBy == this &&
+      rt->_laidOutPass == _passStamp - 1 && rt->_laidOutInParent == (parentRect != nullptr) &&
+      (!parentRect || rt->_laidOutParent == *parentRect) &&
+      rt->_graphicsFrom + rt->_graphicsCount <= _lastGraphics.size()) {
+    // Nothing below changed and the parent's rectangle is the same: the
+    // subtree lays out as it did, its graphics as they were listed.
+    const auto first = _lastGraphics.begin() + static_cast<std::ptrdiff_t>(rt->_graphicsFrom);
+    _graphics.insert(_graphics.end(), first, first + static_cast<std::ptrdiff_t>(rt->_graphicsCount));
+    rt->_graphicsFrom = from;
+    rt->_laidOutPass = _passStamp;
+    return;
+  }
   // A canvas moved under another one lays out as a plain widget.
   if (rt && &go != &gameObject() && rt->_rootOf) rt->_rootOf = nullptr;
   Rect own;
@@ -157,6 +174,14 @@ void Canvas::Collect(GameObject& go, const Rect* parentRect) {
   go.GetComponents<Graphic>(_graphics);
   for (std::size_t i = 0, n = go.ChildCount(); i < n; ++i) Collect(go.ChildObject(i), rt ? &own : nullptr);
   go.transform()._touched = false;
+  if (rt) {
+    rt->_laidOutBy = this;
+    rt->_laidOutPass = _passStamp;
+    rt->_laidOutInParent = parentRect != nullptr;
+    if (parentRect) rt->_laidOutParent = *parentRect;
+    rt->_graphicsFrom = from;
+    rt->_graphicsCount = _graphics.size() - from;
+  }
 }
 
 void Canvas::ResetAll() {

@@ -77,11 +77,13 @@ class Canvas final : public Behaviour {
   int _sortingOrder = 0;
   RectTransform* _rect = nullptr;
   std::vector<Graphic*> _graphics;
+  std::vector<Graphic*> _lastGraphics;  // the list of the pass before, while a pass runs
   // The screen of the last layout pass; a pass has run since enabling.
   Vector2 _laidOutScreen{0.f};
   float _laidOutScale = 0.f;
   bool _laidOut = false;
   int _layoutPasses = 0;
+  int _passStamp = 0;  // of the pass running or last run; skips one after enabling
 };
 
 }  // namespace Platform

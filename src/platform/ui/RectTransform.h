@@ -97,6 +97,15 @@ class RectTransform final : public Component {
   mutable const Transform* _parentSeen = nullptr;  // parentRect's cache
   mutable RectTransform* _parentRect = nullptr;
   LayoutElement* _layoutElement = nullptr;
+  // What the last layout pass that reached this widget saw and listed: the
+  // canvas and its pass, the parent's rectangle, and where the subtree's
+  // graphics stand in that pass's list. A later pass takes an unchanged
+  // subtree in the same parent rectangle as it was.
+  const Canvas* _laidOutBy = nullptr;
+  int _laidOutPass = 0;
+  bool _laidOutInParent = false;
+  Rect _laidOutParent;
+  std::size_t _graphicsFrom = 0, _graphicsCount = 0;
 };
 
 }  // namespace Platform

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
+#include <vector>
+
 #include "UiFixture.h"
 #include "platform/app/Screen.h"
 #include "platform/ui/LayoutElement.h"
@@ -211,6 +215,74 @@ TEST_F(LayoutTest, APassPlacesEachWidgetInsideItsParentsRectangleOfThatPass) {
     ExpectRect(corner.WorldRect(), step.corner.x, step.corner.y, step.corner.width, step.corner.height);
     ExpectRect(orphan.WorldRect(), 30, 915, 10, 10);
   }
+}
+
+// A pass lays out again only the subtrees that changed or whose parent's
+// rectangle did; the others keep their places, and the canvas's list of
+// graphics stays in drawing order through many passes that each take part
+// of it from the pass before.
+TEST_F(LayoutTest, PartialPassesKeepEveryWidgetInPlaceAndTheGraphicsInOrder) {
+  Screen::SetSize(540, 960);
+  auto& b = ImageWidget("b", {100, 100}, {-200, 0});
+  auto& b2 = ImageWidget("b2", {20, 20}, {0, 0}, &b.gameObject());
+  auto& a = ImageWidget("a", {200, 100}, {0, 0});
+  auto& a2 = ImageWidget("a2", {0, 0}, {0, 0}, &a.gameObject());
+  a2.rectTransform().SetAnchors({0, 0}, {1, 1});
+  auto& a3 = ImageWidget("a3", {20, 20}, {-10, -10}, &a2.gameObject());
+  a3.rectTransform().SetAnchors({1, 1}, {1, 1});
+  a3.rectTransform().SetPivot({1, 1});
+  auto& c = ImageWidget("c", {50, 50}, {200, 0});
+  struct Step {
+    const char* name;
+    std::function<void()> change;
+    std::vector<std::string> drawn;
+    Vector2 a3Local;  // 10 units in from the top-right corner of a2, which covers a
+  };
+  const std::vector<std::string> all = {"b", "b2", "a", "a2", "a3", "c"};
+  const std::vector<std::string> withC2 = {"b", "b2", "a", "a2", "a3", "c", "c2"};
+  const Step steps[] = {
+      {"as built", [] {}, all, {90, 40}},
+      {"b2 hidden", [&] { b2.gameObject().SetActive(false); }, {"b", "a", "a2", "a3", "c"}, {90, 40}},
+      {"a moves",
+       [&] {
+         a.rectTransform().SetAnchoredPosition({0, 100});
+       },
+       {"b", "a", "a2", "a3", "c"},
+       {90, 40}},
+      {"a grows",
+       [&] {
+         a.rectTransform().SetSizeDelta({400, 200});
+       },
+       {"b", "a", "a2", "a3", "c"},
+       {190, 90}},
+      {"b2 shown", [&] { b2.gameObject().SetActive(true); }, all, {190, 90}},
+      {"a2 hidden", [&] { a2.gameObject().SetActive(false); }, {"b", "b2", "a", "c"}, {190, 90}},
+      {"a2 shown", [&] { a2.gameObject().SetActive(true); }, all, {190, 90}},
+      {"an image added under c",
+       [&] {
+         ImageWidget("c2", {10, 10}, {0, 0}, &c.gameObject());
+       },
+       withC2,
+       {190, 90}},
+      {"a new screen size", [] { Screen::SetSize(960, 960); }, withC2, {190, 90}},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.name);
+    step.change();
+    Canvas::ForceUpdateCanvases();
+    std::vector<std::string> drawn;
+    for (const Graphic* g : canvas->graphics()) drawn.push_back(g->gameObject().name());
+    EXPECT_EQ(drawn, step.drawn);
+    EXPECT_EQ(Vector2(a3.transform().localPosition()), step.a3Local);
+  }
+  // At 960x960 the canvas is 1920 units wide at half a pixel each, its centre
+  // at (480, 480): a is 400x200 units 100 up, a2 covers it, a3 stands 10
+  // units in from a2's top-right corner.
+  ExpectRect(a.rectTransform().WorldRect(), 380, 480, 200, 100);
+  ExpectRect(a2.rectTransform().WorldRect(), 380, 480, 200, 100);
+  ExpectRect(a3.rectTransform().WorldRect(), 565, 565, 10, 10);
+  ExpectRect(b2.rectTransform().WorldRect(), 375, 475, 10, 10);
+  ExpectRect(c.rectTransform().WorldRect(), 567.5f, 467.5f, 25, 25);
 }
 
 // A canvas lays out again only after something below it changed, once for
