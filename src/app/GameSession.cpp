@@ -361,7 +361,10 @@ int GameSession::Run(const CommandLine& given) {
     const int frames = Platform::Time::frameCount() - frameStart;
     if (wall > 0.5) std::printf("Drew %d frames in %.1f s: %.1f frames per second.\n", frames, wall, frames / wall);
   }
-  if (replay.recording() && !options.record.empty()) replay.WriteRecording(options.record);
+  if (replay.recording() && !options.record.empty()) {
+    Platform::InputJournal::CheckLastFrame(engine.scene());
+    replay.WriteRecording(options.record);
+  }
   Platform::InputJournal::Stop();
   // Leaving counts as a pause: that is when the profile is saved.
   engine.NotifyFocus(false);

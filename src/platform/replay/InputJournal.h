@@ -50,6 +50,13 @@ class InputJournal {
   // Recording: the stream so far (flushed to whole bytes) and its checks.
   static std::vector<std::uint8_t> TakeStream();
   static const std::vector<StateCheck>& checks();
+  // Recording: this frame's end is checked too (a match's end, which a
+  // replay may stop at).
+  static void CheckAtFrameEnd();
+  // Recording, right after the last frame (before anything else touches the
+  // scene): its end is checked, so a replay's verdict covers the frames after
+  // the last beat too.
+  static void CheckLastFrame(const Scene& scene);
   static std::uint32_t frames();
   // Recording: the stream's length in bits, up to the frame just ended.
   static std::size_t streamBits();
