@@ -251,10 +251,12 @@ StateCheck StateCheck::Take(const Scene& scene, std::uint32_t frame) {
   Hash places;
   std::uint32_t objects = 0;
   scene.ForEachObject([&](const GameObject& go) {
+    // The world's objects and places; the screens' widgets are presentation
+    // (their animations may use the library's math, which differs by
+    // platform, and a page has a button or two more than a window).
+    if (go.GetComponent<RectTransform>()) return;
     ++objects;
-    // The world's places; the screens' widgets are presentation (their
-    // animations may use the library's math, which differs by platform).
-    if (!go.activeInHierarchy() || go.GetComponent<RectTransform>()) return;
+    if (!go.activeInHierarchy()) return;
     const Transform& t = go.transform();
     for (float f :
          {t.localPosition().x, t.localPosition().y, t.localPosition().z, t.localRotation().x, t.localRotation().y,

@@ -19,7 +19,7 @@ struct StateCheck {
   std::uint32_t frame = 0;    // frames since the journal started, counting from 1
   std::uint32_t random = 0;   // the generator's state
   std::uint32_t time = 0;     // the game time's bits
-  std::uint32_t objects = 0;  // live scene objects
+  std::uint32_t objects = 0;  // live scene objects (not widgets)
   std::uint32_t places = 0;   // active world objects' local positions, rotations and scales (not widgets)
   bool operator==(const StateCheck&) const = default;
   // "the random generator, the objects' places": the parts that differ.

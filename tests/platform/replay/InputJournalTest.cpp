@@ -23,6 +23,7 @@
 #include "platform/core/Transform.h"
 #include "platform/host/Engine.h"
 #include "platform/replay/InputJournal.h"
+#include "platform/ui/RectTransform.h"
 
 using namespace Platform;
 
@@ -255,7 +256,8 @@ TEST(InputJournalTest, ADamagedStreamStopsWithAReasonAndNeverOverruns) {
 // A replay that stops between beats still has its end checked: the last
 // frame's state (and a match's end the game asked for) is compared too, so a
 // fault in the frames after the last beat is named, at the frame it shows.
-TEST(InputJournalTest, TheLastFrameAndAMarkedFrameAreCheckedOffTheBeat) {
+// The screens' widgets are left out (a page has a button more than a window).
+TEST(InputJournalTest, ChecksCoverTheLastFrameAndAMarkedOneButNotTheWidgets) {
   MiniGame rec;
   Random::InitState(5);
   InputJournal::StartRecording();
@@ -276,23 +278,27 @@ TEST(InputJournalTest, TheLastFrameAndAMarkedFrameAreCheckedOffTheBeat) {
   EXPECT_EQ(checks[1].frame, 240u);
   EXPECT_EQ(checks[2].frame, 300u);
 
+  const auto draw = [](MiniGame&) { Random::NextUInt(); };
   struct Case {
     const char* what;
-    int atFrame;               // 0: undisturbed
+    int atFrame;  // 0: undisturbed
+    std::function<void(MiniGame&)> disturb;
     std::uint32_t firstFrame;  // 0: every check matches
   };
   const Case cases[] = {
-      {"undisturbed", 0, 0},
-      {"a random draw before the marked frame", 60, 101},
-      {"a random draw after the last beat", 290, 300},
-      {"a random draw in the last frame", 300, 300},
+      {"undisturbed", 0, nullptr, 0},
+      {"a random draw before the marked frame", 60, draw, 101},
+      {"a random draw after the last beat", 290, draw, 300},
+      {"a random draw before the last frame", 300, draw, 300},
+      {"one more widget", 60,
+       [](MiniGame& r) { r.engine->scene().CreateGameObject("button").AddComponent<RectTransform>(); }, 0},
   };
   for (const Case& c : cases) {
     MiniGame run;
     Random::InitState(5);
     InputJournal::StartPlayback(stream, 300, checks);
     for (int i = 0; i < 300; ++i) {
-      if (i + 1 == c.atFrame) Random::NextUInt();
+      if (i + 1 == c.atFrame) c.disturb(run);
       run.Frame(1.f / 60.f);
     }
     EXPECT_TRUE(InputJournal::finished()) << c.what;
