@@ -263,6 +263,20 @@ int GameSession::Run(const CommandLine& given) {
   const auto wallStart = std::chrono::steady_clock::now();
   const int frameStart = Platform::Time::frameCount();
   if (playing) {
+#ifdef __EMSCRIPTEN__
+    if (window && !headless) {
+      // A page's loop is the browser's: the replay plays in its frames and
+      // says how it went at its end (Run never returns here).
+      Running* kept = game.release();
+      kept->window->Run([kept, path = options.replay] {
+        if (!Platform::InputJournal::finished()) return true;
+        kept->replay.Finish(path);
+        return false;
+      });
+      game.reset(kept);
+      return 0;
+    }
+#endif
     // Frame after frame of the recording; a window keeps to the target frame rate to be watched.
     std::optional<Platform::HeadlessHost> host;
     if (!window) host.emplace(engine);

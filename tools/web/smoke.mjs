@@ -452,8 +452,9 @@ const b = await openTab("tab B", 1);
 // 11. Replays across the page and the native game. A match steered by
 // touch and left through the pause window: the lobby's REPLAY button
 // downloads its replay, and the native game plays it back headless with every
-// check value matching. A native recording, and the page's own, play back in
-// the page (the file put into its file system before the game starts).
+// check value matching. A native recording plays back in the page headless,
+// and the page's own in its window (the file put into its file system before
+// the game starts).
 {
   const dir = join(outDir, "replays");
   rmSync(dir, { recursive: true, force: true });
@@ -520,7 +521,8 @@ const b = await openTab("tab B", 1);
     "--record", "native.replay"]);
   check(rec.code === 0 && /Replay: \d+ frames/.test(rec.output), "the native game recorded native.replay",
     `the native recording failed (exit ${rec.code}):\n${rec.output}`);
-  for (const name of ["native.replay", "touch.replay"]) {
+  // The native one headless, the page's own in the page's window, to be watched.
+  for (const [name, headless] of [["native.replay", true], ["touch.replay", false]]) {
     let bytes;
     try { bytes = readFileSync(join(dir, name)).toString("base64"); } catch (e) { continue; }
     // The page makes Module itself; the file is put in as the game's runtime starts.
@@ -532,14 +534,20 @@ const b = await openTab("tab B", 1);
         (m.preRun = m.preRun || []).push(() => { FS.mkdir("/replays"); FS.writeFile("/replays/${name}", bytes); });
       } }); })();` });
     const seen = consoleLines.length;
-    await b.send("Page.navigate", { url: url + `?args=--replay+/replays/${name}+--headless` });
+    await b.send("Page.navigate", { url: url + `?args=--replay+/replays/${name}` + (headless ? "+--headless" : "") });
     const said = `/replays/${name}`;
     const line = async () => consoleLines.slice(seen).find((l) => l.includes(said)) || "";
-    for (const until = Date.now() + 180000; Date.now() < until && !(await line());) await sleep(250);
+    let shot = headless;
+    for (const start = Date.now(); Date.now() < start + 180000 && !(await line());) {
+      if (!shot && Date.now() > start + 8000) shot = !!(await b.screenshot("replay-watching.png"), true);
+      await sleep(250);
+    }
     const m = verdict.exec(await line());
-    check(m && +m[1] >= 1, `${name} plays back in the page: ${m ? `${m[1]} check values over ${m[2]} frames matched` : ""}`,
+    if (!headless) await b.screenshot("replay-watched.png");
+    const how = headless ? "headless" : "in its window";
+    check(m && +m[1] >= 1, `${name} plays back in the page, ${how}: ${m ? `${m[1]} check values over ${m[2]} frames matched` : ""}`,
       `${name} did not play back in the page: ${(await line()) || "(nothing said)"}`);
-    figures.push(`${name}, page playback: ${await line()}`);
+    figures.push(`${name}, page playback ${how}: ${await line()}`);
     await b.send("Page.removeScriptToEvaluateOnNewDocument", { identifier });
   }
   await b.send("Page.navigate", { url });
