@@ -472,7 +472,11 @@ const b = await openTab("tab B", 1);
     });
   });
   await call("Browser.setDownloadBehavior", { behavior: "allowAndName", downloadPath: dir, eventsEnabled: true });
+  // Back in front, as a player's tab gets its focus again (headless, bringing it forward does not say so).
+  await b.evaluate("window.dispatchEvent(new Event('focus')); true");
+  await sleep(1000);
   const starts = await b.evaluate(count("level_start")), ends = await b.evaluate(count("level_finish"));
+  await b.screenshot("replay-before.png");
   await b.tap(width / 2, Math.round(height * 0.794));  // Play
   if (await b.waitFor(`${count("level_start")} > ${starts}`, "the touch-steered match to start", 10000)) {
     // A thumb drawing loops below the dasher for a few seconds.
