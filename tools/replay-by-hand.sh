@@ -5,7 +5,7 @@
 # check value and give the same events, line for line.
 #   tools/replay-by-hand.sh [game-binary] [seconds]
 # (default build/debug/src/app/dashers, 30 s of game time). Needs Xvfb and
-# xdotool. The files stay in the folder it names at the end.
+# xdotool. On a failure the files stay in the folder it names.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 game=$(realpath "${1:-build/debug/src/app/dashers}")
@@ -93,4 +93,5 @@ eaten=$(sed -n '/"signal":"TrackLevelStart"/,$p' "$work/recorded.jsonl" | grep -
 cat "$work/played.txt"
 cmp -s "$work/recorded.jsonl" "$work/played.jsonl" ||
   { echo "replay-by-hand: the played events differ from the recorded ones (folder $work)" >&2; exit 1; }
-echo "The hand-steered window match ($(wc -l <"$work/recorded.jsonl") events, $eaten bites of food, $(stat -c %s "$work/hand.replay") bytes of replay) played back headless the same (folder $work)."
+echo "The hand-steered window match ($(wc -l <"$work/recorded.jsonl") events, $eaten bites of food, $(stat -c %s "$work/hand.replay") bytes of replay) played back headless the same."
+rm -rf "$work"
