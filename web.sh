@@ -8,7 +8,9 @@
 #                        plays ten seeded matches under node and natively and
 #                        fails where their event traces part
 #   ./web.sh --smoke     builds the page and plays it for a few seconds in
-#                        headless Chromium at a phone's size, by touch; the
+#                        headless Chromium at a phone's size, by touch (a
+#                        touch-steered match's replay is played back by the
+#                        native game, and a native one in the page); the
 #                        screenshots land in build/web/smoke/
 # The browser's libraries are built once per machine, into ~/.cache/dashers
 # (tools/web/deps.sh); CMAKE_BUILD_PARALLEL_LEVEL caps the build's jobs.
@@ -100,9 +102,13 @@ web_native_tools() {
   if [ $preset = release ]; then
     cmake --preset release >/dev/null
   fi
-  dashers_build $preset --target navbake fontsubset
+  local targets=(navbake fontsubset)
+  # The smoke plays the page's replay natively: the game of this same build.
+  [ "$mode" = smoke ] && targets+=(dashers)
+  dashers_build $preset --target "${targets[@]}"
   native_tools_args=(-DDASHERS_NAVBAKE="$PWD/build/$preset/tools/navbake/navbake"
     -DDASHERS_FONTSUBSET="$PWD/build/$preset/tools/fontsubset/fontsubset")
+  native_game="$PWD/build/$preset/src/app/dashers"
 }
 web_native_tools
 
@@ -120,6 +126,6 @@ python3 tools/web/compress.py build/web/page
 
 case "$mode" in
   build) echo "The page is in build/web/page" ;;
-  smoke) node --experimental-websocket tools/web/smoke.mjs build/web/page build/web/smoke ;;
+  smoke) node --experimental-websocket tools/web/smoke.mjs build/web/page build/web/smoke "$native_game" ;;
   serve) exec python3 tools/web/serve.py build/web/page "$port" ;;
 esac

@@ -263,6 +263,20 @@ int GameSession::Run(const CommandLine& given) {
   const auto wallStart = std::chrono::steady_clock::now();
   const int frameStart = Platform::Time::frameCount();
   if (playing) {
+#ifdef __EMSCRIPTEN__
+    if (window && !headless) {
+      // A page's loop is the browser's: the replay plays in its frames and
+      // says how it went at its end (Run never returns here).
+      Running* kept = game.release();
+      kept->window->Run([kept, path = options.replay] {
+        if (!Platform::InputJournal::finished()) return true;
+        kept->replay.Finish(path);
+        return false;
+      });
+      game.reset(kept);
+      return 0;
+    }
+#endif
     // Frame after frame of the recording; a window keeps to the target frame rate to be watched.
     std::optional<Platform::HeadlessHost> host;
     if (!window) host.emplace(engine);
@@ -361,7 +375,10 @@ int GameSession::Run(const CommandLine& given) {
     const int frames = Platform::Time::frameCount() - frameStart;
     if (wall > 0.5) std::printf("Drew %d frames in %.1f s: %.1f frames per second.\n", frames, wall, frames / wall);
   }
-  if (replay.recording() && !options.record.empty()) replay.WriteRecording(options.record);
+  if (replay.recording() && !options.record.empty()) {
+    Platform::InputJournal::CheckLastFrame(engine.scene());
+    replay.WriteRecording(options.record);
+  }
   Platform::InputJournal::Stop();
   // Leaving counts as a pause: that is when the profile is saved.
   engine.NotifyFocus(false);

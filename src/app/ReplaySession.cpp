@@ -74,8 +74,10 @@ std::vector<std::uint8_t> ReplaySession::EncodeUpTo(std::uint32_t frames, std::s
   if (bits % 8 != 0 && !_replay.stream.empty())
     _replay.stream.back() &= static_cast<std::uint8_t>(0xFF << (8 - bits % 8));  // the bits after, zero
   _replay.checks.clear();
+  // The beat's checks, and the one at the replay's last frame: other matches' ends are left out.
   for (const Platform::StateCheck& c : Platform::InputJournal::checks())
-    if (c.frame <= frames) _replay.checks.push_back(c);
+    if (c.frame == frames || (c.frame < frames && c.frame % Platform::InputJournal::kCheckEvery == 0))
+      _replay.checks.push_back(c);
   return _replay.Encode();
 }
 
@@ -84,6 +86,7 @@ void ReplaySession::OfferMatchEnds() {
   auto mark = [this] {
     _endFrames = Platform::InputJournal::frames();
     _endBits = Platform::InputJournal::streamBits();
+    Platform::InputJournal::CheckAtFrameEnd();
   };
   _matchEnds[0] = Data::Hub::LevelWin.Subscribe([mark](const auto&) { mark(); });
   _matchEnds[1] = Data::Hub::GameOver.Subscribe([mark](const auto&) { mark(); });

@@ -58,6 +58,17 @@ int RecordedFrames(const std::string& output) {
   return std::atoi(output.c_str() + at + lead.size());
 }
 
+// The verdict "every check value matched (K over N frames": the checks of the
+// beat and one at the last frame's end, so the frames after the beat count too.
+void ExpectEveryCheckToTheEnd(const std::string& output) {
+  const std::size_t at = output.find("every check value matched (");
+  ASSERT_NE(at, std::string::npos) << output;
+  unsigned checks = 0, frames = 0;
+  ASSERT_EQ(std::sscanf(output.c_str() + at, "every check value matched (%u over %u frames", &checks, &frames), 2)
+      << output;
+  EXPECT_EQ(checks, frames / 240 + (frames % 240 != 0 ? 1 : 0)) << output;
+}
+
 // A headless autoplayed match, recorded, and played back headless: every
 // check value matches and the event traces are the same, line for line; the
 // file keeps three minutes within 20 KB.
@@ -74,7 +85,7 @@ TEST(ReplayBinaryTest, AHeadlessRecordingPlaysBackWithEveryCheckAndTheSameEvents
 
   const Result play = Game(dir, "--replay run.replay --headless --trace play.jsonl");
   EXPECT_EQ(play.exitCode, 0) << play.output;
-  EXPECT_NE(play.output.find("every check value matched"), std::string::npos) << play.output;
+  ExpectEveryCheckToTheEnd(play.output);
   const std::string recorded = Slurp(dir / "rec.jsonl"), played = Slurp(dir / "play.jsonl");
   ASSERT_GT(recorded.size(), 1000u);
   EXPECT_TRUE(recorded == played) << "the traces differ";
@@ -92,7 +103,7 @@ TEST(ReplayBinaryTest, AWindowRecordingReplaysHeadless) {
   ASSERT_GT(RecordedFrames(rec.output), 600) << rec.output;
   const Result play = Game(dir, "--replay window.replay --headless");
   EXPECT_EQ(play.exitCode, 0) << play.output;
-  EXPECT_NE(play.output.find("every check value matched"), std::string::npos) << play.output;
+  ExpectEveryCheckToTheEnd(play.output);
 }
 
 TEST(ReplayBinaryTest, ADamagedOrForeignFileIsRefusedWithOneLine) {

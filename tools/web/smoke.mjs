@@ -3,18 +3,21 @@
 // bar, the manifest and the service worker, sound after a tap, the name typed
 // into a real text box, the frame cost at pixel ratios 1 and 3, the saves
 // (each one in the browser's storage at once, after clearing the site's data
-// too, and a win followed at once by a reload), two tabs, and a reload with
-// the network off. Screenshots and figures land in the output folder.
-//   node --experimental-websocket tools/web/smoke.mjs <page-dir> <out-dir>
-import { spawn } from "node:child_process";
-import { mkdirSync, mkdtempSync, rmSync, writeFileSync } from "node:fs";
+// too, and a win followed at once by a reload), two tabs, replays across the
+// page and the native game (a match steered by touch, downloaded through the
+// lobby's button, plays back natively; a native recording plays back in the
+// page), and a reload with the network off. Screenshots and figures land in
+// the output folder.
+//   node --experimental-websocket tools/web/smoke.mjs <page-dir> <out-dir> <native-game>
+import { spawn, spawnSync } from "node:child_process";
+import { mkdirSync, mkdtempSync, readdirSync, readFileSync, rmSync, writeFileSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { dirname, join } from "node:path";
 import { fileURLToPath } from "node:url";
 
-const [pageDir, outDir] = process.argv.slice(2);
-if (!pageDir || !outDir) {
-  console.error("usage: smoke.mjs <page-dir> <out-dir>");
+const [pageDir, outDir, nativeGame] = process.argv.slice(2);
+if (!pageDir || !outDir || !nativeGame) {
+  console.error("usage: smoke.mjs <page-dir> <out-dir> <native-game>");
   process.exit(2);
 }
 const width = 390, height = 844;
@@ -97,8 +100,10 @@ await new Promise((r, j) => { ws.onopen = r; ws.onerror = j; });
 let nextId = 0;
 const pending = new Map();
 const consoleLines = [];
+const listeners = new Set();  // (message) => void, for the browser's events
 ws.onmessage = (m) => {
   const msg = JSON.parse(m.data);
+  for (const listen of listeners) listen(msg);
   if (msg.id !== undefined && pending.has(msg.id)) {
     const { resolve, reject } = pending.get(msg.id);
     pending.delete(msg.id);
@@ -444,7 +449,116 @@ const b = await openTab("tab B", 1);
   await b.send("Page.bringToFront");
 }
 
-// 11. With the network off, a reload starts from the service worker's cache
+// 11. Replays across the page and the native game. A match steered by
+// touch and left through the pause window: the lobby's REPLAY button
+// downloads its replay, and the native game plays it back headless with every
+// check value matching. A native recording plays back in the page headless,
+// and the page's own in its window (the file put into its file system before
+// the game starts).
+{
+  const dir = join(outDir, "replays");
+  rmSync(dir, { recursive: true, force: true });
+  mkdirSync(dir, { recursive: true });
+  const native = (args) => {
+    const r = spawnSync(nativeGame, args, { cwd: dir, encoding: "utf8", timeout: 300000 });
+    return { code: r.status, output: (r.stdout || "") + (r.stderr || "") };
+  };
+  const verdict = /every check value matched \((\d+) over (\d+) frames/;
+  const count = (event) => `${analytics}.split("\\n").filter((l) => l.includes("${event}")).length`;
+  const u = width / 1080;  // the screens' units at a portrait window's width
+  const downloaded = new Promise((resolve) => {
+    listeners.add((m) => {
+      if (m.method === "Browser.downloadProgress" && m.params.state !== "inProgress") resolve(m.params);
+    });
+  });
+  await call("Browser.setDownloadBehavior", { behavior: "allowAndName", downloadPath: dir, eventsEnabled: true });
+  // Back in front, as a player's tab gets its focus again (headless, bringing it forward does not say so).
+  await b.evaluate("window.dispatchEvent(new Event('focus')); true");
+  await sleep(1000);
+  const starts = await b.evaluate(count("level_start")), ends = await b.evaluate(count("level_finish"));
+  await b.screenshot("replay-before.png");
+  await b.tap(width / 2, Math.round(height * 0.794));  // Play
+  if (await b.waitFor(`${count("level_start")} > ${starts}`, "the touch-steered match to start", 10000)) {
+    // A thumb drawing loops below the dasher for a few seconds.
+    await b.send("Input.dispatchTouchEvent", { type: "touchStart", touchPoints: [{ x: 195, y: 620 }] });
+    for (let i = 0; i < 100; ++i) {
+      const angle = (i / 25) * Math.PI * 2;
+      await b.send("Input.dispatchTouchEvent", { type: "touchMove",
+        touchPoints: [{ x: 195 + 80 * Math.sin(angle), y: 620 - 60 * Math.sin(2 * angle) }] });
+      await sleep(50);
+    }
+    await b.send("Input.dispatchTouchEvent", { type: "touchEnd", touchPoints: [] });
+    await b.screenshot("replay-steered.png");
+    await b.tap(width - 95 * u, 95 * u);  // the pause button
+    await sleep(1000);
+    await b.screenshot("replay-paused.png");
+    await b.tap(width / 2, height / 2 + 240 * u);  // LEAVE MATCH
+    await b.waitFor(`${count("level_finish")} > ${ends}`, "the left match to end", 10000);
+    await sleep(1500);
+    await b.screenshot("replay-lobby.png");
+    await b.tap(width - 160 * u, 240 * u);  // REPLAY
+    const done = await Promise.race([downloaded, sleep(15000).then(() => null)]);
+    const file = join(dir, "touch.replay");
+    if (check(done && done.state === "completed", "the lobby's REPLAY button downloaded the match's replay",
+      "no replay was downloaded after tapping REPLAY" + (done ? " (" + done.state + ")" : ""))) {
+      rmSync(file, { force: true });
+      spawnSync("mv", [join(dir, done.guid), file]);
+      const played = native(["--replay", "touch.replay", "--headless", "--trace", "touch.jsonl"]);
+      const m = verdict.exec(played.output);
+      // The touches steered the dasher: it ran into food after the match began.
+      const events = readFileSync(join(dir, "touch.jsonl"), "utf8").split("\n");
+      const begun = events.findIndex((l) => l.includes('"signal":"TrackLevelStart"'));
+      const bites = begun < 0 ? 0 : events.slice(begun).filter((l) => l.includes('"signal":"CurrentPlayerConsumedFood"')).length;
+      check(bites > 0, `in the played-back match the touch-steered dasher took ${bites} bites of food`,
+        "the played-back match has no bite of food by the touch-steered dasher");
+      check(played.code === 0 && m && +m[1] >= 1,
+        `the touch-steered page's replay (${readFileSync(file).length} bytes) plays back natively: ` +
+          (m ? `${m[1]} check values over ${m[2]} frames matched` : ""),
+        `the page's replay did not play back natively (exit ${played.code}):\n${played.output}`);
+      figures.push("touch-steered page replay, native playback: " + played.output.trim().split("\n").pop());
+    }
+  }
+  await call("Browser.setDownloadBehavior", { behavior: "default" });
+
+  // The other way: a native recording (the autopilot's finger, headless) in the page.
+  const rec = native(["--headless", "--autoplay", "--seconds", "20", "--seed", "4", "--data-dir", "native-data",
+    "--record", "native.replay"]);
+  check(rec.code === 0 && /Replay: \d+ frames/.test(rec.output), "the native game recorded native.replay",
+    `the native recording failed (exit ${rec.code}):\n${rec.output}`);
+  // The native one headless, the page's own in the page's window, to be watched.
+  for (const [name, headless] of [["native.replay", true], ["touch.replay", false]]) {
+    let bytes;
+    try { bytes = readFileSync(join(dir, name)).toString("base64"); } catch (e) { continue; }
+    // The page makes Module itself; the file is put in as the game's runtime starts.
+    const { identifier } = await b.send("Page.addScriptToEvaluateOnNewDocument", { source: `(() => {
+      let m; const bytes = Uint8Array.from(atob("${bytes}"), (c) => c.charCodeAt(0));
+      Object.defineProperty(window, "Module", { configurable: true, get: () => m, set: (v) => {
+        if (v === m) return;
+        m = v;
+        (m.preRun = m.preRun || []).push(() => { FS.mkdir("/replays"); FS.writeFile("/replays/${name}", bytes); });
+      } }); })();` });
+    const seen = consoleLines.length;
+    await b.send("Page.navigate", { url: url + `?args=--replay+/replays/${name}` + (headless ? "+--headless" : "") });
+    const said = `/replays/${name}`;
+    const line = async () => consoleLines.slice(seen).find((l) => l.includes(said)) || "";
+    let shot = headless;
+    for (const start = Date.now(); Date.now() < start + 180000 && !(await line());) {
+      if (!shot && Date.now() > start + 8000) shot = !!(await b.screenshot("replay-watching.png"), true);
+      await sleep(250);
+    }
+    const m = verdict.exec(await line());
+    if (!headless) await b.screenshot("replay-watched.png");
+    const how = headless ? "headless" : "in its window";
+    check(m && +m[1] >= 1, `${name} plays back in the page, ${how}: ${m ? `${m[1]} check values over ${m[2]} frames matched` : ""}`,
+      `${name} did not play back in the page: ${(await line()) || "(nothing said)"}`);
+    figures.push(`${name}, page playback ${how}: ${await line()}`);
+    await b.send("Page.removeScriptToEvaluateOnNewDocument", { identifier });
+  }
+  await b.send("Page.navigate", { url });
+  await b.waitFor(started, "the page to start again after the replays");
+}
+
+// 12. With the network off, a reload starts from the service worker's cache
 // and reaches the lobby.
 {
   server.kill();

@@ -520,12 +520,13 @@ float SdlHost::NextDelta() {
 
 #ifdef __EMSCRIPTEN__
 // The browser owns the loop: one call per animation frame, paced by the page.
-void SdlHost::Run() {
+void SdlHost::Run(std::function<bool()> goOn) {
   if (!_ok) return;
+  _goOn = std::move(goOn);
   emscripten_set_main_loop_arg(
       [](void* self) {
         auto* host = static_cast<SdlHost*>(self);
-        if (!host->RunFrame(host->NextDelta())) emscripten_cancel_main_loop();
+        if (!host->RunFrame(host->NextDelta()) || (host->_goOn && !host->_goOn())) emscripten_cancel_main_loop();
       },
       this, 0, 1);
 }
@@ -552,13 +553,13 @@ extern "C" EMSCRIPTEN_KEEPALIVE float dashers_world_scale() {
   return g_pageHost && g_pageHost->render() ? g_pageHost->render()->resolutionScale() : 1.f;
 }
 #else
-void SdlHost::Run() {
+void SdlHost::Run(std::function<bool()> goOn) {
   if (!_ok) return;
   const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
   float dt = NextDelta();
   while (true) {
     const Uint64 start = SDL_GetPerformanceCounter();
-    if (!RunFrame(dt)) break;
+    if (!RunFrame(dt) || (goOn && !goOn())) break;
     const int target = Application::targetFrameRate();
     if (target > 0) {
       // Sleep most of the remaining time, then yield to the deadline.

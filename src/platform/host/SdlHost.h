@@ -42,11 +42,12 @@ class SdlHost {
   bool ok() const { return _ok; }
   const std::string& error() const { return _error; }
 
-  // Runs until the engine is asked to quit (the window closing asks). In a
-  // browser page the page's animation frames drive it instead: Run hands the
-  // loop to the browser and never returns, so whatever the frames use must
-  // live on the heap, not in the caller's stack.
-  void Run();
+  // Runs until the engine is asked to quit (the window closing asks), or
+  // until `goOn`, asked after each frame, says false. In a browser page the
+  // page's animation frames drive it instead: Run hands the loop to the
+  // browser and never returns, so whatever the frames use must live on the
+  // heap, not in the caller's stack.
+  void Run(std::function<bool()> goOn = {});
   // One frame with the given delta; false once quitting.
   bool RunFrame(float deltaTime);
   void RunFrames(int frames, float deltaTime = 1.f / 60.f);
@@ -101,6 +102,7 @@ class SdlHost {
   std::int64_t _fingers[kMaxFingers] = {};
   bool _fingerUsed[kMaxFingers] = {};
   bool _capture = false;
+  std::function<bool()> _goOn;  // Run's: asked after each frame
   std::string _capturePath;
   std::vector<std::uint8_t> _captured;
   int _capturedWidth = 0, _capturedHeight = 0;

@@ -67,6 +67,7 @@ struct State {
   std::vector<HostNotice> notices;
   std::vector<StateCheck> checks;
   std::size_t nextCheck = 0;
+  bool checkThisFrame = false;  // recording: a check at this frame's end, off the usual beat
   int compared = 0;
   bool mismatched = false;
   StateCheck mismatchRecorded, mismatchNow;
@@ -250,10 +251,12 @@ StateCheck StateCheck::Take(const Scene& scene, std::uint32_t frame) {
   Hash places;
   std::uint32_t objects = 0;
   scene.ForEachObject([&](const GameObject& go) {
+    // The world's objects and places; the screens' widgets are presentation
+    // (their animations may use the library's math, which differs by
+    // platform, and a page has a button or two more than a window).
+    if (go.GetComponent<RectTransform>()) return;
     ++objects;
-    // The world's places; the screens' widgets are presentation (their
-    // animations may use the library's math, which differs by platform).
-    if (!go.activeInHierarchy() || go.GetComponent<RectTransform>()) return;
+    if (!go.activeInHierarchy()) return;
     const Transform& t = go.transform();
     for (float f :
          {t.localPosition().x, t.localPosition().y, t.localPosition().z, t.localRotation().x, t.localRotation().y,
@@ -297,6 +300,7 @@ void InputJournal::Reset() {
   s.notices.clear();
   s.checks.clear();
   s.nextCheck = 0;
+  s.checkThisFrame = false;
   s.compared = 0;
   s.mismatched = false;
   s.failure.clear();
@@ -469,15 +473,17 @@ void InputJournal::AfterInputPromoted() {
 
 void InputJournal::EndFrame(const Scene& scene) {
   State& s = S();
-  if (s.playing && s.frame >= s.frames) Stop();  // the last frame: the host's input counts from the next
-  if (s.frame == 0 || s.frame % kCheckEvery != 0 || !(s.recording || s.started)) return;
-  if (s.started && s.frame > s.frames) return;
-  const StateCheck now = StateCheck::Take(scene, s.frame);
   if (s.recording) {
-    s.checks.push_back(now);
+    if (s.frame != 0 && (s.frame % kCheckEvery == 0 || s.checkThisFrame))
+      s.checks.push_back(StateCheck::Take(scene, s.frame));
+    s.checkThisFrame = false;
     return;
   }
-  if (s.nextCheck >= s.checks.size() || s.checks[s.nextCheck].frame != s.frame) return;
+  if (!s.started) return;
+  if (s.playing && s.frame >= s.frames) Stop();  // the last frame: the host's input counts from the next
+  // Whatever frames the recording checked, on the beat or at its end.
+  if (s.frame > s.frames || s.nextCheck >= s.checks.size() || s.checks[s.nextCheck].frame != s.frame) return;
+  const StateCheck now = StateCheck::Take(scene, s.frame);
   const StateCheck& recorded = s.checks[s.nextCheck++];
   ++s.compared;
   if (!s.mismatched && !(recorded == now)) {
@@ -485,6 +491,16 @@ void InputJournal::EndFrame(const Scene& scene) {
     s.mismatchRecorded = recorded;
     s.mismatchNow = now;
   }
+}
+
+void InputJournal::CheckAtFrameEnd() {
+  if (S().recording) S().checkThisFrame = true;
+}
+
+void InputJournal::CheckLastFrame(const Scene& scene) {
+  State& s = S();
+  if (!s.recording || s.frame == 0 || (!s.checks.empty() && s.checks.back().frame == s.frame)) return;
+  s.checks.push_back(StateCheck::Take(scene, s.frame));
 }
 
 bool InputJournal::Notice(bool isFocus, bool value) {

@@ -19,7 +19,7 @@ struct StateCheck {
   std::uint32_t frame = 0;    // frames since the journal started, counting from 1
   std::uint32_t random = 0;   // the generator's state
   std::uint32_t time = 0;     // the game time's bits
-  std::uint32_t objects = 0;  // live scene objects
+  std::uint32_t objects = 0;  // live scene objects (not widgets)
   std::uint32_t places = 0;   // active world objects' local positions, rotations and scales (not widgets)
   bool operator==(const StateCheck&) const = default;
   // "the random generator, the objects' places": the parts that differ.
@@ -50,6 +50,13 @@ class InputJournal {
   // Recording: the stream so far (flushed to whole bytes) and its checks.
   static std::vector<std::uint8_t> TakeStream();
   static const std::vector<StateCheck>& checks();
+  // Recording: this frame's end is checked too (a match's end, which a
+  // replay may stop at).
+  static void CheckAtFrameEnd();
+  // Recording, right after the last frame (before anything else touches the
+  // scene): its end is checked, so a replay's verdict covers the frames after
+  // the last beat too.
+  static void CheckLastFrame(const Scene& scene);
   static std::uint32_t frames();
   // Recording: the stream's length in bits, up to the frame just ended.
   static std::size_t streamBits();

@@ -4,6 +4,7 @@
 // drawn frame allocates nothing.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <string>
 
@@ -13,12 +14,15 @@
 #include "content/GameScene.h"
 #include "contracts/Skin.h"
 #include "dashers/Dasher.h"
+#include "looks/GroundThemeSetter.h"
 #include "platform/app/Application.h"
 #include "platform/bend/WorldBendController.h"
 #include "platform/core/Random.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Transform.h"
 #include "platform/render/Camera.h"
+#include "platform/render/Material.h"
+#include "platform/render/MeshRenderer.h"
 #include "platform/render/RenderBackend.h"
 #include "platform/render/RenderService.h"
 #include "support/AllocationCounter.h"
@@ -79,6 +83,42 @@ TEST_F(GameWindow, PlayersTowerAndGroundAreWhereTheCameraPutsThem) {
       green += (g.g > g.r + 15 && g.g > g.b + 15) ? 1 : 0;
     }
   EXPECT_GE(green, 4) << "the ground should show around the player";
+
+  // Where: the ground's checkered cells (on the unbent plane) fall where the
+  // camera and the bend put them. Of two neighbouring cells, the one the
+  // checker marks is drawn nearer the pattern's colour; a misplaced or
+  // missing ground gets that wrong about as often as right.
+  auto* setter = engine->scene().FindObjectOfType<Themes::GroundThemeSetter>();
+  ASSERT_TRUE(setter && setter->_renderer && setter->_renderer->sharedMaterial());
+  const Platform::Material& ground = *setter->_renderer->sharedMaterial();
+  const float cell = ground.GetFloat("_PatternScale", 0.f);
+  ASSERT_GT(cell, 0.5f);
+  const Platform::Color pattern = ground.GetColor("_PatternColor", ground.color()), plain = ground.color();
+  Platform::Vector3 toPattern(pattern.r - plain.r, pattern.g - plain.g, pattern.b - plain.b);
+  ASSERT_GT(glm::length(toPattern), 0.02f) << "the pattern shows";
+  toPattern = glm::normalize(toPattern);
+  // Along the way from the plain colour to the pattern's, in colour levels.
+  auto towardsPattern = [&](const Rgb& p) {
+    return glm::dot(toPattern,
+                    Platform::Vector3(static_cast<float>(p.r), static_cast<float>(p.g), static_cast<float>(p.b)));
+  };
+  int right = 0, wrong = 0;
+  std::string pairs;
+  for (float dx : {-5.f, -3.f, 1.f, 3.f})  // and a cell's width to the right
+    for (float dz : {5.f, 7.f, 9.f}) {
+      // The middles of the cell under this spot and of the one beside it.
+      const Platform::Vector3 at = base + Platform::Vector3(dx, 0.f, dz);
+      const float i = std::floor(at.x / cell), j = std::floor(at.z / cell);
+      const Platform::Vector3 a((i + 0.5f) * cell, 0.f, (j + 0.5f) * cell), b = a + Platform::Vector3(cell, 0.f, 0.f);
+      const bool aMarked = static_cast<int>(std::fmod(std::fabs(i + j), 2.f)) == 1;
+      const float lean = towardsPattern(BentWorldPixelAt(a)) - towardsPattern(BentWorldPixelAt(b));
+      const float said = aMarked ? lean : -lean;
+      if (said > 3.f) ++right;
+      if (said < -3.f) ++wrong;
+      pairs += " " + std::to_string(static_cast<int>(said));
+    }
+  EXPECT_GE(right, 8) << "of 12 neighbouring cells:" << pairs;
+  EXPECT_LE(wrong, 1) << "of 12 neighbouring cells:" << pairs;
 }
 
 TEST_F(GameWindow, AWarmFrameDrawnInTheWindowAllocatesNothing) {

@@ -23,6 +23,7 @@
 #include "platform/core/Transform.h"
 #include "platform/host/Engine.h"
 #include "platform/replay/InputJournal.h"
+#include "platform/ui/RectTransform.h"
 
 using namespace Platform;
 
@@ -250,6 +251,66 @@ TEST(InputJournalTest, ADamagedStreamStopsWithAReasonAndNeverOverruns) {
     }
   }
   EXPECT_GT(stoppedEarly, 4);
+}
+
+// A replay that stops between beats still has its end checked: the last
+// frame's state (and a match's end the game asked for) is compared too, so a
+// fault in the frames after the last beat is named, at the frame it shows.
+// The screens' widgets are left out (a page has a button more than a window).
+TEST(InputJournalTest, ChecksCoverTheLastFrameAndAMarkedOneButNotTheWidgets) {
+  MiniGame rec;
+  Random::InitState(5);
+  InputJournal::StartRecording();
+  for (int i = 0; i < 300; ++i) {
+    // The mini game reacts to a frame's input after the frame (the real one
+    // does it inside): its last frames are quiet, so nothing moves after them.
+    if (i < 280) Play(rec, i);                      // the key and the pointer are up again by then
+    if (i == 100) InputJournal::CheckAtFrameEnd();  // before frame 101 runs: its end
+    rec.Frame(HostDelta(i));
+  }
+  InputJournal::CheckLastFrame(rec.engine->scene());
+  InputJournal::CheckLastFrame(rec.engine->scene());  // once is enough
+  const std::vector<std::uint8_t> stream = InputJournal::TakeStream();
+  const std::vector<StateCheck> checks = InputJournal::checks();
+  InputJournal::Stop();
+  ASSERT_EQ(checks.size(), 3u);
+  EXPECT_EQ(checks[0].frame, 101u);
+  EXPECT_EQ(checks[1].frame, 240u);
+  EXPECT_EQ(checks[2].frame, 300u);
+
+  const auto draw = [](MiniGame&) { Random::NextUInt(); };
+  struct Case {
+    const char* what;
+    int atFrame;  // 0: undisturbed
+    std::function<void(MiniGame&)> disturb;
+    std::uint32_t firstFrame;  // 0: every check matches
+  };
+  const Case cases[] = {
+      {"undisturbed", 0, nullptr, 0},
+      {"a random draw before the marked frame", 60, draw, 101},
+      {"a random draw after the last beat", 290, draw, 300},
+      {"a random draw before the last frame", 300, draw, 300},
+      {"one more widget", 60,
+       [](MiniGame& r) { r.engine->scene().CreateGameObject("button").AddComponent<RectTransform>(); }, 0},
+  };
+  for (const Case& c : cases) {
+    MiniGame run;
+    Random::InitState(5);
+    InputJournal::StartPlayback(stream, 300, checks);
+    for (int i = 0; i < 300; ++i) {
+      if (i + 1 == c.atFrame) c.disturb(run);
+      run.Frame(1.f / 60.f);
+    }
+    EXPECT_TRUE(InputJournal::finished()) << c.what;
+    EXPECT_EQ(InputJournal::checksCompared(), 3) << c.what;
+    const StateCheck* first = InputJournal::firstMismatch();
+    if (c.firstFrame == 0) {
+      EXPECT_EQ(first, nullptr) << c.what;
+    } else {
+      ASSERT_NE(first, nullptr) << c.what;
+      EXPECT_EQ(first->frame, c.firstFrame) << c.what;
+    }
+  }
 }
 
 // A frame with nothing new costs two bits: the same delta, nothing more.
