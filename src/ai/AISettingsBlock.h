@@ -12,6 +12,10 @@ struct AISettingsBlock {
   float MinWanderTimeout = 6.f;
   float MaxWanderTimeout = 9.f;
   float PlayerNoticeDistance = 0.f;
+  // From the level curves: the bots' running speed as a share of a
+  // dasher's, and how much of the player's run their duel throws lead.
+  float SpeedScale = 1.f;
+  float AimLead = 1.f;
 };
 
 // The block that applies from a 1-based level number on.

@@ -101,6 +101,7 @@ void AbstractAI::ApplySettings(const AISettingsBlock& settings) {
   _minMaxWanderTimeout.SetMin(settings.MinWanderTimeout);
   _minMaxWanderTimeout.SetMax(settings.MaxWanderTimeout);
   _playerNoticeDistance = settings.PlayerNoticeDistance;
+  _aimLead = settings.AimLead;
 }
 
 void AbstractAI::ForceReapth() {

@@ -49,6 +49,8 @@ class AbstractAI : public Platform::Behaviour,
   float _delayBeforeRepathToSamePoint = 1.f;
   // The player is taken for prey only this near (0: at any distance the bot looks).
   float _playerNoticeDistance = 0.f;
+  // The share of the player's run its duel throws lead (1: all of it).
+  float _aimLead = 1.f;
   Platform::Seeker* _seeker = nullptr;
   // The bot's tree; it must define "PursuitDuration", "BattleAttackDuration"
   // and "WanderDuration" as shared floats. Without it (or with a tree that
@@ -82,6 +84,7 @@ class AbstractAI : public Platform::Behaviour,
   void DirectToRealTarget();
 
   float PlayerNoticeDistance() const { return _playerNoticeDistance; }
+  float AimLead() const { return _aimLead; }
   const RangedFloat& MinMaxPursuitDuration() const { return _minMaxPursuitDuration; }
   const RangedFloat& MinMaxPursuitTimeout() const { return _minMaxPursuitTimeout; }
 

@@ -1,5 +1,6 @@
 #include "ai/BotsAISettings.h"
 
+#include <algorithm>
 #include <filesystem>
 
 #include "assets/AssetReader.h"
@@ -15,6 +16,29 @@ const AISettingsBlock* BotsAISettings::GetSettingsForLevel(int level) const {
   return &_settingsFromLevels.back().Settings;
 }
 
+bool BotsAISettings::SettingsForLevel(int level, AISettingsBlock& out) const {
+  const AISettingsBlock* block = GetSettingsForLevel(level);
+  if (!block) return false;
+  out = *block;
+  // A stray key must not stop the bots or send them flying.
+  out.SpeedScale = std::clamp(_botSpeed.At(level, 1.f), 0.25f, 2.f);
+  out.AimLead = std::clamp(_botAimLead.At(level, 1.f), 0.f, 2.f);
+  return true;
+}
+
+float BotsAISettings::LevelCurve::At(int level, float fallback) const {
+  if (keys.empty()) return fallback;
+  const float x = static_cast<float>(level);
+  if (x <= keys.front().first) return keys.front().second;
+  for (std::size_t i = 1; i < keys.size(); ++i) {
+    const auto& [x1, y1] = keys[i];
+    if (x > x1) continue;
+    const auto& [x0, y0] = keys[i - 1];
+    return y0 + (y1 - y0) * (x - x0) / (x1 - x0);
+  }
+  return keys.back().second;
+}
+
 namespace {
 
 constexpr const char* kSkipped = "entry skipped";
@@ -22,6 +46,10 @@ constexpr const char* kSkipped = "entry skipped";
 BotsAISettings Build(AssetReader& reader, const AssetReader::Json* root) {
   BotsAISettings settings;
   if (!root) return settings;
+  // Bad keys leave the curve out: the bots then run and throw as dashers do.
+  reader.Keys(*root, "botSpeed", "", settings._botSpeed.keys, 1000.f, "[level, speed share]", "curve left out", true);
+  reader.Keys(*root, "botAimLead", "", settings._botAimLead.keys, 1000.f, "[level, lead share]", "curve left out",
+              true);
   const AssetReader::Json* list = reader.Member(*root, "settingsFromLevels", "", "no settings per level");
   if (!list) return settings;
   if (!list->is_array()) {

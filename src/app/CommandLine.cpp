@@ -87,8 +87,8 @@ std::optional<int> CommandLine::Parse(int argc, char** argv) {
                  "steers roughly) or idle (never steers)")
       ->check(CLI::IsMember({"skilled", "novice", "idle"}));
   app.add_option("--level", level,
-                 "Headless: every match is played on this level number (from 1) instead of the profile's; "
-                 "wins do not move it on")
+                 "Every match is played on this level number (from 1) instead of the profile's; wins do not "
+                 "move it on")
       ->check(CLI::Range(1, 1000));
   app.add_option("--msaa", msaa,
                  "Multisampling of the window: 0 (off, the default: software renderers keep 60 fps), 2, 4 or 8")
@@ -105,6 +105,9 @@ std::optional<int> CommandLine::Parse(int argc, char** argv) {
     // The report is written by headless matches only.
     if (!report.empty() && !headless && matches == 0 && !soak)
       throw CLI::ValidationError("--report", "needs headless matches: --headless, --matches N or --soak");
+    // A window someone plays keeps the player's own profile, which the pin would move.
+    if (level > 0 && !headless && matches == 0 && !soak && !autoplay && dataDir.empty())
+      throw CLI::ValidationError("--level", "in a window you play needs --data-dir: it moves that profile's level");
   } catch (const CLI::ParseError& e) {
     return app.exit(e);
   }

@@ -20,7 +20,7 @@ struct CommandLine {
   bool optionsPanel = false;
   bool autoplay = false;
   std::string player = "skilled";  // the autopilot's player model: skilled, novice or idle
-  int level = 0;                   // headless: play on this level number (0: the profile's own)
+  int level = 0;                   // play every match on this level number (0: the profile's own)
   int msaa = 0;                    // multisampling of the window (0: off, the software renderer's pace)
   std::string record;              // replay file this run writes
   std::string replay;              // replay file this run plays back

@@ -243,7 +243,7 @@ int GameSession::Run(const CommandLine& given) {
       app.autopilot->model = model;
     }
     app.recorder->SetPlayerModel(NameOf(model));
-    if (headless && options.level > 0) {
+    if (options.level > 0) {
       auto& pin = app.recorder->gameObject().AddComponent<LevelPin>();
       pin.level = options.level;
       pin.Apply();

@@ -158,6 +158,30 @@ bool AssetReader::Vec3(const Json& object, const char* key, const std::string& p
   return true;
 }
 
+bool AssetReader::Keys(const Json& object, const char* key, const std::string& place,
+                       std::vector<std::pair<float, float>>& out, float limit, const char* what,
+                       const char* consequence, bool optional) {
+  const Json* v = Member(object, key, place, consequence, optional);
+  if (!v) return false;
+  std::vector<std::pair<float, float>> keys;
+  bool ok = v->is_array() && !v->empty();
+  for (std::size_t i = 0; ok && i < v->size(); ++i) {
+    const Json& k = (*v)[i];
+    ok = k.is_array() && k.size() == 2 && k[0].is_number() && k[1].is_number();
+    if (!ok) break;
+    const double x = k[0].get<double>(), y = k[1].get<double>();
+    ok = std::isfinite(x) && std::isfinite(y) && std::fabs(x) <= limit && std::fabs(y) <= limit &&
+         (keys.empty() || static_cast<float>(x) > keys.back().first);
+    if (ok) keys.emplace_back(static_cast<float>(x), static_cast<float>(y));
+  }
+  if (!ok) {
+    Problem(Join(place, key), std::string("not a list of ") + what + " keys in rising order", consequence);
+    return false;
+  }
+  out = std::move(keys);
+  return true;
+}
+
 bool AssetReader::Rotation(const Json& object, const char* key, const std::string& place, Platform::Quaternion& out,
                            const char* consequence, bool optional) {
   const Json* v = Member(object, key, place, consequence, optional);

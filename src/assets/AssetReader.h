@@ -3,6 +3,8 @@
 #include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "platform/core/Math.h"
 
@@ -48,6 +50,11 @@ class AssetReader {
   // Four numbers from 0 to 1 (three are read with alpha 1).
   bool ColorValue(const Json& object, const char* key, const std::string& place, Platform::Color& out,
                   const char* consequence, bool optional = false);
+
+  // A curve's keys: a non-empty list of [x, y] number pairs in rising x,
+  // each number within +-limit. `what` names the pair for the log line.
+  bool Keys(const Json& object, const char* key, const std::string& place, std::vector<std::pair<float, float>>& out,
+            float limit, const char* what, const char* consequence, bool optional = false);
 
   static std::string Join(const std::string& place, const char* key);
   static std::string Index(const std::string& place, std::size_t i);

@@ -117,6 +117,7 @@ void Dasher::ResetToInitialState() {
   _isMovementStarted = false;
   _isConsumed = false;
   _protectedUntil = _unnoticedUntil = -1.f;
+  _speedScale = 1.f;
   if (_rigidbody) _rigidbody->SetIsKinematic(false);
   _moveDirInterpolationSpeed = Platform::Random::Range(_minDirInterpolationSpeed, _maxDirInterpolationSpeed);
   _lastDamageVibroTime = -_vibroDelay;
@@ -158,7 +159,9 @@ void Dasher::SetScoreValue(int value) { SetMass(value, true); }
 
 void Dasher::IncreaseMass(int delta) { SetMass(Platform::Mathf::Clamp(_mass + delta, 0, _massLimit), true); }
 
-float Dasher::CurrentSpeed() const { return _maxSpeed * _massToSpeed.Evaluate(static_cast<float>(_mass)); }
+float Dasher::CurrentSpeed() const {
+  return _maxSpeed * _speedScale * _massToSpeed.Evaluate(static_cast<float>(_mass));
+}
 
 int Dasher::TowerSize() const { return _tiledTower ? _tiledTower->TilesCount() : 0; }
 

@@ -101,6 +101,9 @@ class Dasher : public Pooling::PooledBehaviour,
   void StopMovement();
   bool IsMovementStarted() const { return _isMovementStarted; }
   float CurrentSpeed() const;
+  // A share of the speed its mass gives (the level's bots may run slower); 1 on every new life.
+  void SetSpeedScale(float scale) { _speedScale = scale; }
+  float SpeedScale() const { return _speedScale; }
   void SetPushAwayForce(const Platform::Vector3& direction, float force);
   void FadePushAwayForce(float dt);
   float PushAwayForce() const { return _pushAwayForce; }
@@ -189,6 +192,7 @@ class Dasher : public Pooling::PooledBehaviour,
   std::vector<Data::Contracts::IPursuer*> _currentDasherPursuers;  // insertion order
   Platform::Vector3 _currentDirection{0.f};
   float _moveDirInterpolationSpeed = 12.f;
+  float _speedScale = 1.f;
   float _pushAwayForce = 0.f;
   Platform::Vector3 _pushAwayForceDir{0.f};
   float _lastDamageVibroTime = -0.1f;

@@ -61,11 +61,14 @@ void BattleController::StartBattle() {
       gun->EnableFire();
     }
     _opponent->CanConsumeDashers = false;
+    auto* brain = _opponent->gameObject().GetComponent<AI::AIControlledDasher>();
     if (Gun* gun = GunOf(*_opponent)) {
       gun->SetTarget(_player);
+      // A gentle level's bot throws at where the player is rather than where it will be.
+      gun->SetLead(brain ? brain->AimLead() : 1.f);
       gun->EnableFire();
     }
-    if (auto* brain = _opponent->gameObject().GetComponent<AI::AIControlledDasher>()) {
+    if (brain) {
       brain->SetTarget(_player);
       brain->SetBattleMode(true);
     }

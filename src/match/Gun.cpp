@@ -122,7 +122,7 @@ void Gun::Fire(const Vector3& targetPosition, const Vector3& targetDirection) {
   bullet->DropPivot();
   // A target that has not started running stays where it is: leading it by
   // the speed its mass would give would miss it every time.
-  const float speed = _target && _target->IsMovementStarted() ? _target->CurrentSpeed() : 0.f;
+  const float speed = _target && _target->IsMovementStarted() ? _target->CurrentSpeed() * _lead : 0.f;
   const Vector3 aim = BattleRules::AimPoint(targetPosition, targetDirection, speed, _bulletFlyingTime);
   const Vector3 from = _firePoint ? _firePoint->position() : bullet->transform().position();
   bullet->SetSpeed(BattleRules::BulletSpeed(from, aim, _bulletFlyingTime));

@@ -42,6 +42,9 @@ class Gun : public Platform::Behaviour, public UpdateSys::IUpdatable {
   Platform::Transform* _transform = nullptr;
 
   void SetTarget(Dashers::Dasher* target) { _target = target; }
+  // The share of the target's run a throw leads (1: where it will be, 0: where it is).
+  void SetLead(float lead) { _lead = lead; }
+  float Lead() const { return _lead; }
   void EnableFire();
   void DisableFire();
   [[nodiscard]] bool CanShoot(const Platform::Vector3& targetPosition) const;
@@ -68,6 +71,7 @@ class Gun : public Platform::Behaviour, public UpdateSys::IUpdatable {
   void PrepareBullet();
 
   float _halfAngle = 70.f;
+  float _lead = 1.f;
   float _lastFireTime = 0.f;
   Dashers::Dasher* _target = nullptr;
   Bullet* _bullet = nullptr;

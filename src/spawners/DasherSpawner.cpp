@@ -43,8 +43,9 @@ void DasherSpawner::PerformBoundsSubscription() {
 void DasherSpawner::OnLevelGeneration(const ::Data::Levels::LevelData* level) {
   InstantSpawnerBase::OnLevelGeneration(level);
   // Settings count levels from 1.
-  _currentBotsAISettings =
-      _botsAISettings ? _botsAISettings->GetSettingsForLevel(Profile::PlayerProfile::VisualLevelIndex() + 1) : nullptr;
+  const bool found =
+      _botsAISettings && _botsAISettings->SettingsForLevel(Profile::PlayerProfile::VisualLevelIndex() + 1, _levelBots);
+  _currentBotsAISettings = found ? &_levelBots : nullptr;
 }
 
 bool DasherSpawner::CullSpawnPoint(const Platform::Vector3& point) {
@@ -70,8 +71,10 @@ Dashers::Dasher* DasherSpawner::SpawnOnRequest(const ::Data::Gameplay::SpawnRequ
   auto* dasher = Pooling::PoolingExt::Pool<Dashers::Dasher>(request.Template, point);
   if (!dasher) return nullptr;
   dasher->Init(request.Id, request.Template, request.Name, request.Skin);
-  if (auto* bot = dynamic_cast<AI::AIControlledDasher*>(dasher->_ai); bot && _currentBotsAISettings)
+  if (auto* bot = dynamic_cast<AI::AIControlledDasher*>(dasher->_ai); bot && _currentBotsAISettings) {
     bot->ApplySettings(*_currentBotsAISettings);
+    dasher->SetSpeedScale(_currentBotsAISettings->SpeedScale);
+  }
   SetStartingMass(*dasher, request);
   Hub::DasherSpawned.Fire(dasher);
   SpawnedEntities.Insert(dasher);

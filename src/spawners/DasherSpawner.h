@@ -1,6 +1,7 @@
 #pragma once
 #include <vector>
 
+#include "ai/AISettingsBlock.h"
 #include "spawners/InstantSpawnerBase.h"
 
 namespace Dashers {
@@ -53,8 +54,9 @@ class DasherSpawner : public InstantSpawnerBase<Dashers::Dasher> {
   static void SetStartingMass(Dashers::Dasher& dasher, const ::Data::Gameplay::SpawnRequestData& request);
 
   int _spawnTestMask = 0;
-  float _clearance = 1.f;  // from other dashers, for the request being served
-  const AI::AISettingsBlock* _currentBotsAISettings = nullptr;
+  float _clearance = 1.f;                                       // from other dashers, for the request being served
+  const AI::AISettingsBlock* _currentBotsAISettings = nullptr;  // &_levelBots, or null
+  AI::AISettingsBlock _levelBots;
   std::vector<Dashers::Dasher*> _spawnedDashers;
 };
 

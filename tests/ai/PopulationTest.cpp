@@ -36,8 +36,14 @@ TEST(BotsCountSettingsTest, TheStartCycleThenTheInfiniteCycleOverAndOver) {
 
 TEST(BotsCountSettingsTest, ShippedAndDamagedFiles) {
   const auto shipped = AI::BotsCountSettings::Load(DASHERS_SOURCE_DIR "/assets/ai/bots_count.json");
-  EXPECT_EQ(shipped._startCycle.size(), 6u);
+  ASSERT_GE(shipped._startCycle.size(), 2u);
   EXPECT_GE(shipped.GetBotsCountOfLevel(0), 1);
+  // The first levels are the gentle ones: their bots come a few more at a
+  // time, never fewer than on the level before, up to the endless cycle.
+  const int first = shipped.GetBotsCountOfLevel(0);
+  for (int level = 1; level < static_cast<int>(shipped._startCycle.size()); ++level)
+    EXPECT_GE(shipped.GetBotsCountOfLevel(level), shipped.GetBotsCountOfLevel(level - 1)) << "level index " << level;
+  for (int count : shipped._infiniteCycle) EXPECT_GT(count, first);
 
   Platform::LogCapture log;
   const auto damaged =
@@ -85,6 +91,61 @@ TEST(BotsAISettingsTest, ShippedAndDamagedFiles) {
   EXPECT_EQ(damaged._settingsFromLevels.size(), 1u);
   EXPECT_EQ(log.Count(Platform::LogLevel::Warning, "BotsAISettings:: bots_ai_bad.json"), 2);
   EXPECT_TRUE(AI::BotsAISettings::Load(WriteTemp("bots_ai_text.json", "not json"))._settingsFromLevels.empty());
+}
+
+// The level curves: straight between keys, held beyond them, clamped to
+// values that keep the bots playing; a damaged curve is logged and left out.
+TEST(BotsAISettingsTest, LevelCurvesAreReadStraightBetweenTheirKeysAndClamped) {
+  Platform::LogCapture log;
+  const std::string entry = R"("settingsFromLevels": [{"startFromLevel": 1, "wanderingEnabled": true,
+    "minWanderDutation": 1, "maxWanderDuration": 2, "minWanderTimeout": 6, "maxWanderTimeout": 9}])";
+  const auto curves = AI::BotsAISettings::Load(
+      WriteTemp("bots_ai_curves.json",
+                "{" + entry + R"(, "botSpeed": [[2, 0.6], [6, 1.0], [8, 3]], "botAimLead": [[3, -1], [5, 0.5]]})"));
+  EXPECT_EQ(log.Count(Platform::LogLevel::Warning, "BotsAISettings::"), 0);
+  const struct {
+    int level;
+    float speed, lead;
+  } cases[] = {{1, 0.6f, 0.f}, {2, 0.6f, 0.f}, {3, 0.7f, 0.f}, {4, 0.8f, 0.f}, {5, 0.9f, 0.5f},
+               {6, 1.f, 0.5f}, {7, 2.f, 0.5f}, {8, 2.f, 0.5f}, {40, 2.f, 0.5f}};
+  for (const auto& c : cases) {
+    AI::AISettingsBlock b;
+    ASSERT_TRUE(curves.SettingsForLevel(c.level, b));
+    EXPECT_FLOAT_EQ(b.SpeedScale, c.speed) << "level " << c.level;
+    EXPECT_FLOAT_EQ(b.AimLead, c.lead) << "level " << c.level;
+    EXPECT_FLOAT_EQ(b.MaxWanderTimeout, 9.f);
+  }
+
+  for (const char* bad : {R"("botSpeed": [[5, 0.6], [2, 1.0]])", R"("botSpeed": [[1, "fast"]])", R"("botSpeed": [])",
+                          R"("botSpeed": 0.5)"}) {
+    Platform::LogCapture badLog;
+    const auto damaged = AI::BotsAISettings::Load(WriteTemp("bots_ai_bad_curve.json", "{" + entry + ", " + bad + "}"));
+    EXPECT_EQ(badLog.Count(Platform::LogLevel::Warning, "BotsAISettings:: bots_ai_bad_curve.json: botSpeed"), 1) << bad;
+    AI::AISettingsBlock b;
+    ASSERT_TRUE(damaged.SettingsForLevel(1, b)) << bad;
+    EXPECT_FLOAT_EQ(b.SpeedScale, 1.f) << bad << ": left out, the bots run as dashers do";
+  }
+}
+
+// The shipped curves make the first levels the gentle ones: the bots run
+// slower there, and neither they nor their throws ever get gentler as the
+// levels rise; from some level on they play as any dasher does.
+TEST(BotsAISettingsTest, TheShippedCurvesRiseWithTheLevel) {
+  const auto shipped = AI::BotsAISettings::Load(DASHERS_SOURCE_DIR "/assets/ai/bots_ai.json");
+  AI::AISettingsBlock previous;
+  ASSERT_TRUE(shipped.SettingsForLevel(1, previous));
+  const AI::AISettingsBlock first = previous;
+  EXPECT_LT(first.SpeedScale, 1.f);
+  EXPECT_LE(first.AimLead, 1.f);
+  for (int level = 2; level <= 30; ++level) {
+    AI::AISettingsBlock b;
+    ASSERT_TRUE(shipped.SettingsForLevel(level, b));
+    EXPECT_GE(b.SpeedScale, previous.SpeedScale) << "level " << level;
+    EXPECT_GE(b.AimLead, previous.AimLead) << "level " << level;
+    previous = b;
+  }
+  EXPECT_FLOAT_EQ(previous.SpeedScale, 1.f);
+  EXPECT_FLOAT_EQ(previous.AimLead, 1.f);
 }
 
 class SuicideTest : public TestSupport::DasherWorld {

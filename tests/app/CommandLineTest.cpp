@@ -96,6 +96,10 @@ TEST(CommandLineTest, RefusedOptionsSayWhatIsWrongAndWhatIsAllowed) {
            Case{{"--soak-every", "5"}, "--soak-every requires --soak"},
            Case{{"--matches", "3", "--soak-every", "5"}, "--soak-every requires --soak"},
            Case{{"--report", "r.csv"}, "--report: needs headless matches: --headless, --matches N or --soak"},
+           // A window someone plays would move the player's own profile.
+           Case{{"--level", "3"}, "--level: in a window you play needs --data-dir"},
+           Case{{"--level", "0", "--headless"}, "--level: Value 0 not in range 1 to 1000"},
+           Case{{"--player", "expert"}, "--player: expert not in {skilled,novice,idle}"},
        }) {
     Parsed p = Parse(c.args);
     ASSERT_TRUE(p.exitCode.has_value()) << c.args[0];
@@ -110,6 +114,11 @@ TEST(CommandLineTest, RefusedOptionsSayWhatIsWrongAndWhatIsAllowed) {
            {"--soak", "--soak-every", "5"},
            {"--headless", "--report", "r.csv"},
            {"--soak", "--report", "r.csv"},
+           {"--level", "3", "--headless"},
+           {"--level", "1", "--matches", "2"},
+           {"--level", "1000", "--soak"},
+           {"--level", "3", "--autoplay"},
+           {"--level", "3", "--data-dir", "d"},
        }) {
     Parsed p = Parse(args);
     EXPECT_FALSE(p.exitCode.has_value()) << args[0] << " " << args[1] << ": " << p.errors;

@@ -199,16 +199,21 @@ int WinBarsInChart(const fs::path& png) {
   return bars;
 }
 
+// Matches on levels without bots (each is won as it starts), reported into `report`.
+GameRun RunWithoutBots(const std::string& name, const std::string& extra, const fs::path& report) {
+  fs::remove(report);
+  return RunGame(name, extra + " --report " + report.string(),
+                 {{"ai/bots_count.json", R"({"startCycle": [0], "infiniteCycle": [0]})"}});
+}
+
 // Matches in a row on levels without bots: each is won as it starts, gets its
 // line and its CSV row, advances the level, and the profile afterwards holds
 // what they paid and the levels they won.
 TEST(GameBinaryTest, MatchesInARowAreReportedAndPaidIntoTheProfile) {
   const fs::path report = fs::path(DASHERS_BINARY_DIR) / "artifacts" / "matches-won.csv";
   const fs::path chart = fs::path(report).replace_extension(".png");
-  fs::remove(report);
   fs::remove(chart);
-  GameRun run = RunGame("matches-won", "--matches 3 --seed 3 --report " + report.string(),
-                        {{"ai/bots_count.json", R"({"startCycle": [0], "infiniteCycle": [0]})"}});
+  GameRun run = RunWithoutBots("matches-won", "--matches 3 --seed 3", report);
   ASSERT_EQ(run.exitCode, 0) << run.output;
   const std::vector<std::string> csv = Lines(report);
   ASSERT_EQ(csv.size(), 4u) << run.output;
@@ -243,6 +248,25 @@ TEST(GameBinaryTest, MatchesInARowAreReportedAndPaidIntoTheProfile) {
   EXPECT_EQ(WinBarsInChart(chart), 3);
   EXPECT_EQ(run.output.find("matches\r"), std::string::npos) << "no progress bar in a file";
   EXPECT_EQ(run.output.find('\r'), std::string::npos) << "no progress bar in a file";
+}
+
+// A pinned level holds through wins: every match of the run is played on it,
+// past the end of the level list too, by the model named.
+TEST(GameBinaryTest, APinnedLevelHoldsThroughWins) {
+  const fs::path report = fs::path(DASHERS_BINARY_DIR) / "artifacts" / "matches-pinned.csv";
+  GameRun run = RunWithoutBots("matches-pinned", "--matches 3 --seed 3 --level 14 --player novice", report);
+  ASSERT_EQ(run.exitCode, 0) << run.output;
+  const std::vector<std::string> csv = Lines(report);
+  ASSERT_EQ(csv.size(), 4u) << run.output;
+  for (std::size_t i = 1; i < csv.size(); ++i) {
+    const std::vector<std::string> cells = Cells(csv[i]);
+    ASSERT_EQ(cells.size(), 12u) << csv[i];
+    EXPECT_EQ(cells[1], "14") << "a win does not move a pinned level on";
+    EXPECT_EQ(cells[2], "win") << csv[i];
+    EXPECT_EQ(cells[8], "novice");
+  }
+  EXPECT_NE(run.output.find("Profile: Player, level 14, "), std::string::npos) << run.output;
+  EXPECT_NE(run.output.find("played by the novice player"), std::string::npos) << run.output;
 }
 
 // Real matches with bots, each left when its time is up (or ended sooner):

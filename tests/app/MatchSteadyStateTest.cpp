@@ -40,8 +40,9 @@ Window WarmThenMeasureOnePhase(TestSupport::MatchRun& run, int warm, int frames)
     while (w.frames < frames && changes == changesBefore) {
       run.Frames(1);
       ++w.frames;
+      // What the frame that brought the next phase allocated is that phase's.
+      if (changes == changesBefore) w.allocations = counter.count();
     }
-    w.allocations = counter.count();
   }
   w.massChanges = massChanges;
   // The frame that brought the next phase is not one of the window's.

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "ai/AIControlledDasher.h"
+#include "ai/AISettingsBlock.h"
 #include "framework/signals/Hub.h"
 #include "match/BattleWorld.h"
 #include "platform/core/GameObject.h"
@@ -109,6 +111,28 @@ TEST_F(BattleControllerTest, CleanupForgetsTheBotsAndTheBattle) {
   Hub::Cleanup.Fire();
   EXPECT_TRUE(battle.OpponentDashers().empty());
   EXPECT_FALSE(battle.BattleStarted());
+}
+
+// The rival's gun leads the player's run by the share its level gave the
+// bot, in each duel anew; the player's gun always leads fully.
+TEST_F(BattleControllerTest, TheRivalsGunLeadsAsItsLevelSaysAndThePlayersFully) {
+  Controller();
+  for (float lead : {0.25f, 1.f, 0.f}) {
+    Dasher& player = Join(true, Vector3(0.f), 5);
+    Dasher& bot = Join(false, Vector3(0.f, 0.f, 6.f), 5);
+    auto* brain = dynamic_cast<AI::AIControlledDasher*>(bot._ai);
+    ASSERT_NE(brain, nullptr);
+    AI::AISettingsBlock level;
+    level.AimLead = lead;
+    brain->ApplySettings(level);
+    Hub::RequestToStartBattle.Fire();
+    EXPECT_FLOAT_EQ(GunOf(bot).Lead(), lead);
+    EXPECT_FLOAT_EQ(GunOf(player).Lead(), 1.f);
+    Hub::Cleanup.Fire();
+    player.Decommission();
+    bot.Decommission();
+    Frames(1);
+  }
 }
 
 }  // namespace

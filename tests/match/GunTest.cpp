@@ -76,19 +76,24 @@ TEST_F(GunTest, EachThrowAndEachHitIsHeard) {
   EXPECT_EQ(Platform::Audio::mixer().activeEffects(), before + 2) << "the throw and the hit";
 }
 
+// A gun that leads a share of the run aims that share of the way ahead (a
+// gentle level's bot throws at where the player is).
 TEST_F(GunTest, AimsThreeUnitsAheadOfATargetRunningAtSixForAHalfSecondFlight) {
   struct Case {
     bool running;
+    float lead;
     float aimX;
   };
-  for (const Case c : {Case{true, 5.f}, Case{false, 2.f}}) {
+  for (const Case c : {Case{true, 1.f, 5.f}, Case{false, 1.f, 2.f}, Case{true, 0.5f, 3.5f}, Case{true, 0.f, 2.f}}) {
     Dasher& shooter = Spawn(false, Vector3(0.f), 10);
     Dasher& target = Spawn(false, Vector3(2.f, 0.f, 6.f), 10);
     SetSpeed(target, 6.f);
     target.Transform().SetForward(Vector3(1.f, 0.f, 0.f));
+    target.ForceSetMoveDirection(Vector3(1.f, 0.f, 0.f));  // a pooled dasher may bring another way to run
     if (c.running) target.StartMovement();
     Gun& gun = GunOf(shooter);
     gun.SetTarget(&target);
+    gun.SetLead(c.lead);
     gun.EnableFire();
     Frames(1);
     Bullet* bullet = gun.PreparedBullet();
@@ -98,13 +103,14 @@ TEST_F(GunTest, AimsThreeUnitsAheadOfATargetRunningAtSixForAHalfSecondFlight) {
     gun.Fire(at, target.Transform().forward());
     const auto& f = bullet->Flight();
     const Vector3 aim = from + f.dir * f.distanceXZ;
-    EXPECT_NEAR(aim.x, at.x + c.aimX - 2.f, 1e-3f) << c.running;
+    EXPECT_NEAR(aim.x, at.x + c.aimX - 2.f, 1e-3f) << c.running << " lead " << c.lead;
     EXPECT_NEAR(aim.z, 6.f, 1e-3f) << c.running;
     EXPECT_NEAR(f.destY, 0.f, 1e-4f);
     EXPECT_NEAR(bullet->Speed(), glm::length(Vector3(aim.x, 0.f, 6.f) - from) / 0.5f, 1e-3f);
     EXPECT_EQ(gun.PreparedBullet(), nullptr);
     EXPECT_EQ(shooter.Mass(), 9);
     gun.DisableFire();
+    gun.SetLead(1.f);  // pooled: the next case's gun may be this one
     shooter.Decommission();
     target.Decommission();
     Frames(40);

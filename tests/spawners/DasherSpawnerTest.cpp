@@ -222,3 +222,47 @@ TEST_F(DasherSpawnerTest, ThePlayerStartsWellClearOfTheBotsWhenThereIsRoom) {
 }
 
 }  // namespace
+
+namespace {
+
+// The level curves reach the bots they are meant for: a bot of a gentle
+// level runs slower and throws less ahead, one of a later level as any
+// dasher does; the player always runs at a dasher's speed, and a bot back
+// from its pool takes its new level's values.
+TEST_F(DasherSpawnerTest, BotsRunAndThrowAsTheirLevelsCurvesSay) {
+  AI::BotsAISettings settings;
+  AI::SettingsFromLevels all;
+  all.StartFromLevel = 1;
+  settings._settingsFromLevels = {all};
+  settings._botSpeed.keys = {{1.f, 0.5f}, {11.f, 1.f}};
+  settings._botAimLead.keys = {{1.f, 0.f}, {11.f, 1.f}};
+  spawner->_botsAISettings = &settings;
+  struct Case {
+    int levelNumber;
+    float speed, lead;
+  } cases[] = {{1, 0.5f, 0.f}, {6, 0.75f, 0.5f}, {11, 1.f, 1.f}, {30, 1.f, 1.f}, {1, 0.5f, 0.f}};
+  for (const Case& c : cases) {
+    Profile::PlayerProfile::SetVisualLevelIndex(c.levelNumber - 1);
+    LoadLevel();
+    Dashers::Dasher* bot = Ask(Request());
+    ASSERT_NE(bot, nullptr);
+    auto* brain = dynamic_cast<AI::AIControlledDasher*>(bot->_ai);
+    ASSERT_NE(brain, nullptr);
+    EXPECT_FLOAT_EQ(bot->SpeedScale(), c.speed) << "level " << c.levelNumber;
+    EXPECT_FLOAT_EQ(brain->AimLead(), c.lead) << "level " << c.levelNumber;
+    const float full = bot->_maxSpeed * bot->_massToSpeed.Evaluate(static_cast<float>(bot->Mass()));
+    EXPECT_NEAR(bot->CurrentSpeed(), full * c.speed, 1e-4f);
+    Dashers::Dasher* player = Ask(Request(0, 0, nullptr, true));
+    ASSERT_NE(player, nullptr);
+    EXPECT_FLOAT_EQ(player->SpeedScale(), 1.f);
+    Teardown();
+  }
+  // A level without settings: a bot back from its pool runs as a dasher does.
+  spawner->_botsAISettings = nullptr;
+  LoadLevel();
+  Dashers::Dasher* bot = Ask(Request());
+  ASSERT_NE(bot, nullptr);
+  EXPECT_FLOAT_EQ(bot->SpeedScale(), 1.f);
+}
+
+}  // namespace
