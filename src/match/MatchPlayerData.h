@@ -1,5 +1,6 @@
 #pragma once
 #include <string>
+#include <vector>
 
 #include "platform/core/Math.h"
 
@@ -20,6 +21,13 @@ struct MatchPlayerData {
   Dashers::Dasher* Dasher = nullptr;  // set when it spawns
   bool IsAlive = false;
 };
+
+// The player's place as its result shows it: one behind every bot still in
+// play that outweighs it (the table gives ties to the player), or behind
+// every bot still in play once it is out. Bots already out never count: a
+// bot that was heavier when it died is beaten. A win is first whatever this
+// says (the last bot may still be on the table as the win is called).
+int PlayerPlace(const std::vector<MatchPlayerData*>& players, bool playerOut);
 
 // Trace text of a record: name, score and whether it is alive.
 inline void AppendSummary(std::string& out, MatchPlayerData* const& record) {
