@@ -13,6 +13,8 @@ namespace AI {
 
 namespace {
 constexpr std::size_t kBotCapacity = 64;
+// Less than this between two send-offs of the same bot is no move at all.
+constexpr float kStuckDistance = 0.5f;
 
 AIControlledDasher* BrainOf(Dashers::Dasher* dasher) {
   return dasher ? dynamic_cast<AIControlledDasher*>(dasher->_ai) : nullptr;
@@ -33,6 +35,7 @@ void AISuicideSystem::Awake() {
   Data::Hub::DasherRemoved
       .Subscribe([this](Dashers::Dasher* d) {
         if (d && d == _player) _player = nullptr;
+        if (d && d == _lastSent) _lastSent = nullptr;
         auto it = std::find(_bots.begin(), _bots.end(), d);
         if (it != _bots.end()) _bots.erase(it);
       })
@@ -43,6 +46,7 @@ void AISuicideSystem::Awake() {
         StopSystem();
         _bots.clear();
         _player = nullptr;
+        _lastSent = nullptr;
       })
       .AddTo(go);
 }
@@ -53,6 +57,7 @@ void AISuicideSystem::StartSystem() {
   _suicideDelay = _minMaxStartDelay.Roll();
   _startTime = Platform::Time::time();
   _lastSuicideTime = _startTime;
+  _lastSent = nullptr;
   if (!_running) UpdateSys::UpdateSystemExt::StartUpdate(this);
   _running = true;
 }
@@ -92,9 +97,19 @@ void AISuicideSystem::SendOneOff() {
   AIControlledDasher* small = BrainOf(least);
   if (!small) return;
   const bool late = ReachesFurther();
-  // Late, a player heavier than every bot is fed as the heaviest bot would
-  // be: the field's last bites go to whoever leads, not always to a bot.
-  if (late && _player && _player->CanBeConsumed() && _player->Mass() > biggest->Mass()) {
+  if (late && least == _lastSent && glm::distance(least->Position(), _lastSentFrom) < kStuckDistance) {
+    // It has not moved since it was last sent off: wedged where nothing
+    // reaches it, it would hold the match up for ever, so it is out.
+    small->ForcePursuit(biggest, false);
+    least->Consume();
+    return;
+  }
+  _lastSent = least;
+  _lastSentFrom = least->Position();
+  // Late, the lightest bot is sent into the player when the player can eat
+  // it: the match closes in on the player, and its last bites feed the one
+  // who will fight the duel rather than the last rival.
+  if (late && _player && _player->CanBeConsumed() && _player->Mass() > least->Mass()) {
     small->ForcePursuit(_player, false);
     return;
   }

@@ -3,6 +3,7 @@
 
 #include "framework/update/IUpdatable.h"
 #include "platform/core/Behaviour.h"
+#include "platform/core/Math.h"
 #include "utility/RangedFloat.h"
 
 namespace Dashers {
@@ -17,8 +18,8 @@ namespace AI {
 // Early on the one sent off may think better of it when it sees the jaws
 // close. Late in a match the control reaches further, so that every match
 // comes to its duel: it pairs the last two bots as well, the one it sends off
-// runs all the way, and it runs into the player instead when the player
-// outweighs every bot.
+// runs all the way, into the player whenever the player can eat it, and one
+// sent off twice without moving in between (wedged) is taken out.
 class AISuicideSystem : public Platform::Behaviour, public UpdateSys::IUpdatable {
  public:
   DASHERS_COMPONENT(AISuicideSystem, Platform::Behaviour)
@@ -49,6 +50,8 @@ class AISuicideSystem : public Platform::Behaviour, public UpdateSys::IUpdatable
 
   std::vector<Dashers::Dasher*> _bots;  // spawn order
   Dashers::Dasher* _player = nullptr;
+  Dashers::Dasher* _lastSent = nullptr;  // the last bot sent off, and from where
+  Platform::Vector3 _lastSentFrom{0.f};
   float _suicideDelay = 0.f;
   float _lastSuicideTime = 0.f;
   float _startTime = 0.f;

@@ -239,34 +239,66 @@ TEST_F(SuicideTest, LateInAMatchTheLastTwoBotsArePairedForGood) {
   }
 }
 
-// Late, the lightest bot is sent into the player when the player outweighs
-// every bot (not when it only equals the heaviest); before the late part the
-// player is never a bot's send-off target.
-TEST_F(SuicideTest, LateAPlayerHeavierThanEveryBotIsFedTheLightest) {
+// Late, the lightest bot is sent into the player whenever the player can eat
+// it (not when it only equals it), and no bot is set on it then; before the
+// late part the player is never a send-off's target.
+TEST_F(SuicideTest, LateTheLightestBotIsSentIntoAPlayerWhoCanEatIt) {
   struct Case {
     float reachFurtherAfter;  // below 0: never
     int playerMass;
     bool intoThePlayer;
-  } cases[] = {{0.f, 21, true}, {0.f, 20, false}, {-1.f, 30, false}};
+  } cases[] = {{0.f, 5, true}, {0.f, 4, false}, {-1.f, 30, false}};
   for (const Case& c : cases) {
     SCOPED_TRACE("player " + std::to_string(c.playerMass) + (c.reachFurtherAfter < 0.f ? ", early" : ", late"));
     system._reachFurtherAfter = c.reachFurtherAfter;
     Dasher& light = Bot(4, -20.f);
     Dasher& middle = Bot(9, 0.f);
     Dasher& heavy = Bot(20, 20.f);
-    Dasher& player = Spawn(true, Vector3(0.f, 0.f, 60.f), c.playerMass);  // out of everyone's way
+    Dasher& player = Spawn(true, Vector3(0.f, 0.f, 200.f), c.playerMass);  // out of everyone's way
     Data::Hub::DasherSpawned.Fire(&player);
     ASSERT_GT(StartAndWaitForASendOff(light), 0.f);
+    ASSERT_TRUE(player.CanBeConsumed());
     EXPECT_TRUE(BrainOf(light).IsForcePursuit);
     if (c.intoThePlayer) {
       EXPECT_EQ(BrainOf(light).Target, &player);
-      EXPECT_FALSE(BrainOf(heavy).HasTarget()) << "the heavy bot is not set on it";
+      EXPECT_FALSE(BrainOf(heavy).HasTarget()) << "no bot is set on it";
     } else {
       EXPECT_EQ(BrainOf(light).Target, &heavy);
       EXPECT_EQ(BrainOf(heavy).Target, &light);
     }
     Data::Hub::Cleanup.Fire();
     for (Dasher* d : {&light, &middle, &heavy, &player}) d->Decommission();
+    Frames(1);
+  }
+}
+
+// Late, a bot sent off again without having moved since its last send-off is
+// wedged where nobody reaches it: it is taken out so the match can end. One
+// that moved, however little beyond standing, is sent off again.
+TEST_F(SuicideTest, LateABotSentOffTwiceWithoutMovingIsTakenOut) {
+  system._reachFurtherAfter = 0.f;
+  for (const float moved : {0.f, 1.f}) {
+    SCOPED_TRACE("moved " + std::to_string(moved));
+    Dasher& light = Bot(4, -20.f);
+    Dasher& heavy = Bot(20, 20.f);
+    Data::Hub::GameStarted.Fire();
+    for (Dasher* d : {&light, &heavy}) {
+      d->DisableControl();
+      d->StopMovement();
+    }
+    Seconds(8.1f);
+    ASSERT_TRUE(BrainOf(light).IsForcePursuit) << "the first send-off";
+    BrainOf(light).RemoveTarget();
+    light.Transform().SetPosition(light.Position() + Vector3(moved, 0.f, 0.f));
+    Seconds(8.1f);
+    EXPECT_EQ(light.CanBeConsumed(), moved > 0.f);
+    EXPECT_EQ(system.Bots().size(), moved > 0.f ? 2u : 1u);
+    if (moved > 0.f) {
+      EXPECT_TRUE(BrainOf(light).IsForcePursuit) << "sent off again";
+    }
+    Data::Hub::Cleanup.Fire();
+    for (Dasher* d : {&light, &heavy})
+      if (d->IsCommissioned()) d->Decommission();
     Frames(1);
   }
 }
