@@ -106,7 +106,6 @@ void MatchRecorder::CountBotDeath(const Dashers::Dasher& bot) {
 }
 
 int MatchRecorder::PlayerPosition(std::string_view result) const {
-  if (result == "win") return 1;  // a winner is first, whoever was heavier when they died
   if (result == "lose" && _placeWhenOut > 0) return _placeWhenOut;
   return _table ? Data::Matchmaking::PlayerPlace(*_table, result == "lose") : 0;
 }

@@ -24,9 +24,9 @@ struct MatchPlayerData {
 
 // The player's place as its result shows it: one behind every bot still in
 // play that outweighs it (the table gives ties to the player), or behind
-// every bot still in play once it is out. Bots already out never count: a
-// bot that was heavier when it died is beaten. A win is first whatever this
-// says (the last bot may still be on the table as the win is called).
+// every bot still in play once it is out. Bots already out never count, so a
+// winner is first even when a bot that died heavier stands above it on the
+// table.
 int PlayerPlace(const std::vector<MatchPlayerData*>& players, bool playerOut);
 
 // Trace text of a record: name, score and whether it is alive.
