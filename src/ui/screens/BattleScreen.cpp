@@ -37,6 +37,8 @@ void BattleScreen::ShowPreparation() {
   const bool clock = _clock && _clock->Running();
   if (_clockUI) _clockUI->SetActive(clock);
   if (clock) {
+    // Every text the clock will show is made now, not in the duel's frames.
+    for (int left = _clock->SecondsLeft(); left >= 0; --left) ClockText(left, _clockBuffer);
     ShowClock();
     if (!_updating) UpdateSys::UpdateSystemExt::StartUpdate(this);
     _updating = true;
