@@ -74,8 +74,9 @@ void AbstractAI::SetTarget(ITargetable* target) {
   if (target) *_pursuitDuration = _minMaxPursuitDuration.Roll();
 }
 
-void AbstractAI::ForcePursuit(ITargetable* target) {
+void AbstractAI::ForcePursuit(ITargetable* target, bool mayBeGivenUp) {
   IsForcePursuit = true;
+  ForcePursuitMayBeGivenUp = mayBeGivenUp;
   SetTarget(target);
 }
 

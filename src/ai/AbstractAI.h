@@ -58,6 +58,9 @@ class AbstractAI : public Platform::Behaviour,
   std::unique_ptr<Platform::BT::BehaviorTree> _behaviour;
 
   bool IsForcePursuit = false;
+  // Whether the forced pursuit may be given up when the bot sees it is about
+  // to be eaten (false for the population control's late send-offs).
+  bool ForcePursuitMayBeGivenUp = true;
   ITargetable* Target = nullptr;
 
   ~AbstractAI() override;
@@ -71,7 +74,7 @@ class AbstractAI : public Platform::Behaviour,
   void SetDestination(const Platform::Transform& transform);
   virtual void SetMovementDirection(const Platform::Vector3& direction) = 0;
   void SetTarget(ITargetable* target) override;
-  void ForcePursuit(ITargetable* target);
+  void ForcePursuit(ITargetable* target, bool mayBeGivenUp = true);
   virtual void RemoveTarget();
   bool HasTimeoutFor(const ITargetable* target) const override;
 

@@ -24,6 +24,10 @@ void MatchRecorder::Awake() {
     _liveBots.clear();
   }));
   go.TieSubscription(Hub::GameStarted.Subscribe([this] { Begin(); }));
+  // The place of a lost match is taken as the player is eaten, as its screen does.
+  go.TieSubscription(Hub::CurrentPlayerConsumed.Subscribe([this] {
+    if (_inMatch && _table) _placeWhenOut = Data::Matchmaking::PlayerPlace(*_table, true);
+  }));
   go.TieSubscription(Hub::CurrentPlayerScoreChanged.Subscribe([this](int mass) { _playerMass = mass; }));
   go.TieSubscription(Hub::CurrentPlayerConsumedDasher.Subscribe([this] {
     if (_inMatch) ++_current.kills;
@@ -58,6 +62,7 @@ void MatchRecorder::Begin() {
   _current.level = Profile::PlayerProfile::VisualLevelIndex() + 1;
   _current.player = _playerModel;
   _elapsed = 0.0;
+  _placeWhenOut = 0;
   _inMatch = true;
   UpdateSys::UpdateSystemExt::StartUpdate(this);
   _awaitingReward = false;
@@ -77,7 +82,7 @@ void MatchRecorder::End(const char* result) {
   _current.result = result;
   _current.seconds = static_cast<float>(_elapsed);
   _current.finalMass = _playerMass;
-  _current.position = PlayerPosition();
+  _current.position = PlayerPosition(result);
   _awaitingReward = true;
 }
 
@@ -100,11 +105,9 @@ void MatchRecorder::CountBotDeath(const Dashers::Dasher& bot) {
     ++_current.huntDeaths;
 }
 
-int MatchRecorder::PlayerPosition() const {
-  if (!_table) return 0;
-  for (std::size_t i = 0; i < _table->size(); ++i)
-    if ((*_table)[i]->ControlledByPlayer) return static_cast<int>(i) + 1;
-  return 0;
+int MatchRecorder::PlayerPosition(std::string_view result) const {
+  if (result == "lose" && _placeWhenOut > 0) return _placeWhenOut;
+  return _table ? Data::Matchmaking::PlayerPlace(*_table, result == "lose") : 0;
 }
 
 std::string MatchRecorder::Describe(const MatchRow& row) {

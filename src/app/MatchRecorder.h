@@ -1,5 +1,6 @@
 #pragma once
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "framework/update/IUpdatable.h"
@@ -22,7 +23,7 @@ struct MatchRow {
   int reward = 0;
   float seconds = 0.f;  // game time from the start to the result
   int finalMass = 0;
-  int position = 0;  // the player's place in the score table (from 1)
+  int position = 0;  // the player's place as the result shows it (from 1; 1 for a win)
   int kills = 0;
   std::string player;  // the model that played ("skilled", "novice", "idle")
   // How the bots of the match died: sent into a bigger bot by the population
@@ -62,7 +63,7 @@ class MatchRecorder : public Platform::Behaviour, public UpdateSys::IUpdatable {
   void End(const char* result);
   void Finish(int reward);
   void CountBotDeath(const Dashers::Dasher& bot);
-  int PlayerPosition() const;
+  int PlayerPosition(std::string_view result) const;
 
   std::vector<MatchRow> _rows;
   MatchRow _current;
@@ -70,6 +71,7 @@ class MatchRecorder : public Platform::Behaviour, public UpdateSys::IUpdatable {
   bool _awaitingReward = false;
   double _elapsed = 0.0;
   int _playerMass = 0;
+  int _placeWhenOut = 0;  // the player's place as it was eaten, 0 before
   std::string _playerModel = "skilled";
   std::vector<Dashers::Dasher*> _liveBots;
   const std::vector<Data::Matchmaking::MatchPlayerData*>* _table = nullptr;

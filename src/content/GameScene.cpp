@@ -33,6 +33,7 @@
 #include "looks/ThemeList.h"
 #include "looks/ThemeManager.h"
 #include "match/BattleController.h"
+#include "match/DuelClock.h"
 #include "match/LevelProgressHandler.h"
 #include "match/Matchmaker.h"
 #include "match/PlayerNames.h"
@@ -140,7 +141,7 @@ void BuildInput(GameObject& root) {
   scene.Instantiate(Platform::TemplateLibrary::Get(DasherTemplateNames::Joystick), &root.transform());
 }
 
-void BuildLevel(GameObject& root, const GameData& data) {
+void BuildLevel(GameObject& root, const GameData& data, const MatchAssets& tuning) {
   auto& collisions = Child(root, "CollisionSystem").AddComponent<MaskUtil::CollisionSystem>();
   collisions.DasherOnly = ClosedSpace::Layers::DasherOnly;
   collisions.Consumable = ClosedSpace::Layers::Consumable;
@@ -160,7 +161,8 @@ void BuildLevel(GameObject& root, const GameData& data) {
   cells._fitToLevel = true;
   food.AddComponent<Spawners::FoodSpawner>()._cellSpawner = &cells;
   Child(root, "Navigation").AddComponent<AI::GraphLoader>();
-  Child(root, "BotPopulation").AddComponent<AI::AISuicideSystem>();
+  Child(root, "BotPopulation").AddComponent<AI::AISuicideSystem>()._reachFurtherAfter =
+      tuning.populationReachesFurtherAfter;
 
   GameObject& levelRoot = Child(root, "Level");
   auto& spawner = Child(root, "LevelSpawner").AddComponent<Levels::LevelSpawner>();
@@ -171,8 +173,7 @@ void BuildLevel(GameObject& root, const GameData& data) {
 
 // The spawner answers the matchmaker's requests, and the matchmaker sees a
 // removal before the progress handler may end the match on it.
-void BuildMatch(GameObject& root, const GameData& data) {
-  const MatchAssets tuning = MatchAssets::Load(Platform::AssetLocator::Resolve("match/match.json"));
+void BuildMatch(GameObject& root, const GameData& data, const MatchAssets& tuning) {
   GameObject& match = Child(root, "Match");
   auto& spawner = Child(match, "DasherSpawner").AddComponent<Spawners::DasherSpawner>();
   spawner._botsAISettings = data.botsAI.get();
@@ -203,12 +204,16 @@ void BuildScene(GameObject& root, const GameData& data) {
   BuildSounds(root);
   BuildAnalytics(root);
   BuildInput(root);
-  BuildLevel(root, data);
+  const MatchAssets tuning = MatchAssets::Load(Platform::AssetLocator::Resolve("match/match.json"));
+  BuildLevel(root, data, tuning);
   // Before the level progress: a removed bot has left the battle's list by
   // the time the progress asks for the duel.
-  Child(root, "Battle").AddComponent<Battle::BattleController>();
-  BuildMatch(root, data);
-  BuildScreens(root, data.themes.get());
+  auto& battle = Child(root, "Battle").AddComponent<Battle::BattleController>();
+  BuildMatch(root, data, tuning);
+  auto& clock = Child(root, "DuelClock").AddComponent<Battle::DuelClock>();
+  clock._battle = &battle;
+  clock._timeLimit = tuning.duelTimeLimit;
+  BuildScreens(root, data.themes.get(), &clock);
 }
 
 }  // namespace

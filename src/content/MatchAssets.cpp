@@ -17,6 +17,9 @@ MatchAssets MatchAssets::Load(const std::string& path) {
   reader.Float(json, "playerSpawnClearance", "", a.playerSpawnClearance, 0.f, 100.f, "default kept", true);
   reader.Float(json, "startProtection", "", a.startProtection, 0.f, 60.f, "default kept", true);
   reader.Float(json, "botsNoticeAfter", "", a.botsNoticeAfter, 0.f, 60.f, "default kept", true);
+  reader.Float(json, "populationReachesFurtherAfter", "", a.populationReachesFurtherAfter, -1.f, 3600.f, "default kept",
+               true);
+  reader.Float(json, "duelTimeLimit", "", a.duelTimeLimit, 0.f, 3600.f, "default kept", true);
   reader.Keys(json, "softCurrencyMultiplierToPlayerSize", "", a.softCurrencyMultiplierToPlayerSize, 1e6f,
               "[mass, multiplier]", "default kept", true);
   return a;

@@ -19,6 +19,11 @@ struct MatchAssets {
   float playerSpawnClearance = 0.f;
   float startProtection = 0.f;
   float botsNoticeAfter = 0.f;
+  // Every match ends: the population control reaches further this many
+  // seconds after the start, and a duel still on after `duelTimeLimit`
+  // seconds is decided by mass (below 0, and 0 for the duel: never).
+  float populationReachesFurtherAfter = 90.f;
+  float duelTimeLimit = 90.f;
   std::vector<std::pair<float, float>> softCurrencyMultiplierToPlayerSize{{0.f, 1.f}, {1.f, 1.f}};
 
   // A missing or damaged file, or a damaged field, is logged and keeps the

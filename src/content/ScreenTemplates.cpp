@@ -344,11 +344,20 @@ UI::Screens::InGameScreen& BuildInGame(GameObject& frame, UI::Indicators::Indica
   return screen;
 }
 
-void BuildBattle(GameObject& frame) {
+void BuildBattle(GameObject& frame, UI::Indicators::IndicatorSystem& markers, const Battle::DuelClock* clock) {
   GameObject& holder = Fill(frame, "BattleScreen").gameObject();
   GameObject& root = ScreenRoot(holder, "Root", false);
   auto& screen = holder.AddComponent<UI::Screens::BattleScreen>();
   screen._root = &root;
+  // The duel's clock, a pill under the kills.
+  RectTransform& time = Box(root, "Clock", kTopRight, {-30.f, -285.f}, {300.f, 80.f});
+  markers._keepOut.push_back(&time);
+  Panel(time, Palette::kPill, 45.f);
+  screen._clock = clock;
+  screen._clockUI = &time.gameObject();
+  screen._clockText = &Label(Fill(time.gameObject(), "Text"), "1:30", 48.f, Platform::Colors::white,
+                             TextAnchor::MiddleCenter, true, ThinOutline());
+  screen._hurryColor = Palette::kRed;
   auto banner = [&](const char* name, const char* title, const char* sub, const Color& color) -> GameObject& {
     GameObject& panel = Fill(root, name).gameObject();
     // Low on the screen: the player's label rises with the tower from the
@@ -569,7 +578,7 @@ void BuildSplash(GameObject& root) {
 
 }  // namespace
 
-void BuildScreens(GameObject& root, const Data::ThemeList* themes) {
+void BuildScreens(GameObject& root, const Data::ThemeList* themes, const Battle::DuelClock* clock) {
   // Masses, ranks and balances are shown from the number cache; filling it
   // now keeps a growing match from adding entries while it is played.
   for (int i = -1; i <= kWarmNumbers; ++i) Utility::StringCache::CachedString(i);
@@ -592,7 +601,7 @@ void BuildScreens(GameObject& root, const Data::ThemeList* themes) {
   UI::Indicators::IndicatorSystem& markers = BuildIndicators(hudCanvas);
   RectTransform& hudSafe = Fill(hudCanvas, "SafeArea");
   hudSafe.gameObject().AddComponent<UI::SafeAreaFitter>()._rect = &hudSafe;
-  BuildBattle(hudSafe.gameObject());
+  BuildBattle(hudSafe.gameObject(), markers, clock);
   BuildLeaderboard(hudSafe.gameObject(), markers);
   UI::Screens::InGameScreen& inGame = BuildInGame(hudSafe.gameObject(), markers);
   BuildHint(hudSafe.gameObject());

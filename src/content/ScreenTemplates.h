@@ -6,14 +6,18 @@ class GameObject;
 namespace Data {
 class ThemeList;
 }
+namespace Battle {
+class DuelClock;
+}
 
 namespace Content {
 
 // The user interface of the game scene: the in-match layer (markers,
 // leaderboard, overlay, duel banner), the screens (lobby, results, pause) and
 // the start-up splash, each on its own canvas, laid out for a 1080x1920
-// reference that scales to any window and keeps to the safe area.
-void BuildScreens(Platform::GameObject& root, const Data::ThemeList* themes);
+// reference that scales to any window and keeps to the safe area. The
+// duel's clock, when given, is shown during the duel.
+void BuildScreens(Platform::GameObject& root, const Data::ThemeList* themes, const Battle::DuelClock* clock = nullptr);
 
 // How many dashers can carry a marker at once.
 constexpr int kIndicatorCount = 16;

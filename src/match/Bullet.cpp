@@ -139,10 +139,12 @@ void Bullet::OnTriggerEnter(Platform::Collider& other) {
   if (_sleep || !IsCommissioned()) return;
   if (auto* dasher = Referencing::ComponentLookup::GetPhysRef<Dashers::Dasher>(&other)) {
     if (dasher == Owner) return;
+    // A kill is told before the target leaves play: its removal may end the
+    // match, and what records the match's result must have counted it.
+    if (dasher->CanBeConsumed() && dasher->Mass() <= _damage && Owner && Owner->IsControlledByPlayer())
+      Data::Hub::CurrentPlayerConsumedDasher.Fire();
     dasher->TakeDamage(_damage);
     Presentation::GameSounds::PlayHit();
-    if (!dasher->CanBeConsumed() && Owner && Owner->IsControlledByPlayer())
-      Data::Hub::CurrentPlayerConsumedDasher.Fire();
     End();
     return;
   }

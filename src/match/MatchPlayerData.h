@@ -1,5 +1,6 @@
 #pragma once
 #include <string>
+#include <vector>
 
 #include "platform/core/Math.h"
 
@@ -20,6 +21,13 @@ struct MatchPlayerData {
   Dashers::Dasher* Dasher = nullptr;  // set when it spawns
   bool IsAlive = false;
 };
+
+// The player's place as its result shows it: one behind every bot still in
+// play that outweighs it (the table gives ties to the player), or behind
+// every bot still in play once it is out. Bots already out never count, so a
+// winner is first even when a bot that died heavier stands above it on the
+// table.
+int PlayerPlace(const std::vector<MatchPlayerData*>& players, bool playerOut);
 
 // Trace text of a record: name, score and whether it is alive.
 inline void AppendSummary(std::string& out, MatchPlayerData* const& record) {

@@ -184,6 +184,7 @@ TEST_F(SuicideTest, TheLightestBotIsSentIntoTheHeaviestFiveToEightSecondsIn) {
   EXPECT_LE(sentAt, 8.05f);
   EXPECT_EQ(BrainOf(light).Target, &heavy);
   EXPECT_TRUE(BrainOf(light).IsForcePursuit);
+  EXPECT_TRUE(BrainOf(light).ForcePursuitMayBeGivenUp) << "early on it may think better of it";
   EXPECT_EQ(BrainOf(heavy).Target, &light);
   EXPECT_FALSE(BrainOf(heavy).IsForcePursuit);
   EXPECT_FALSE(BrainOf(middle).HasTarget());
@@ -232,14 +233,17 @@ TEST_F(SuicideTest, SendOffsFollowFiveToEightSecondsApart) {
 
 // A bot sent off runs at the heavy one until it sees the jaws close (8
 // units off its body): then it drops the forced run and flees, so its end, if
-// it comes, is a hunt. Farther off, the run goes on.
+// it comes, is a hunt. Farther off, the run goes on; a late send-off runs on
+// however near it is.
 TEST_F(SuicideTest, ABotSentOffGivesTheRunUpWhenItSeesItIsAboutToBeEaten) {
   struct Case {
     float gap;
+    bool mayBeGivenUp;
     bool keepsRunning;
-  } cases[] = {{16.f, true}, {7.5f, false}};
+  } cases[] = {{16.f, true, true}, {7.5f, true, false}, {7.5f, false, true}};
   MaskUtil::Masks::DasherOnly = ClosedSpace::Layers::DasherOnly;  // what the bots' eyes look for
   for (const Case& c : cases) {
+    SCOPED_TRACE("gap " + std::to_string(c.gap) + (c.mayBeGivenUp ? "" : ", late"));
     Dasher& light = Bot(4, -c.gap);
     Dasher& heavy = Bot(20, 0.f);
     heavy.DisableControl();  // it stands for the test
@@ -248,14 +252,114 @@ TEST_F(SuicideTest, ABotSentOffGivesTheRunUpWhenItSeesItIsAboutToBeEaten) {
     heavy.Transform().SetPosition(Vector3(0.f));
     light.Transform().SetPosition(Vector3(-c.gap, 0.f, 0.f));
     Frames(1);
-    BrainOf(light).ForcePursuit(&heavy);
+    BrainOf(light).ForcePursuit(&heavy, c.mayBeGivenUp);
     Seconds(0.3f);
-    EXPECT_EQ(BrainOf(light).IsForcePursuit, c.keepsRunning) << c.gap;
+    EXPECT_EQ(BrainOf(light).IsForcePursuit, c.keepsRunning);
     if (!c.keepsRunning) {
       EXPECT_LT(BrainOf(light).MoveDestination().x, light.Position().x) << "away from the heavy bot, east of it";
+    } else {
+      EXPECT_GT(BrainOf(light).MoveDestination().x, light.Position().x) << "on towards the heavy bot";
     }
     light.Decommission();
     heavy.Decommission();
+    Frames(1);
+  }
+}
+
+// Late in a match the control reaches further: the last two bots, left alone
+// before (two are too few), are paired at once, and the one sent off may not
+// give up. The late part counts from each match's own start: in a second
+// match after a long lobby it comes as late again.
+TEST_F(SuicideTest, LateInAMatchTheLastTwoBotsArePairedForGood) {
+  system._reachFurtherAfter = 20.f;
+  for (int match = 1; match <= 2; ++match) {
+    SCOPED_TRACE("match " + std::to_string(match));
+    Dasher& light = Bot(4, -20.f);
+    Dasher& heavy = Bot(20, 20.f);
+    Data::Hub::GameStarted.Fire();
+    heavy.DisableControl();  // it stands: no hunt of its own decides the pair
+    heavy.StopMovement();
+    const float start = Platform::Time::time();
+    float sentAt = -1.f;
+    while (sentAt < 0.f && Platform::Time::time() - start < 21.f) {
+      Frames(1);
+      if (BrainOf(light).IsForcePursuit) sentAt = Platform::Time::time() - start;
+      if (Platform::Time::time() - start < 19.9f) {
+        EXPECT_FALSE(system.ReachesFurther());
+      }
+    }
+    EXPECT_GE(sentAt, 20.f) << "two bots wait for the late part";
+    EXPECT_LE(sentAt, 20.05f) << "and are paired as it begins";
+    EXPECT_TRUE(system.ReachesFurther());
+    EXPECT_EQ(BrainOf(light).Target, &heavy);
+    EXPECT_FALSE(BrainOf(light).ForcePursuitMayBeGivenUp);
+    EXPECT_EQ(BrainOf(heavy).Target, &light);
+    Data::Hub::Cleanup.Fire();
+    for (Dasher* d : {&light, &heavy}) d->Decommission();
+    Seconds(40.f);
+  }
+}
+
+// Late, the lightest bot is sent into the player whenever the player can eat
+// it (not when it only equals it), and no bot is set on it then; before the
+// late part the player is never a send-off's target.
+TEST_F(SuicideTest, LateTheLightestBotIsSentIntoAPlayerWhoCanEatIt) {
+  struct Case {
+    float reachFurtherAfter;  // below 0: never
+    int playerMass;
+    bool intoThePlayer;
+  } cases[] = {{0.f, 5, true}, {0.f, 4, false}, {-1.f, 30, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE("player " + std::to_string(c.playerMass) + (c.reachFurtherAfter < 0.f ? ", early" : ", late"));
+    system._reachFurtherAfter = c.reachFurtherAfter;
+    Dasher& light = Bot(4, -20.f);
+    Dasher& middle = Bot(9, 0.f);
+    Dasher& heavy = Bot(20, 20.f);
+    Dasher& player = Spawn(true, Vector3(0.f, 0.f, 200.f), c.playerMass);  // out of everyone's way
+    Data::Hub::DasherSpawned.Fire(&player);
+    ASSERT_GT(StartAndWaitForASendOff(light), 0.f);
+    ASSERT_TRUE(player.CanBeConsumed());
+    EXPECT_TRUE(BrainOf(light).IsForcePursuit);
+    if (c.intoThePlayer) {
+      EXPECT_EQ(BrainOf(light).Target, &player);
+      EXPECT_FALSE(BrainOf(heavy).HasTarget()) << "no bot is set on it";
+    } else {
+      EXPECT_EQ(BrainOf(light).Target, &heavy);
+      EXPECT_EQ(BrainOf(heavy).Target, &light);
+    }
+    Data::Hub::Cleanup.Fire();
+    for (Dasher* d : {&light, &middle, &heavy, &player}) d->Decommission();
+    Frames(1);
+  }
+}
+
+// Late, a bot sent off again without having moved since its last send-off is
+// wedged where nobody reaches it: it is taken out so the match can end. One
+// that moved, however little beyond standing, is sent off again.
+TEST_F(SuicideTest, LateABotSentOffTwiceWithoutMovingIsTakenOut) {
+  system._reachFurtherAfter = 0.f;
+  for (const float moved : {0.f, 1.f}) {
+    SCOPED_TRACE("moved " + std::to_string(moved));
+    Dasher& light = Bot(4, -20.f);
+    Dasher& heavy = Bot(20, 20.f);
+    Data::Hub::GameStarted.Fire();
+    for (Dasher* d : {&light, &heavy}) {
+      d->DisableControl();
+      d->StopMovement();
+    }
+    Seconds(8.1f);
+    ASSERT_TRUE(BrainOf(light).IsForcePursuit) << "the first send-off";
+    BrainOf(light).RemoveTarget();
+    light.Transform().SetPosition(light.Position() + Vector3(moved, 0.f, 0.f));
+    Seconds(8.1f);
+    EXPECT_EQ(light.CanBeConsumed(), moved > 0.f);
+    EXPECT_EQ(system.Bots().size(), moved > 0.f ? 2u : 1u);
+    if (moved > 0.f) {
+      EXPECT_TRUE(BrainOf(light).IsForcePursuit) << "sent off again";
+    }
+    Data::Hub::Cleanup.Fire();
+    for (Dasher* d : {&light, &heavy})
+      if (d->IsCommissioned()) d->Decommission();
     Frames(1);
   }
 }
@@ -273,8 +377,11 @@ TEST_F(SuicideTest, EqualMassesOrTooFewBotsSendNobody) {
   EXPECT_EQ(system.Bots().size(), 2u);
   b.SetScoreValue(30);
   Seconds(10.f);
-  EXPECT_FALSE(system.IsRunning()) << "two bots left: the control stops";
-  EXPECT_FALSE(BrainOf(a).HasTarget());
+  EXPECT_FALSE(BrainOf(a).HasTarget()) << "two bots before the late part";
+  EXPECT_TRUE(system.IsRunning()) << "it waits for the late part";
+  system._reachFurtherAfter = -1.f;
+  Frames(1);
+  EXPECT_FALSE(system.IsRunning()) << "two bots left and no late part: the control stops";
   Data::Hub::Cleanup.Fire();
   EXPECT_TRUE(system.Bots().empty());
 }

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "closed_space/FakeObject.h"
 #include "closed_space/RealBullet.h"
 #include "closed_space/TeleporterTarget.h"
@@ -76,6 +79,25 @@ TEST_F(BulletTest, KillsCountForThePlayersBulletsOnly) {
     target.Decommission();
     Frames(1);
   }
+}
+
+// The shot that downs its target is told as a kill before the target leaves
+// play: that removal may end the match, and the match's record must have the
+// kill (a duel won by a shot used to be recorded with one kill too few).
+TEST_F(BulletTest, AKillIsToldBeforeItsTargetLeavesPlay) {
+  Dasher& shooter = Spawn(true, Vector3(9.f, 0.f, 9.f), 10);
+  Dasher& target = Spawn(false, Vector3(0.f), Damage());
+  std::vector<std::string> order;
+  auto& spy = Make("Spy");
+  Data::Hub::CurrentPlayerConsumedDasher.Subscribe([&] { order.push_back("kill"); }).AddTo(spy);
+  Data::Hub::DasherRemoved
+      .Subscribe([&](Dasher* d) {
+        if (d == &target) order.push_back("removed");
+      })
+      .AddTo(spy);
+  Throw(&shooter, Vector3(0.f, 1.f, -3.f), Vector3(0.f, 0.f, 3.f), 8.f);
+  Seconds(0.5f);
+  EXPECT_EQ(order, (std::vector<std::string>{"kill", "removed"}));
 }
 
 TEST_F(BulletTest, EndsOnAnObstacle) {

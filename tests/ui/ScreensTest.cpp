@@ -330,6 +330,19 @@ TEST_F(ScreensTest, EnterPressesTheShowingScreensButton) {
   EXPECT_TRUE(inGame->visible());
 }
 
+// The duel's clock reads as a clock: minutes, then two digits of seconds.
+TEST(BattleScreenTest, TheClockReadsMinutesAndTwoDigitSeconds) {
+  const struct {
+    int seconds;
+    const char* text;
+  } cases[] = {{90, "1:30"}, {65, "1:05"}, {60, "1:00"}, {59, "0:59"}, {9, "0:09"}, {0, "0:00"}, {-3, "0:00"}};
+  std::string text;
+  for (const auto& c : cases) {
+    UI::Screens::BattleScreen::ClockText(c.seconds, text);
+    EXPECT_EQ(text, c.text) << c.seconds;
+  }
+}
+
 TEST_F(ScreensTest, BattleOverlayShowsThePreparationPanelThenBrieflyTheBattlePanel) {
   Tap(*lobby->_loadLevelBtn);
   EXPECT_FALSE(battle->visible());

@@ -74,7 +74,7 @@ void RegisterBotTasks(Platform::BT::TaskRegistry& r) {
   r.Register<GetTargetMass>("GetTargetMass").Field("Result", &GetTargetMass::Result);
   r.Register<HasTarget>("HasTarget").Field("Invert", &HasTarget::Invert);
   r.Register<IsBattleMode>("IsBattleMode");
-  r.Register<IsForcePursuit>("IsForcePursuit");
+  r.Register<IsForcePursuit>("IsForcePursuit").Field("MayBeGivenUp", &IsForcePursuit::MayBeGivenUp);
   r.Register<IsTargetConsumable>("IsTargetConsumable");
   r.Register<IsTargetDasher>("IsTargetDasher");
 }

@@ -92,7 +92,9 @@ TaskStatus HasTarget::OnUpdate() {
 
 TaskStatus IsBattleMode::OnUpdate() { return Result(_ai && _ai->BattleMode()); }
 
-TaskStatus IsForcePursuit::OnUpdate() { return Result(_ai && _ai->IsForcePursuit); }
+TaskStatus IsForcePursuit::OnUpdate() {
+  return Result(_ai && _ai->IsForcePursuit && (!MayBeGivenUp || _ai->ForcePursuitMayBeGivenUp));
+}
 
 TaskStatus IsTargetConsumable::OnUpdate() {
   if (!_ai || !_dasher || !_ai->Target) return TaskStatus::Failure;

@@ -82,8 +82,10 @@ class IsBattleMode : public BotConditional {
   Platform::BT::TaskStatus OnUpdate() override;
 };
 
+// A forced pursuit; with MayBeGivenUp, only one the bot may give up.
 class IsForcePursuit : public BotConditional {
  public:
+  bool MayBeGivenUp = false;
   Platform::BT::TaskStatus OnUpdate() override;
 };
 

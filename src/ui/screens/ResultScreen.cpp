@@ -38,12 +38,7 @@ void ResultScreen::Awake() {
   // The place is taken when the match ends for the player: bots eaten while
   // the fail screen waits do not lift it.
   Hub::CurrentPlayerConsumed
-      .Subscribe([this] {
-        _place = 1;
-        if (_players)
-          for (const Data::Matchmaking::MatchPlayerData* p : *_players)
-            if (p && p->IsAlive && !p->ControlledByPlayer) ++_place;
-      })
+      .Subscribe([this] { _place = _players ? Data::Matchmaking::PlayerPlace(*_players, true) : 1; })
       .AddTo(go);
   Hub::LevelWin.Subscribe([this](const Data::Gameplay::WinLevelData&) { _place = 1; }).AddTo(go);
   if (_lobbyBtn)
