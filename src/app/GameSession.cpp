@@ -174,7 +174,9 @@ int GameSession::Run(const CommandLine& given) {
 
   auto& offscreen = game->offscreen;
   Platform::Engine& engine = game->engine;
-  if (options.seed) Platform::Random::InitState(*options.seed);
+  // Without a seed every session would deal the same matches.
+  if (!options.seed) options.seed = Platform::Random::FreshSeed();
+  Platform::Random::InitState(*options.seed);
   SROptions::SetPanelEnabled(options.optionsPanel);
   Content::GameScene::RegisterTemplates();
 

@@ -106,6 +106,25 @@ TEST(ReplayBinaryTest, AWindowRecordingReplaysHeadless) {
   ExpectEveryCheckToTheEnd(play.output);
 }
 
+// A run given no seed draws one of its own: two sessions deal different
+// matches, and the seed goes into the replay, which still plays back.
+TEST(ReplayBinaryTest, ARunGivenNoSeedDrawsItsOwnAndRecordsIt) {
+  const fs::path dir = Folder("unseeded");
+  App::Replay replays[2];
+  for (int i = 0; i < 2; ++i) {
+    const std::string name = "run" + std::to_string(i) + ".replay";
+    const Result rec =
+        Game(dir, "--headless --autoplay --seconds 5 --data-dir data" + std::to_string(i) + " --record " + name);
+    ASSERT_EQ(rec.exitCode, 0) << rec.output;
+    std::string why;
+    ASSERT_TRUE(App::Replay::Load((dir / name).string(), replays[i], why)) << why;
+  }
+  EXPECT_NE(replays[0].seed, replays[1].seed) << "two sessions without --seed dealt the same match";
+  const Result play = Game(dir, "--replay run1.replay --headless");
+  EXPECT_EQ(play.exitCode, 0) << play.output;
+  ExpectEveryCheckToTheEnd(play.output);
+}
+
 TEST(ReplayBinaryTest, ADamagedOrForeignFileIsRefusedWithOneLine) {
   const fs::path dir = Folder("refused");
   std::ofstream(dir / "garbage.replay") << "not a replay at all";

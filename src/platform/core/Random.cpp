@@ -1,6 +1,8 @@
 #include "platform/core/Random.h"
 
+#include <chrono>
 #include <cmath>
+#include <random>
 
 namespace Platform {
 
@@ -9,6 +11,18 @@ void Random::InitState(std::uint32_t seed) {
   s1 = s0 * 1812433253u + 1u;
   s2 = s1 * 1812433253u + 1u;
   s3 = s2 * 1812433253u + 1u;
+}
+
+std::uint32_t Random::FreshSeed() {
+  std::uint32_t seed = 0;
+  try {
+    std::random_device device;
+    seed = device();
+  } catch (const std::exception&) {
+    // No entropy source: the clock still differs from run to run.
+  }
+  const auto ticks = std::chrono::steady_clock::now().time_since_epoch().count();
+  return seed ^ static_cast<std::uint32_t>(ticks) ^ static_cast<std::uint32_t>(static_cast<std::uint64_t>(ticks) >> 32);
 }
 
 std::uint32_t Random::NextUInt() {

@@ -20,6 +20,9 @@ class Random {
   static Vector3 insideUnitSphere();
   static std::uint32_t NextUInt();
   static void Reset() { InitState(0); }
+  // A seed nobody chose, from the system's entropy, for a run given none:
+  // each session deals different matches, and a replay records the seed.
+  static std::uint32_t FreshSeed();
   // The whole state in one number, for a replay's check values.
   static std::uint32_t StateHash() { return s0 ^ (s1 * 0x9E3779B1u) ^ (s2 * 0x85EBCA77u) ^ (s3 * 0xC2B2AE3Du); }
 
