@@ -113,7 +113,17 @@ void AISuicideSystem::SendOneOff() {
     small->ForcePursuit(_player, false);
     return;
   }
-  if (biggest == least || biggest->Mass() == least->Mass()) return;
+  if (biggest == least || biggest->Mass() == least->Mass()) {
+    // Every bot weighs the same; at the mass limit the one that runs into
+    // another eats it, so late one is sent into another for good.
+    if (!late || least->Mass() < least->_massLimit) return;
+    for (Dashers::Dasher* d : _bots)
+      if (d != least) {
+        small->ForcePursuit(d, false);
+        return;
+      }
+    return;
+  }
   AIControlledDasher* big = BrainOf(biggest);
   if (!big) return;
   big->SetTarget(least);

@@ -329,7 +329,8 @@ int GameSession::Run(const CommandLine& given) {
     if (options.matches > 0) progress.emplace(stdout);
     if (progress) progress->Show(0, static_cast<int>(matches));
     std::optional<SoakMonitor> soak;
-    if (options.soak) soak.emplace(options.soakEvery, std::min(options.soakEvery, static_cast<int>(matches)));
+    if (options.soak)
+      soak.emplace(options.soakEvery, SoakMonitor::SettleAt(options.soakEvery, static_cast<int>(matches)));
     // A level that never starts a match must not hang the run.
     const float giveUpAt = static_cast<float>(matches) * (matchLimit + 30.f);
     RunFor(

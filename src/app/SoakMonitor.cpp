@@ -46,6 +46,8 @@ void CountPools(const Pooling::GenericPooler* pooler, SoakMonitor::Sample& s) {
 
 }  // namespace
 
+int SoakMonitor::SettleAt(int every, int matches) { return std::min(std::max(every, matches / 4), matches); }
+
 long SoakMonitor::ResidentKb() {
   std::FILE* f = std::fopen("/proc/self/statm", "r");
   if (!f) return 0;

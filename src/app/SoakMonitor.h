@@ -40,6 +40,11 @@ class SoakMonitor {
   static std::string Judge(const std::vector<Sample>& samples, int settleAt, bool& flat);
 
   static long ResidentKb();
+  // The match a run of `matches` sampled every `every` is judged from: a
+  // quarter of the way in, not before the first sample nor after the last
+  // match. A slow player first plays the level that needs the most of a pool
+  // late, and that first fill is no leak.
+  static int SettleAt(int every, int matches);
 
  private:
   int _every;

@@ -364,6 +364,35 @@ TEST_F(SuicideTest, LateABotSentOffTwiceWithoutMovingIsTakenOut) {
   }
 }
 
+// Late, bots all at the mass limit (where the one running into the other eats
+// it) are not left to stall: the first is sent into another for good. Below
+// the limit equals stay unpaired.
+TEST_F(SuicideTest, LateEqualsAtTheMassLimitAreSentIntoEachOther) {
+  system._reachFurtherAfter = 0.f;
+  for (const int mass : {10, 9}) {
+    SCOPED_TRACE("mass " + std::to_string(mass));
+    Dasher& first = Bot(mass, -20.f);
+    Dasher& second = Bot(mass, 20.f);
+    for (Dasher* d : {&first, &second}) d->_massLimit = 10;
+    Data::Hub::GameStarted.Fire();
+    for (Dasher* d : {&first, &second}) {
+      d->DisableControl();  // they stand: nobody eats anybody while the test looks
+      d->StopMovement();
+    }
+    Seconds(8.1f);
+    EXPECT_EQ(BrainOf(first).IsForcePursuit, mass == 10);
+    if (mass == 10) {
+      EXPECT_EQ(BrainOf(first).Target, &second);
+      EXPECT_FALSE(BrainOf(first).ForcePursuitMayBeGivenUp);
+    }
+    EXPECT_FALSE(BrainOf(second).IsForcePursuit);
+    Data::Hub::Cleanup.Fire();
+    first.Decommission();
+    second.Decommission();
+    Frames(1);
+  }
+}
+
 TEST_F(SuicideTest, EqualMassesOrTooFewBotsSendNobody) {
   Dasher& a = Bot(10, -10.f);
   Dasher& b = Bot(10, 0.f);

@@ -62,3 +62,17 @@ TEST(SoakMonitorTest, AVerdictOfGrowthNamesThePoolsThatGrewAndByHowMuch) {
 }
 
 }  // namespace
+
+namespace {
+
+// A run is judged from a quarter of the way in (a slow player's first fill of
+// a level's pools comes late), never before its first sample nor past its end.
+TEST(SoakMonitorTest, ARunIsJudgedFromAQuarterOfTheWayIn) {
+  const struct {
+    int every, matches, settle;
+  } cases[] = {{100, 1000, 250}, {100, 400, 100}, {100, 399, 100}, {5, 20, 5}, {1, 8, 2}, {100, 50, 50}};
+  for (const auto& c : cases)
+    EXPECT_EQ(App::SoakMonitor::SettleAt(c.every, c.matches), c.settle) << c.every << " " << c.matches;
+}
+
+}  // namespace
