@@ -9,11 +9,13 @@
 #include "platform/core/Random.h"
 #include "platform/core/Scene.h"
 #include "platform/render/Camera.h"
+#include "support/PrivateFolder.h"
 
 namespace TestSupport {
 
 void WindowFixture::PrepareGame(const char* dataFolder, unsigned seed) {
-  const auto dataDir = std::filesystem::path(DASHERS_BINARY_DIR) / "artifacts" / dataFolder;
+  // A folder of this run alone: two cases of one fixture may run at once.
+  const auto dataDir = TestSupport::PrivateFolder() / dataFolder;
   std::filesystem::remove_all(dataDir);
   Platform::Application::SetPersistentDataPath(dataDir.string());
   Platform::Random::InitState(seed);
