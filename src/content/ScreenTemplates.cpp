@@ -415,7 +415,7 @@ void SummaryRow(GameObject& card, UI::Screens::ResultScreen& screen, float y) {
   screen._massText = &column("Mass", 240.f, "MASS");
 }
 
-void BuildWin(GameObject& frame, UI::KeyboardSubmit& keys) {
+void BuildWin(GameObject& frame, UI::KeyboardSubmit& keys, const Battle::DuelClock* clock) {
   GameObject& holder = Fill(frame, "WinScreen").gameObject();
   GameObject& root = ScreenRoot(holder, "Root", false);
   auto& screen = holder.AddComponent<UI::Screens::WinScreen>();
@@ -424,8 +424,9 @@ void BuildWin(GameObject& frame, UI::KeyboardSubmit& keys) {
   GameObject& card = Card(root, {860.f, 1100.f}, Palette::kGreen, "VICTORY!");
   screen._levelText = &Label(Box(card, "Level", kTop, {0.f, -170.f}, {800.f, 110.f}), "Level 1", 84.f, Palette::kInk,
                              TextAnchor::MiddleCenter, true);
-  Label(Box(card, "Cheer", kTop, {0.f, -270.f}, {800.f, 70.f}), "You ate them all!", 48.f,
-        Color(0.4f, 0.43f, 0.52f, 1.f), TextAnchor::MiddleCenter, false);
+  screen._cheerText = &Label(Box(card, "Cheer", kTop, {0.f, -270.f}, {800.f, 70.f}), "You ate them all!", 48.f,
+                             Color(0.4f, 0.43f, 0.52f, 1.f), TextAnchor::MiddleCenter, false);
+  screen._duelClock = clock;
   SummaryRow(card, screen, 140.f);
   RewardBlock(card, screen, -10.f);
   Button& lobby = MakeButton(card, "Lobby", kBottom, {0.f, 70.f}, {600.f, 170.f}, Palette::kGreen, "CONTINUE", 80.f);
@@ -433,13 +434,14 @@ void BuildWin(GameObject& frame, UI::KeyboardSubmit& keys) {
   keys._defaults.push_back({&root, &lobby});
 }
 
-void BuildFail(GameObject& frame, UI::KeyboardSubmit& keys) {
+void BuildFail(GameObject& frame, UI::KeyboardSubmit& keys, const Battle::DuelClock* clock) {
   GameObject& holder = Fill(frame, "FailScreen").gameObject();
   GameObject& root = ScreenRoot(holder, "Root", false);
   auto& screen = holder.AddComponent<UI::Screens::FailScreen>();
   screen._root = &root;
   Backdrop(root);
   GameObject& card = Card(root, {860.f, 1140.f}, Palette::kRed, "GAME OVER");
+  screen._duelClock = clock;
   screen._reasonText = &Label(Box(card, "Sub", kTop, {0.f, -190.f}, {800.f, 80.f}), "Someone bigger got you.", 50.f,
                               Color(0.4f, 0.43f, 0.52f, 1.f), TextAnchor::MiddleCenter, false);
   SummaryRow(card, screen, 225.f);
@@ -608,8 +610,8 @@ void BuildScreens(GameObject& root, const Data::ThemeList* themes, const Battle:
 
   GameObject& screens = MakeCanvas(ui, "Screens", 20);
   BuildLobby(screens, themes, keys);
-  BuildWin(screens, keys);
-  BuildFail(screens, keys);
+  BuildWin(screens, keys, clock);
+  BuildFail(screens, keys, clock);
   inGame._pauseWindow = &BuildPause(screens, keys);
 }
 

@@ -22,7 +22,10 @@ void DuelClock::Awake() {
   go.TieSubscription(Hub::LevelWin.Subscribe([this](const auto&) { Stop(); }));
   go.TieSubscription(Hub::GameOver.Subscribe([this](const auto&) { Stop(); }));
   go.TieSubscription(Hub::RequestLobbyTransition.Subscribe([this] { Stop(); }));
-  go.TieSubscription(Hub::Cleanup.Subscribe([this] { Stop(); }));
+  go.TieSubscription(Hub::Cleanup.Subscribe([this] {
+    Stop();
+    _decidedByTime = false;
+  }));
 }
 
 void DuelClock::OnDisable() { Stop(); }
@@ -37,6 +40,7 @@ void DuelClock::Start() {
   // Hub.BattleStarted also comes when no duel could be set up.
   if (_timeLimit <= 0.f || !_battle || !_battle->BattleStarted() || !_battle->Player() || !_battle->Opponent()) return;
   _startedAt = Platform::Time::time();
+  _decidedByTime = false;
   if (!_running) UpdateSys::UpdateSystemExt::StartUpdate(this);
   _running = true;
 }
@@ -55,6 +59,7 @@ void DuelClock::Decide() {
   Dashers::Dasher* player = _battle ? _battle->Player() : nullptr;
   Dashers::Dasher* rival = _battle ? _battle->Opponent() : nullptr;
   if (!player || !rival || !player->CanBeConsumed() || !rival->CanBeConsumed()) return;
+  _decidedByTime = true;
   if (player->Mass() >= rival->Mass()) {
     // Told before the rival leaves play, as a shot that downs it is.
     Hub::CurrentPlayerConsumedDasher.Fire();

@@ -18,6 +18,8 @@ class DuelClock : public Platform::Behaviour, public UpdateSys::IUpdatable {
   BattleController* _battle = nullptr;  // editor
 
   bool Running() const { return _running; }
+  // The last duel was ended by the clock rather than by a shot.
+  bool DecidedByTime() const { return _decidedByTime; }
   // Whole seconds left on the clock, rounded up; the limit when it is not running.
   int SecondsLeft() const;
 
@@ -34,6 +36,7 @@ class DuelClock : public Platform::Behaviour, public UpdateSys::IUpdatable {
 
   float _startedAt = 0.f;
   bool _running = false;
+  bool _decidedByTime = false;
 };
 
 }  // namespace Battle

@@ -73,6 +73,7 @@ TEST_F(DuelClockTest, ADuelStillOnWhenTheTimeIsUpIsDecidedByMass) {
     EXPECT_EQ(kills, c.playerOut ? 0 : 1);
     EXPECT_EQ(eaten, c.playerOut ? 1 : 0);
     EXPECT_FALSE(clock.Running());
+    EXPECT_TRUE(clock.DecidedByTime()) << "the screens say the time decided it";
     Platform::Scene::Destroy(&spy);
     Data::Hub::Cleanup.Fire();
     for (Dasher* d : {&player, &rival})
@@ -83,7 +84,8 @@ TEST_F(DuelClockTest, ADuelStillOnWhenTheTimeIsUpIsDecidedByMass) {
 
 // A duel decided otherwise stops the clock; each duel gets its own full time
 // (a second one after a cleanup and a long lobby is not decided at once),
-// and a duel that could not be set up (no rival) starts no clock.
+// and a duel that could not be set up (no rival) starts no clock. Only a
+// duel the clock ended says it was decided by time, until the next match.
 TEST_F(DuelClockTest, EachDuelHasItsOwnTimeAndOneShotDownStopsIt) {
   Dasher& player = Join(true, Vector3(-20.f, 0.f, 0.f), 20);
   Dasher& rival = Join(false, Vector3(20.f, 0.f, 0.f), 12);
@@ -91,6 +93,7 @@ TEST_F(DuelClockTest, EachDuelHasItsOwnTimeAndOneShotDownStopsIt) {
   Seconds(3.f);
   rival.TakeDamage(rival.Mass());
   EXPECT_FALSE(clock.Running()) << "the rival was shot down";
+  EXPECT_FALSE(clock.DecidedByTime());
   Seconds(8.f);
   EXPECT_TRUE(player.CanBeConsumed());
   Data::Hub::Cleanup.Fire();
@@ -103,7 +106,9 @@ TEST_F(DuelClockTest, EachDuelHasItsOwnTimeAndOneShotDownStopsIt) {
   EXPECT_EQ(clock.SecondsLeft(), 10);
   EXPECT_GE(SecondsUntilOneIsOut(player2, rival2, start, 11.f), 10.f - 1e-4f);
   EXPECT_FALSE(player2.CanBeConsumed());
+  EXPECT_TRUE(clock.DecidedByTime());
   Data::Hub::Cleanup.Fire();
+  EXPECT_FALSE(clock.DecidedByTime()) << "the next match starts anew";
   for (Dasher* d : {&player2, &rival2})
     if (d->IsCommissioned()) d->Decommission();
   Frames(1);
