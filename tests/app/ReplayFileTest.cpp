@@ -10,7 +10,12 @@
 #include <vector>
 
 #include "app/BuildVersion.h"
+#include "app/CommandLine.h"
 #include "app/ReplayFile.h"
+#include "app/ReplaySession.h"
+#include "platform/app/Application.h"
+#include "platform/host/Engine.h"
+#include "platform/replay/InputJournal.h"
 #include "support/ProcessToken.h"
 
 namespace {
@@ -174,6 +179,45 @@ TEST(ReplayFileTest, AReplayOfAnotherBuildIsRefusedByName) {
   EXPECT_FALSE(Replay::Load((dir / "missing.replay").string(), out, why));
   EXPECT_EQ(why, "cannot read " + (dir / "missing.replay").string());
   fs::remove_all(dir);
+}
+
+}  // namespace
+
+namespace {
+
+// The page's download is the run up to a match's end: it keeps the checks of
+// the beat before that end and the one at the end itself, not those of other
+// matches' ends, so it stays within the bound a reader holds a file to.
+TEST(ReplayFileTest, AReplayCutAtAMatchsEndKeepsTheBeatsChecksAndItsOwnEnd) {
+  Platform::Application::SetPersistentDataPath(
+      (fs::path(DASHERS_BINARY_DIR) / "artifacts" / ("replay-cut-" + TestSupport::ProcessToken())).string());
+  Platform::Engine engine;
+  engine.Boot();
+  App::ReplaySession session;
+  App::CommandLine options;
+  options.seed = 7;
+  session.StartRecording(options, {true, true, 0.f, 3});
+  std::uint32_t cutFrames = 0;
+  std::size_t cutBits = 0;
+  for (int frame = 1; frame <= 700; ++frame) {
+    // Three matches end, at frames 100, 300 and 500; the replay offered is cut at the last.
+    if (frame == 100 || frame == 300 || frame == 500) Platform::InputJournal::CheckAtFrameEnd();
+    engine.Frame(1.f / 60.f);
+    if (frame == 500) {
+      cutFrames = Platform::InputJournal::frames();
+      cutBits = Platform::InputJournal::streamBits();
+    }
+  }
+  ASSERT_EQ(cutFrames, 500u);
+  const std::vector<std::uint8_t> bytes = session.EncodeUpTo(cutFrames, cutBits);
+  Platform::InputJournal::Stop();
+  Replay back;
+  std::string why;
+  ASSERT_TRUE(Replay::Decode(bytes, back, why)) << why;
+  EXPECT_EQ(back.frames, 500u);
+  std::string frames;
+  for (const auto& c : back.checks) frames += std::to_string(c.frame) + " ";
+  EXPECT_EQ(frames, "240 480 500 ");
 }
 
 }  // namespace
