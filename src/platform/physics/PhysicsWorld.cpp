@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <memory>
 
@@ -109,6 +110,7 @@ bool LayersInRange(const char* call, int layer1, int layer2, const char* consequ
 void PhysicsWorld::IgnoreLayerCollision(int layer1, int layer2, bool ignore) {
   if (!LayersInRange("IgnoreLayerCollision", layer1, layer2, "ignored")) return;
   const std::uint32_t b1 = std::uint32_t{1} << layer1, b2 = std::uint32_t{1} << layer2;
+  _searchAll = true;
   if (ignore) {
     _ignore[layer1] |= b2;
     _ignore[layer2] |= b1;
@@ -145,30 +147,52 @@ void PhysicsWorld::ReserveFor(std::size_t colliders) {
   _grid.ReserveEntries(colliders);
 }
 
+namespace {
+bool SameBits(const Vector3& x, const Vector3& y) { return std::memcmp(&x, &y, sizeof(Vector3)) == 0; }
+
+bool SameShape(const WorldShape& x, const WorldShape& y) {
+  return x.type == y.type && SameBits(x.p0, y.p0) && SameBits(x.p1, y.p1) &&
+         std::memcmp(&x.radius, &y.radius, sizeof(float)) == 0 && SameBits(x.axis[0], y.axis[0]) &&
+         SameBits(x.axis[1], y.axis[1]) && SameBits(x.axis[2], y.axis[2]) && SameBits(x.halfExtents, y.halfExtents);
+}
+}  // namespace
+
+void PhysicsWorld::Unsettle(const Pair& pair) {
+  for (const Collider* c : {pair.a, pair.b})
+    if (c->_world == this && c->_slot >= 0) Unsettle(static_cast<std::size_t>(c->_slot));
+}
+
 void PhysicsWorld::RefreshFlags(std::size_t slot) {
   const Proxy& p = _proxies[slot];
   Tag& t = _tags[slot];
-  t.layer = p.Layer();
-  t.trigger = p.collider->isTrigger();
+  const int layer = p.Layer();
+  const bool trigger = p.collider->isTrigger();
+  if (layer != t.layer || trigger != t.trigger) Unsettle(slot);
+  t.layer = layer;
+  t.trigger = trigger;
+}
+
+void PhysicsWorld::PlaceShape(std::size_t slot) {
+  Proxy& p = _proxies[slot];
+  const WorldShape shape = p.collider->ComputeWorldShape();
+  if (!SameShape(shape, p.shape)) Unsettle(slot);
+  p.shape = shape;
+  p.box = p.shape.Bounds();
+  _hot[slot].box = p.box;
+  p.version = p.collider->transform().version();
 }
 
 void PhysicsWorld::Refresh(int slot) {
   RefreshFlags(static_cast<std::size_t>(slot));
+  PlaceShape(static_cast<std::size_t>(slot));
   Proxy& p = _proxies[static_cast<std::size_t>(slot)];
-  p.shape = p.collider->ComputeWorldShape();
-  p.box = p.shape.Bounds();
-  _hot[static_cast<std::size_t>(slot)].box = p.box;
-  p.version = p.collider->transform().version();
   _grid.Place(slot, p.box, p.entry);
 }
 
 void PhysicsWorld::RefreshBody(Rigidbody& body, bool regrid) {
   for (int slot : body._slots) {
+    PlaceShape(static_cast<std::size_t>(slot));
     Proxy& p = _proxies[static_cast<std::size_t>(slot)];
-    p.shape = p.collider->ComputeWorldShape();
-    p.box = p.shape.Bounds();
-    _hot[static_cast<std::size_t>(slot)].box = p.box;
-    p.version = p.collider->transform().version();
     if (regrid) _grid.Place(slot, p.box, p.entry);
   }
 }
@@ -206,6 +230,7 @@ void PhysicsWorld::Attach(int slot, Rigidbody* body) {
   }
   p.body = body;
   _tags[static_cast<std::size_t>(slot)].body = body;
+  Unsettle(static_cast<std::size_t>(slot));
   if (body) {
     auto& s = body->_slots;
     auto at = std::lower_bound(s.begin(), s.end(), p.id,
@@ -234,6 +259,7 @@ void PhysicsWorld::Register(Collider& collider) {
   p.object = &collider.gameObject();
   p.id = collider.GetInstanceID();
   _tags[static_cast<std::size_t>(slot)].id = p.id;
+  Unsettle(static_cast<std::size_t>(slot));
   collider._world = this;
   collider._slot = slot;
   Refresh(slot);
@@ -247,6 +273,7 @@ void PhysicsWorld::Unregister(Collider& collider) {
   Proxy& p = _proxies[static_cast<std::size_t>(slot)];
   _grid.Remove(slot, p.entry);
   p.collider = nullptr;
+  Unsettle(static_cast<std::size_t>(slot));
   _freeSlots.push_back(slot);
   collider._slot = -1;
   --_colliderCount;
@@ -485,65 +512,93 @@ void PhysicsWorld::SeparateDynamicBodies() {
   }
 }
 
+// A pair whose two proxies are settled (nothing of theirs changed since the
+// last search) and which is a trigger pair comes out as it did then: it is
+// carried over. Every other pair is searched for: from each unsettled proxy,
+// and, for solid contacts (which also depend on this step's pushes), from
+// each settled solid collider of a body.
 void PhysicsWorld::FindPairs() {
   _found.clear();
   std::sort(_pushed.begin(), _pushed.end());
   _pushed.erase(std::unique(_pushed.begin(), _pushed.end()), _pushed.end());
+  const std::uint32_t search = ++_search;
+  if (_searchAll)
+    for (Tag& t : _tags) t.unsettled = search;
+  _searchAll = false;
+
+  auto settled = [&](const Collider* c) {
+    return c->_world == this && c->_slot >= 0 && _tags[static_cast<std::size_t>(c->_slot)].unsettled != search;
+  };
+  for (const Pair& pair : _pairs)
+    if (pair.trigger && settled(pair.a) && settled(pair.b)) _found.push_back(pair);
+
+  for (std::size_t slot = 0; slot < _proxies.size(); ++slot)
+    if (_proxies[slot].collider && _tags[slot].unsettled == search) SearchFrom(slot, false);
+  for (Rigidbody* body : _bodies)
+    for (int slot : body->_slots) {
+      const Tag& t = _tags[static_cast<std::size_t>(slot)];
+      if (t.unsettled != search && !t.trigger) SearchFrom(static_cast<std::size_t>(slot), true);
+    }
+  std::sort(_found.begin(), _found.end(), &PairLess);
+}
+
+// The pairs of one proxy. An unsettled one meets every proxy (another
+// unsettled one only when that has the higher id, which then does not look
+// back); a settled one meets only settled solid colliders (those of another
+// body only when they have the higher id).
+void PhysicsWorld::SearchFrom(std::size_t ps, bool settled) {
   auto wasSolidContact = [&](std::uint64_t key) {
     Pair probe;
     probe.key = key;
     probe.trigger = false;
     return std::binary_search(_pairs.begin(), _pairs.end(), probe, &PairLess);
   };
-
-  // Only colliders with a body can be in a reported pair; each pair is found
-  // from its body side (from the first created side when both have one).
-  for (std::size_t bi = 0; bi < _bodies.size(); ++bi) {
-    Rigidbody* body = _bodies[bi];
-    for (int ps : body->_slots) {
-      Proxy& p = _proxies[static_cast<std::size_t>(ps)];
-      const Tag& tp = _tags[static_cast<std::size_t>(ps)];
-      const int layerP = tp.layer;
-      const bool triggerP = tp.trigger;
-      const Aabb near = p.box.Expanded(kContactOffset);
-      const std::uint32_t stamp = ++_stamp;
-      _hot[static_cast<std::size_t>(ps)].stamp = stamp;
-      _grid.ForEachNear(near, [&](int cs) {
-        Hot& h = _hot[static_cast<std::size_t>(cs)];
-        if (h.stamp == stamp) return;
-        h.stamp = stamp;
-        if (!near.Intersects(h.box)) return;
-        const Tag& t = _tags[static_cast<std::size_t>(cs)];
-        if (t.body == p.body || (t.body && t.id < p.id)) return;
-        if (!LayersCollide(layerP, t.layer)) return;
-        const Proxy& c = _proxies[static_cast<std::size_t>(cs)];
-        const bool trigger = triggerP || t.trigger;
-        const Proxy& A = p.id < c.id ? p : c;
-        const Proxy& B = p.id < c.id ? c : p;
-        const std::uint64_t key = KeyOf(A.id, B.id);
-        ShapeContact sc;  // triggers carry no contact
-        if (trigger) {
-          if (!WorldShape::Overlaps(A.shape, B.shape)) return;
-        } else {
-          sc = WorldShape::Separation(A.shape, B.shape);
-          bool touching = sc.separation <= 0.f;
-          if (!touching && sc.separation <= kContactOffset)
-            touching = std::binary_search(_pushed.begin(), _pushed.end(), key) || wasSolidContact(key);
-          if (!touching) return;
-        }
-        Pair pair;
-        pair.key = key;
-        pair.a = A.collider;
-        pair.b = B.collider;
-        pair.bodyA = A.body;
-        pair.bodyB = B.body;
-        pair.trigger = trigger;
-        pair.contact = sc;
-        _found.push_back(pair);
-      });
+  const std::uint32_t search = _search;
+  Proxy& p = _proxies[ps];
+  const Tag& tp = _tags[ps];
+  const int layerP = tp.layer;
+  const bool triggerP = tp.trigger;
+  const Aabb near = p.box.Expanded(kContactOffset);
+  const std::uint32_t stamp = ++_stamp;
+  _hot[ps].stamp = stamp;
+  _grid.ForEachNear(near, [&](int cs) {
+    Hot& h = _hot[static_cast<std::size_t>(cs)];
+    if (h.stamp == stamp) return;
+    h.stamp = stamp;
+    if (!near.Intersects(h.box)) return;
+    const Tag& t = _tags[static_cast<std::size_t>(cs)];
+    if (t.body == p.body) return;  // one body, or no body on either side
+    if (settled) {
+      if (t.unsettled == search || t.trigger || (t.body && t.id < p.id)) return;
+    } else if (t.unsettled == search && t.id < p.id) {
+      return;
     }
-  }
-  std::sort(_found.begin(), _found.end(), &PairLess);
+    if (!LayersCollide(layerP, t.layer)) return;
+    const Proxy& c = _proxies[static_cast<std::size_t>(cs)];
+    const bool trigger = triggerP || t.trigger;
+    const Proxy& A = p.id < c.id ? p : c;
+    const Proxy& B = p.id < c.id ? c : p;
+    const std::uint64_t key = KeyOf(A.id, B.id);
+    ShapeContact sc;  // triggers carry no contact
+    if (trigger) {
+      if (!WorldShape::Overlaps(A.shape, B.shape)) return;
+    } else {
+      sc = WorldShape::Separation(A.shape, B.shape);
+      bool touching = sc.separation <= 0.f;
+      if (!touching && sc.separation <= kContactOffset)
+        touching = std::binary_search(_pushed.begin(), _pushed.end(), key) || wasSolidContact(key);
+      if (!touching) return;
+    }
+    Pair pair;
+    pair.key = key;
+    pair.a = A.collider;
+    pair.b = B.collider;
+    pair.bodyA = A.body;
+    pair.bodyB = B.body;
+    pair.trigger = trigger;
+    pair.contact = sc;
+    _found.push_back(pair);
+  });
 }
 
 // An event for each pair of `from` that `other` (sorted alike) lacks or holds
@@ -643,7 +698,10 @@ void PhysicsWorld::ForgetParticipant(const void* who) {
       if (e.enter) {
         // Never announced: it goes without a word.
         auto it = std::lower_bound(_pairs.begin(), _pairs.end(), e.pair, &PairLess);
-        if (it != _pairs.end() && !PairLess(e.pair, *it) && SameBodies(*it, e.pair)) _pairs.erase(it);
+        if (it != _pairs.end() && !PairLess(e.pair, *it) && SameBodies(*it, e.pair)) {
+          Unsettle(*it);
+          _pairs.erase(it);
+        }
       } else {
         DeliverOne(e);
       }
@@ -653,6 +711,7 @@ void PhysicsWorld::ForgetParticipant(const void* who) {
     auto it = std::find_if(_pairs.begin(), _pairs.end(), [&](const Pair& p) { return Involves(p, who); });
     if (it == _pairs.end()) break;
     const Event e{*it, false, true};
+    Unsettle(*it);
     _pairs.erase(it);
     DeliverOne(e);
   }
@@ -663,6 +722,8 @@ void PhysicsWorld::PurgeSilently(const void* who) {
     if (Involves(*d->pair, who)) d->valid = false;
   for (auto& e : _events)
     if (Involves(e.pair, who)) e.done = true;
+  for (const Pair& p : _pairs)
+    if (Involves(p, who)) Unsettle(p);
   _pairs.erase(std::remove_if(_pairs.begin(), _pairs.end(), [&](const Pair& p) { return Involves(p, who); }),
                _pairs.end());
 }

@@ -96,11 +96,15 @@ class PhysicsWorld final : public EngineService {
   // before it reads the proxy: the proxy's id and body, kept alike, and its
   // layer and trigger flag as of the step's start (SyncTransforms; no code of
   // the game runs between the two).
+  // `unsettled` names the search that must look at the proxy again: one
+  // whose shape, layer, trigger flag, body or membership changed since the
+  // last search, or that lost a pair outside it.
   struct Tag {
     const Rigidbody* body = nullptr;
     int id = 0;
     int layer = 0;
     bool trigger = false;
+    std::uint32_t unsettled = 0;
   };
   struct Proxy {
     Aabb box;
@@ -135,6 +139,9 @@ class PhysicsWorld final : public EngineService {
   static bool SameBodies(const Pair& x, const Pair& y);
   static bool Involves(const Pair& p, const void* who);
 
+  void Unsettle(std::size_t slot) { _tags[slot].unsettled = _search + 1; }
+  void Unsettle(const Pair& pair);
+  void PlaceShape(std::size_t slot);
   void Refresh(int slot);
   void RefreshFlags(std::size_t slot);
   void RefreshBody(Rigidbody& body, bool regrid);
@@ -151,6 +158,7 @@ class PhysicsWorld final : public EngineService {
   void Push(Rigidbody& body, const Vector3& delta);
   void SeparateDynamicBodies();
   void FindPairs();
+  void SearchFrom(std::size_t slot, bool settled);
   void Diff();
   void AppendUnmatched(const std::vector<Pair>& from, const std::vector<Pair>& other, bool enter);
   void Deliver();
@@ -170,6 +178,8 @@ class PhysicsWorld final : public EngineService {
 
   std::vector<Pair> _pairs;            // the pairs in touch after the last step, sorted
   std::vector<Pair> _found;            // this step's
+  std::uint32_t _search = 0;           // pair searches so far
+  bool _searchAll = true;              // the next search looks at every proxy
   std::vector<std::uint64_t> _pushed;  // solid pairs the solver separated this step
   std::vector<Event> _events;
   std::size_t _cursor = 0;

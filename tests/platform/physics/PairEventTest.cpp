@@ -319,6 +319,79 @@ TEST_F(PairRules, TearingTheSceneDownIsSilent) {
   EXPECT_EQ(Take(), Log{});
 }
 
+// A long strip laid along one diagonal or the other has the same bounds
+// either way: a pair that neither side moved out of may still end.
+TEST_F(PairRules, ATurnThatKeepsTheBoundsStillEndsAndStartsPairs) {
+  auto& strip = Box("strip", {0, 0, 0}, {8, 1, 0.5f}, 45.f);
+  auto& sensor = Sphere("sensor", {2, 0, -2}, 0.3f, true);
+  Body(sensor, true);
+  Listen(sensor);
+  auto& food = Sphere("food", {-2, 0, 2}, 0.3f, true);  // on the same diagonal, static: silent
+  Listen(food);
+  const Bounds along = strip.bounds();
+  Frames(3);
+  ASSERT_EQ(Take(), Log{"sensor.TriggerEnter(strip)"});
+  strip.transform().SetRotation(Euler(0.f, -45.f, 0.f));
+  const Bounds across = strip.bounds();
+  ASSERT_EQ(along.min(), across.min());  // the bounds did not move
+  ASSERT_EQ(along.max(), across.max());
+  Frames(1);
+  EXPECT_EQ(Take(), Log{"sensor.TriggerExit(strip)"});
+  Frames(2);
+  EXPECT_EQ(Take(), Log{});
+  strip.transform().SetRotation(Euler(0.f, 45.f, 0.f));
+  Frames(1);
+  EXPECT_EQ(Take(), Log{"sensor.TriggerEnter(strip)"});
+}
+
+// Sensors that stay still keep their pairs with what stays still, and still
+// meet a sensor that passes through them, whichever was made first.
+struct PassCase {
+  std::string name;
+  bool moverFirst;
+};
+
+class StillAndMoving : public PhysicsFixture, public ::testing::WithParamInterface<PassCase> {};
+
+TEST_P(StillAndMoving, AMoverMeetsStillSensorsAndTheirPairsStaySilent) {
+  SphereCollider* mover = nullptr;
+  if (GetParam().moverFirst) mover = &Sphere("mover", {-6, 0, 0}, 0.5f, true);
+  auto& still1 = Sphere("still1", {0, 0, 0}, 1, true);
+  auto& still2 = Sphere("still2", {1.2f, 0, 0}, 1, true);
+  Body(still1, true);
+  Body(still2, true);
+  Sphere("food", {0.6f, 0, 0.9f}, 0.2f);  // out of the mover's way
+  if (!GetParam().moverFirst) mover = &Sphere("mover", {-6, 0, 0}, 0.5f, true);
+  Body(*mover, true);
+  Listen(still1);
+  Listen(still2);
+  Listen(*mover);
+  Frames(1);
+  ASSERT_EQ(Take(), (Log{"still1.TriggerEnter(still2)", "still2.TriggerEnter(still1)", "still1.TriggerEnter(food)",
+                         "still2.TriggerEnter(food)"}));
+  Log heard;
+  for (int x = -5; x <= 8; ++x) {  // one unit a step, from clear of both to clear of both
+    mover->transform().SetPosition({static_cast<float>(x), 0, 0});
+    Frames(1);
+    for (const std::string& line : Take()) heard.push_back(std::to_string(x) + " " + line);
+  }
+  // Reach 1.5: still1 from x = -1.5 to 1.5, still2 from -0.3 to 2.7.
+  const Log expected =
+      GetParam().moverFirst
+          ? Log{"-1 mover.TriggerEnter(still1)", "-1 still1.TriggerEnter(mover)", "0 mover.TriggerEnter(still2)",
+                "0 still2.TriggerEnter(mover)",  "2 mover.TriggerExit(still1)",   "2 still1.TriggerExit(mover)",
+                "3 mover.TriggerExit(still2)",   "3 still2.TriggerExit(mover)"}
+          : Log{"-1 still1.TriggerEnter(mover)", "-1 mover.TriggerEnter(still1)", "0 still2.TriggerEnter(mover)",
+                "0 mover.TriggerEnter(still2)",  "2 still1.TriggerExit(mover)",   "2 mover.TriggerExit(still1)",
+                "3 still2.TriggerExit(mover)",   "3 mover.TriggerExit(still2)"};
+  EXPECT_EQ(heard, expected);
+  EXPECT_EQ(world().PairCount(), 3);  // still1-still2 and both with the food
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, StillAndMoving,
+                         ::testing::Values(PassCase{"MoverMadeFirst", true}, PassCase{"MoverMadeLast", false}),
+                         [](const auto& p) { return p.param.name; });
+
 // A component that runs something when its object enters a trigger pair.
 class Reactor : public Behaviour {
  public:
