@@ -161,7 +161,10 @@ TEST(DataDirectoryTest, AnUnusableFolderFallsBackToAFreshPrivateOneNamedInTheMes
   second = App::DataDirectory::Prepare("/proc/no-such-place", message2);
   EXPECT_NE(first, second);
   for (const auto& [dir, message] : {std::pair{first, message1}, std::pair{second, message2}}) {
-    EXPECT_NE(dir, (fs::temp_directory_path() / "dashers-fallback").string());
+    // A name of its own each time: the game's prefix and a part chosen at random.
+    const std::string name = fs::path(dir).filename().string();
+    EXPECT_EQ(name.rfind("dashers-", 0), 0u) << name;
+    EXPECT_EQ(name.size(), std::string("dashers-").size() + 6) << name;
     EXPECT_EQ(fs::path(dir).parent_path(), fs::temp_directory_path());
     EXPECT_NE(message.find("Data directory unusable"), std::string::npos) << message;
     EXPECT_NE(message.find(dir), std::string::npos) << message;
