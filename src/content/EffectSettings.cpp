@@ -15,7 +15,7 @@ namespace {
 
 using nlohmann::json;
 
-void Warn(const std::string& source, const std::string& what) {
+void WarnEffect(const std::string& source, const std::string& what) {
   Platform::Log::Warning("EffectSettings:: " + source + ": " + what + "; using the default");
 }
 
@@ -24,7 +24,8 @@ void ReadFloat(const json& block, const char* key, float min, float max, float& 
   auto it = block.find(key);
   if (it == block.end()) return;
   if (!it->is_number() || !(it->get<double>() >= min && it->get<double>() <= max)) {
-    Warn(source, where + "." + key + " must be a number from " + std::to_string(min) + " to " + std::to_string(max));
+    WarnEffect(source,
+               where + "." + key + " must be a number from " + std::to_string(min) + " to " + std::to_string(max));
     return;
   }
   out = it->get<float>();
@@ -35,8 +36,8 @@ void ReadInt(const json& block, const char* key, int min, int max, int& out, con
   auto it = block.find(key);
   if (it == block.end()) return;
   if (!it->is_number_integer() || it->get<long long>() < min || it->get<long long>() > max) {
-    Warn(source,
-         where + "." + key + " must be a whole number from " + std::to_string(min) + " to " + std::to_string(max));
+    WarnEffect(source, where + "." + key + " must be a whole number from " + std::to_string(min) + " to " +
+                           std::to_string(max));
     return;
   }
   out = it->get<int>();
@@ -46,7 +47,7 @@ const json* Block(const json& root, const char* name, const std::string& source)
   auto it = root.find(name);
   if (it == root.end()) return nullptr;
   if (!it->is_object()) {
-    Warn(source, std::string(name) + " must be an object");
+    WarnEffect(source, std::string(name) + " must be an object");
     return nullptr;
   }
   return &*it;

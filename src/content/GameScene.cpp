@@ -63,17 +63,17 @@ using Platform::GameObject;
 
 constexpr const char* kSceneTemplate = "GameScene";
 
-GameObject& Child(GameObject& parent, const char* name) {
+GameObject& SceneChild(GameObject& parent, const char* name) {
   return parent.scene().CreateGameObject(name, &parent.transform());
 }
 
 void BuildSettings(GameObject& root) {
   // First among the readers of settings: it must be awake before them.
-  auto& manager = Child(root, "SettingsManager").AddComponent<RuntimeSettings::SettingsManager>();
+  auto& manager = SceneChild(root, "SettingsManager").AddComponent<RuntimeSettings::SettingsManager>();
   auto settings = std::make_shared<RuntimeSettings::RemoteAdapter::GameSettings>();
   settings->LoadLocalProperties(Platform::AssetLocator::Resolve("settings/GameSettings.json"));
   manager.GameSettings = std::move(settings);
-  auto& panel = Child(root, "DebugPanel").AddComponent<RuntimeSettings::DebugPanelInitializer>();
+  auto& panel = SceneChild(root, "DebugPanel").AddComponent<RuntimeSettings::DebugPanelInitializer>();
   panel._defaultOptions =
       std::make_shared<const RuntimeSettings::DebugPanelDefaults>(RuntimeSettings::DebugPanelDefaults::LoadFromFile(
           Platform::AssetLocator::Resolve("settings/DebugPanelDefaults.json")));
@@ -91,16 +91,16 @@ void ReserveRegistries() {
 }
 
 void BuildPooling(GameObject& root) {
-  GameObject& pools = Child(root, "Pools");
+  GameObject& pools = SceneChild(root, "Pools");
   pools.AddComponent<Pooling::GenericPooler>();
   pools.AddComponent<Pooling::PoolingPreWarmer>().SetCookObjects(
       LoadPrewarmList(Platform::AssetLocator::Resolve("prewarm.json")));
-  Child(pools, "AutoPools").AddComponent<Pooling::AutoPooler>();
+  SceneChild(pools, "AutoPools").AddComponent<Pooling::AutoPooler>();
   pools.AddComponent<Pooling::PoolingGameLogic>();
 }
 
 void BuildCameraAndWorld(GameObject& root, const PresentationAssets& look) {
-  GameObject& cameraObject = Child(root, "Main Camera");
+  GameObject& cameraObject = SceneChild(root, "Main Camera");
   cameraObject.SetTag("MainCamera");
   auto& camera = cameraObject.AddComponent<Platform::Camera>();
   camera.SetFieldOfView(look.fieldOfView);
@@ -111,7 +111,7 @@ void BuildCameraAndWorld(GameObject& root, const PresentationAssets& look) {
   transposer.damping = {0.15f, 0.25f, 0.15f};
   auto& vcam = cameraObject.AddComponent<Platform::VirtualCamera>();
 
-  GameObject& world = Child(root, "CurvedWorld");
+  GameObject& world = SceneChild(root, "CurvedWorld");
   auto& bend = world.AddComponent<Platform::WorldBendController>();
   bend.strength = look.bendStrength;
   world.AddComponent<Presentation::CurvedWorldSetup>()._worldController = &bend;
@@ -126,11 +126,11 @@ void BuildCameraAndWorld(GameObject& root, const PresentationAssets& look) {
 
 void BuildSounds(GameObject& root) {
   LoadAudioAssets(Platform::AssetLocator::Resolve("audio.json"),
-                  Child(root, "Sounds").AddComponent<Presentation::GameSounds>());
+                  SceneChild(root, "Sounds").AddComponent<Presentation::GameSounds>());
 }
 
 void BuildAnalytics(GameObject& root) {
-  GameObject& analytics = Child(root, "Analytics");
+  GameObject& analytics = SceneChild(root, "Analytics");
   auto& sender = analytics.AddComponent<Analytics::Integration::AppEventsSender>();
   analytics.AddComponent<Analytics::AnalyticsTracker>()._analytics = {&sender};
 }
@@ -142,7 +142,7 @@ void BuildInput(GameObject& root) {
 }
 
 void BuildLevel(GameObject& root, const GameData& data, const MatchAssets& tuning) {
-  auto& collisions = Child(root, "CollisionSystem").AddComponent<MaskUtil::CollisionSystem>();
+  auto& collisions = SceneChild(root, "CollisionSystem").AddComponent<MaskUtil::CollisionSystem>();
   collisions.DasherOnly = ClosedSpace::Layers::DasherOnly;
   collisions.Consumable = ClosedSpace::Layers::Consumable;
   collisions.RealZones = ClosedSpace::Layers::RealZones;
@@ -150,22 +150,22 @@ void BuildLevel(GameObject& root, const GameData& data, const MatchAssets& tunin
   collisions.Obstacles = ClosedSpace::Layers::Obstacles;
   collisions.Teleporters = ClosedSpace::Layers::Teleporters;
 
-  Child(root, "SkinSystem").AddComponent<Skins::SkinSystem>()._skins = data.skins.get();
-  Child(root, "ThemeManager").AddComponent<Themes::ThemeManager>()._themeList = data.themes.get();
-  auto& background = Child(root, "Background").AddComponent<Themes::Background::BackgroundSpawner>();
+  SceneChild(root, "SkinSystem").AddComponent<Skins::SkinSystem>()._skins = data.skins.get();
+  SceneChild(root, "ThemeManager").AddComponent<Themes::ThemeManager>()._themeList = data.themes.get();
+  auto& background = SceneChild(root, "Background").AddComponent<Themes::Background::BackgroundSpawner>();
   background._themeList = data.themes.get();
   background._pivot = &root.transform();
-  GameObject& food = Child(root, "Food");
+  GameObject& food = SceneChild(root, "Food");
   auto& cells = food.AddComponent<Spawners::CellSpawner>();
   cells._cellSize = 2.5f;
   cells._fitToLevel = true;
   food.AddComponent<Spawners::FoodSpawner>()._cellSpawner = &cells;
-  Child(root, "Navigation").AddComponent<AI::GraphLoader>();
-  Child(root, "BotPopulation").AddComponent<AI::AISuicideSystem>()._reachFurtherAfter =
+  SceneChild(root, "Navigation").AddComponent<AI::GraphLoader>();
+  SceneChild(root, "BotPopulation").AddComponent<AI::AISuicideSystem>()._reachFurtherAfter =
       tuning.populationReachesFurtherAfter;
 
-  GameObject& levelRoot = Child(root, "Level");
-  auto& spawner = Child(root, "LevelSpawner").AddComponent<Levels::LevelSpawner>();
+  GameObject& levelRoot = SceneChild(root, "Level");
+  auto& spawner = SceneChild(root, "LevelSpawner").AddComponent<Levels::LevelSpawner>();
   spawner._root = &levelRoot.transform();
   spawner._levelList = data.levels.get();
   spawner._themeList = data.themes.get();
@@ -174,20 +174,20 @@ void BuildLevel(GameObject& root, const GameData& data, const MatchAssets& tunin
 // The spawner answers the matchmaker's requests, and the matchmaker sees a
 // removal before the progress handler may end the match on it.
 void BuildMatch(GameObject& root, const GameData& data, const MatchAssets& tuning) {
-  GameObject& match = Child(root, "Match");
-  auto& spawner = Child(match, "DasherSpawner").AddComponent<Spawners::DasherSpawner>();
+  GameObject& match = SceneChild(root, "Match");
+  auto& spawner = SceneChild(match, "DasherSpawner").AddComponent<Spawners::DasherSpawner>();
   spawner._botsAISettings = data.botsAI.get();
   spawner._overlapPreventionDistance = tuning.spawnClearance;
   spawner._maxSpawnAttempts = tuning.spawnAttempts;
   spawner._playerTemplate = Platform::TemplateLibrary::Find(DasherTemplateNames::PlayerDasher);
   spawner._playerClearance = tuning.playerSpawnClearance;
-  auto& matchmaker = Child(match, "Matchmaker").AddComponent<Matchmaking::Matchmaker>();
+  auto& matchmaker = SceneChild(match, "Matchmaker").AddComponent<Matchmaking::Matchmaker>();
   matchmaker._startBiggerCount = tuning.startBiggerCount;
   matchmaker._playerNames = data.botNames.get();
   matchmaker._botsCountSettings = data.botsCount.get();
   matchmaker._playerTemplate = Platform::TemplateLibrary::Find(DasherTemplateNames::PlayerDasher);
   matchmaker._opponentTemplate = Platform::TemplateLibrary::Find(DasherTemplateNames::BotDasher);
-  auto& progress = Child(match, "LevelProgress").AddComponent<Matchmaking::LevelProgressHandler>();
+  auto& progress = SceneChild(match, "LevelProgress").AddComponent<Matchmaking::LevelProgressHandler>();
   progress._matchmaker = &matchmaker;
   progress._scMultiplierToPlayerSize = StraightSegments(tuning.softCurrencyMultiplierToPlayerSize);
   progress._startProtection = tuning.startProtection;
@@ -208,9 +208,9 @@ void BuildScene(GameObject& root, const GameData& data) {
   BuildLevel(root, data, tuning);
   // Before the level progress: a removed bot has left the battle's list by
   // the time the progress asks for the duel.
-  auto& battle = Child(root, "Battle").AddComponent<Battle::BattleController>();
+  auto& battle = SceneChild(root, "Battle").AddComponent<Battle::BattleController>();
   BuildMatch(root, data, tuning);
-  auto& clock = Child(root, "DuelClock").AddComponent<Battle::DuelClock>();
+  auto& clock = SceneChild(root, "DuelClock").AddComponent<Battle::DuelClock>();
   clock._battle = &battle;
   clock._timeLimit = tuning.duelTimeLimit;
   BuildScreens(root, data.themes.get(), &clock);

@@ -57,7 +57,7 @@ constexpr Vector2 kCentre{0.5f, 0.5f};
 constexpr Vector2 kTopLeft{0.f, 1.f};
 constexpr Vector2 kTopRight{1.f, 1.f};
 
-GameObject& Child(GameObject& parent, const char* name) {
+GameObject& ScreenChild(GameObject& parent, const char* name) {
   return parent.scene().CreateGameObject(name, &parent.transform());
 }
 
@@ -72,7 +72,7 @@ Layout& Orient(Platform::Canvas& canvas) {
 
 // A canvas with a safe-area frame inside it; screens go into the frame.
 GameObject& MakeCanvas(GameObject& root, const char* name, int order) {
-  GameObject& go = Child(root, name);
+  GameObject& go = ScreenChild(root, name);
   auto& canvas = go.AddComponent<Platform::Canvas>();
   canvas.SetSortingOrder(order);
   Orient(canvas);
@@ -563,7 +563,7 @@ UI::Indicators::IndicatorSystem& BuildIndicators(GameObject& canvasObject) {
 }
 
 void BuildSplash(GameObject& root) {
-  GameObject& go = Child(root, "Splash");
+  GameObject& go = ScreenChild(root, "Splash");
   auto& canvas = go.AddComponent<Platform::Canvas>();
   canvas.SetSortingOrder(100);
   Orient(canvas);
@@ -585,17 +585,17 @@ void BuildScreens(GameObject& root, const Data::ThemeList* themes, const Battle:
   // now keeps a growing match from adding entries while it is played.
   for (int i = -1; i <= kWarmNumbers; ++i) Utility::StringCache::CachedString(i);
   for (int i = 1; i <= 64; ++i) Utility::StringCache::CachedDotString(i);
-  GameObject& ui = Child(root, "UI");
+  GameObject& ui = ScreenChild(root, "UI");
   ui.AddComponent<StatsTracking::StatsTracker>();
   // Objects wake in creation order: the splash before every reader of keys,
   // so its input reset runs first in each frame.
   BuildSplash(ui);
-  GameObject& keyboard = Child(ui, "Keyboard");
+  GameObject& keyboard = ScreenChild(ui, "Keyboard");
   auto& keys = keyboard.AddComponent<UI::KeyboardSubmit>();
   keyboard.AddComponent<UI::KeyboardSteering>();
 
   // Under the joystick (order 10), over the tap panel (order 0).
-  GameObject& hudCanvas = Child(ui, "HUD");
+  GameObject& hudCanvas = ScreenChild(ui, "HUD");
   auto& hud = hudCanvas.AddComponent<Platform::Canvas>();
   hud.SetSortingOrder(5);
   Orient(hud);

@@ -8,11 +8,11 @@
 
 namespace RuntimeSettings {
 namespace {
-const bool g_reset = Platform::Engine::RegisterReset([] { SettingsManager::ResetStatics(); });
+const bool g_managerReset = Platform::Engine::RegisterReset([] { SettingsManager::ResetStatics(); });
 }
 
 void SettingsManager::Awake() {
-  (void)g_reset;
+  (void)g_managerReset;
   Platform::Application::SetTargetFrameRate(_targetFrameRate);
   Platform::Application::SetVSync(false);  // paced by the target rate alone
   Settings::SetGameSettings(GameSettings);

@@ -11,7 +11,6 @@
 
 namespace UI {
 
-using Platform::Input;
 using Platform::Key;
 using Platform::Vector2;
 
@@ -35,11 +34,11 @@ void KeyboardSteering::OnDisable() {
 
 Vector2 KeyboardSteering::Direction(float deadZone) {
   Vector2 d(0.f);
-  if (Input::GetKey(Key::Left) || Input::GetKey(Key::A)) d.x -= 1.f;
-  if (Input::GetKey(Key::Right) || Input::GetKey(Key::D)) d.x += 1.f;
-  if (Input::GetKey(Key::Up) || Input::GetKey(Key::W)) d.y += 1.f;
-  if (Input::GetKey(Key::Down) || Input::GetKey(Key::S)) d.y -= 1.f;
-  const Vector2 stick = Input::stick();
+  if (Platform::Input::GetKey(Key::Left) || Platform::Input::GetKey(Key::A)) d.x -= 1.f;
+  if (Platform::Input::GetKey(Key::Right) || Platform::Input::GetKey(Key::D)) d.x += 1.f;
+  if (Platform::Input::GetKey(Key::Up) || Platform::Input::GetKey(Key::W)) d.y += 1.f;
+  if (Platform::Input::GetKey(Key::Down) || Platform::Input::GetKey(Key::S)) d.y -= 1.f;
+  const Vector2 stick = Platform::Input::stick();
   if (std::sqrt(stick.x * stick.x + stick.y * stick.y) > deadZone) d += stick;
   const float length = std::sqrt(d.x * d.x + d.y * d.y);
   return length > 1.f ? d / length : d;
@@ -47,7 +46,7 @@ Vector2 KeyboardSteering::Direction(float deadZone) {
 
 void KeyboardSteering::Release() {
   if (!_pressed) return;
-  Input::InjectPointerUp(kPointerId, _anchor);
+  Platform::Input::InjectPointerUp(kPointerId, _anchor);
   _pressed = false;
 }
 
@@ -60,15 +59,15 @@ void KeyboardSteering::OnSystemUpdate(float) {
   }
   if (!_pressed) {
     // A real finger has the joystick: the keys wait for it to lift.
-    for (const Platform::Pointer& p : Input::pointers())
+    for (const Platform::Pointer& p : Platform::Input::pointers())
       if (p.down && p.id != kPointerId) return;
     _anchor = Vector2(Platform::Screen::width() * 0.5f, Platform::Screen::height() * 0.4f);
-    Input::InjectPointerDown(kPointerId, _anchor);
+    Platform::Input::InjectPointerDown(kPointerId, _anchor);
     _pressed = true;
     return;
   }
   const float scale = std::min(Platform::Screen::width(), Platform::Screen::height()) / 540.f;
-  Input::InjectPointerMove(kPointerId, _anchor + dir * (_dragPixels * scale));
+  Platform::Input::InjectPointerMove(kPointerId, _anchor + dir * (_dragPixels * scale));
 }
 
 }  // namespace UI

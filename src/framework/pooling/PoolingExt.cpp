@@ -23,7 +23,7 @@ State& S() {
   return s;
 }
 
-const bool kReset = Platform::Engine::RegisterReset(&PoolingExt::Reset);
+const bool kExtReset = Platform::Engine::RegisterReset(&PoolingExt::Reset);
 
 Pooling::GenericPooler* PoolerFor(const IGenericPoolElement& element) {
   if (element.UsesAutoPool()) return S().autoPooler.Get();

@@ -40,7 +40,7 @@ void Pass(UpdateRegistry<T>& registry, const char* prefix, Call&& call) {
   }
 }
 
-const bool kReset = Platform::Engine::RegisterReset([] {
+const bool kUpdateReset = Platform::Engine::RegisterReset([] {
   State& s = S();
   s.timeScale = 1.f;
   s.timeTotal = 0.f;
@@ -57,8 +57,8 @@ struct UpdateSystemStartup {
 };
 
 namespace {
-const bool kHook = Platform::StartupHooks::Register(Platform::StartupPhase::AfterSceneLoad, 0, "UpdateSystem.Init",
-                                                    &UpdateSystemStartup::Run);
+const bool kUpdateHook = Platform::StartupHooks::Register(Platform::StartupPhase::AfterSceneLoad, 0,
+                                                          "UpdateSystem.Init", &UpdateSystemStartup::Run);
 }
 
 void UpdateSystem::StartUpdate(IUpdatable* e) { S().updates.Start(e); }

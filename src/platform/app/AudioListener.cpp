@@ -7,14 +7,14 @@
 namespace Platform {
 namespace {
 std::atomic<bool> g_pause{false};
-const bool registered = Engine::RegisterReset([] { AudioListener::Reset(); });
+const bool listenerRegistered = Engine::RegisterReset([] { AudioListener::Reset(); });
 }  // namespace
 
 bool AudioListener::pause() { return g_pause; }
 void AudioListener::SetPause(bool paused) { g_pause = paused; }
 void AudioListener::Reset() {
   g_pause = false;
-  (void)registered;
+  (void)listenerRegistered;
 }
 
 }  // namespace Platform

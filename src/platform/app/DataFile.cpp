@@ -25,7 +25,7 @@ bool g_killBeforeRename = false;
 bool g_failMoveAside = false;
 bool g_failFolderSync = false;
 std::vector<std::string> g_suffixes;
-const bool registered = Engine::RegisterReset([] { DataFile::Reset(); });
+const bool dataFileRegistered = Engine::RegisterReset([] { DataFile::Reset(); });
 
 std::string Reason(const char* what, const std::string& path, int err) {
   return std::string(what) + " " + path + ": " + std::strerror(err);
@@ -248,7 +248,7 @@ void DataFile::Reset() {
   g_failMoveAside = false;
   g_failFolderSync = false;
   g_suffixes.clear();
-  (void)registered;
+  (void)dataFileRegistered;
 }
 
 }  // namespace Platform

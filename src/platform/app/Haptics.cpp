@@ -4,32 +4,32 @@
 
 namespace Platform {
 namespace {
-struct State {
+struct HapticsState {
   bool enabled = true;
   int pulses = 0;
   std::function<void()> handler;
 };
-State& S() {
-  static State s;
+HapticsState& TheHaptics() {
+  static HapticsState s;
   return s;
 }
-const bool registered = Engine::RegisterReset([] { Haptics::Reset(); });
+const bool hapticsRegistered = Engine::RegisterReset([] { Haptics::Reset(); });
 }  // namespace
 
-bool Haptics::enabled() { return S().enabled; }
-void Haptics::SetEnabled(bool on) { S().enabled = on; }
+bool Haptics::enabled() { return TheHaptics().enabled; }
+void Haptics::SetEnabled(bool on) { TheHaptics().enabled = on; }
 void Haptics::MediumPulse() {
-  if (!S().enabled) return;
-  ++S().pulses;
-  if (S().handler) S().handler();
+  if (!TheHaptics().enabled) return;
+  ++TheHaptics().pulses;
+  if (TheHaptics().handler) TheHaptics().handler();
 }
-int Haptics::pulseCount() { return S().pulses; }
-void Haptics::SetPulseHandler(std::function<void()> handler) { S().handler = std::move(handler); }
+int Haptics::pulseCount() { return TheHaptics().pulses; }
+void Haptics::SetPulseHandler(std::function<void()> handler) { TheHaptics().handler = std::move(handler); }
 void Haptics::Reset() {
-  auto handler = std::move(S().handler);  // the device belongs to the host, not to one engine
-  S() = State{};
-  S().handler = std::move(handler);
-  (void)registered;
+  auto handler = std::move(TheHaptics().handler);  // the device belongs to the host, not to one engine
+  TheHaptics() = HapticsState{};
+  TheHaptics().handler = std::move(handler);
+  (void)hapticsRegistered;
 }
 
 }  // namespace Platform

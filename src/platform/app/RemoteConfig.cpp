@@ -12,19 +12,19 @@
 namespace Platform {
 namespace {
 
-struct State {
+struct ConfigState {
   bool loaded = false;
   nlohmann::json values = nlohmann::json::object();
   std::string path;
 };
-State& S() {
-  static State s;
+ConfigState& TheConfig() {
+  static ConfigState s;
   return s;
 }
-const bool registered = Engine::RegisterReset([] { RemoteConfig::Reset(); });
+const bool configRegistered = Engine::RegisterReset([] { RemoteConfig::Reset(); });
 
 void Load() {
-  State& s = S();
+  ConfigState& s = TheConfig();
   s.loaded = true;
   s.values = nlohmann::json::object();
   s.path = (std::filesystem::path(Application::persistentDataPath()) / RemoteConfig::FileName).string();
@@ -45,14 +45,15 @@ void Load() {
 
 // The stored value of the key, or null when there is none.
 const nlohmann::json* Find(std::string_view key) {
-  if (!S().loaded) Load();
-  auto& values = S().values;
+  if (!TheConfig().loaded) Load();
+  auto& values = TheConfig().values;
   auto it = values.find(key);
   return it == values.end() ? nullptr : &*it;
 }
 
 void WrongType(std::string_view key, const char* kind) {
-  Log::Warning("RemoteConfig:: " + S().path + ": \"" + std::string(key) + "\" is not " + kind + "; using the default");
+  Log::Warning("RemoteConfig:: " + TheConfig().path + ": \"" + std::string(key) + "\" is not " + kind +
+               "; using the default");
 }
 
 }  // namespace
@@ -104,8 +105,8 @@ bool RemoteConfig::HasKey(std::string_view key) { return Find(key) != nullptr; }
 void RemoteConfig::Reload() { Load(); }
 
 void RemoteConfig::Reset() {
-  S() = State{};
-  (void)registered;
+  TheConfig() = ConfigState{};
+  (void)configRegistered;
 }
 
 }  // namespace Platform

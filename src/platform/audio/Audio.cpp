@@ -27,7 +27,7 @@ Output& O() {
   return output;
 }
 
-const bool registered = Engine::RegisterReset([] { Audio::Reset(); });
+const bool audioRegistered = Engine::RegisterReset([] { Audio::Reset(); });
 
 // Runs on SDL's audio thread, under the device lock that the main thread's
 // calls take too.
@@ -158,7 +158,7 @@ void Audio::Reset() {
   CloseDevice();
   O().mixer = AudioMixer{};
   O().suspended = false;
-  (void)registered;
+  (void)audioRegistered;
 }
 
 }  // namespace Platform

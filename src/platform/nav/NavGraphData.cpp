@@ -44,42 +44,43 @@ std::uint64_t TileLayoutSize(const dtMeshHeader& h) {
          Align4(sizeof(dtOffMeshConnection) * std::uint64_t(h.offMeshConCount));
 }
 
-bool Fail(std::string& why, std::string text) {
+bool GraphFail(std::string& why, std::string text) {
   why = std::move(text);
   return false;
 }
 
 // Checks what can be checked from a tile's header alone.
 bool CheckTileHeader(const dtMeshHeader& h, std::size_t size, std::string& why) {
-  if (h.magic != DT_NAVMESH_MAGIC) return Fail(why, "tile has a wrong Detour magic");
+  if (h.magic != DT_NAVMESH_MAGIC) return GraphFail(why, "tile has a wrong Detour magic");
   if (h.version != DT_NAVMESH_VERSION)
-    return Fail(why, "tile has Detour version " + std::to_string(h.version) + ", expected " +
-                         std::to_string(DT_NAVMESH_VERSION));
+    return GraphFail(why, "tile has Detour version " + std::to_string(h.version) + ", expected " +
+                              std::to_string(DT_NAVMESH_VERSION));
   const std::int64_t counts[] = {h.polyCount,       h.vertCount,      h.maxLinkCount, h.detailMeshCount,
                                  h.detailVertCount, h.detailTriCount, h.bvNodeCount,  h.offMeshConCount};
   for (std::int64_t c : counts)
-    if (c < 0 || c > kMaxCount) return Fail(why, "tile has a count out of range (" + std::to_string(c) + ")");
-  if (h.polyCount < 1) return Fail(why, "tile has no polygons");
-  if (h.vertCount < 3) return Fail(why, "tile has fewer than 3 vertices");
-  if (h.maxLinkCount < 1) return Fail(why, "tile has no link slots");
+    if (c < 0 || c > kMaxCount) return GraphFail(why, "tile has a count out of range (" + std::to_string(c) + ")");
+  if (h.polyCount < 1) return GraphFail(why, "tile has no polygons");
+  if (h.vertCount < 3) return GraphFail(why, "tile has fewer than 3 vertices");
+  if (h.maxLinkCount < 1) return GraphFail(why, "tile has no link slots");
   if (h.offMeshConCount != 0 || h.offMeshBase != h.polyCount)
-    return Fail(why, "tile has off-mesh connections, which graphs never hold");
-  if (h.detailMeshCount != h.polyCount) return Fail(why, "tile detail mesh count differs from its polygon count");
-  if (h.layer < 0) return Fail(why, "tile has a negative layer");
+    return GraphFail(why, "tile has off-mesh connections, which graphs never hold");
+  if (h.detailMeshCount != h.polyCount) return GraphFail(why, "tile detail mesh count differs from its polygon count");
+  if (h.layer < 0) return GraphFail(why, "tile has a negative layer");
   const float floats[] = {h.walkableHeight, h.walkableRadius, h.walkableClimb, h.bvQuantFactor};
   if (!Finite(floats, 4) || !Finite(h.bmin, 3) || !Finite(h.bmax, 3))
-    return Fail(why, "tile has non-finite header values");
+    return GraphFail(why, "tile has non-finite header values");
   if (h.walkableHeight < 0.f || h.walkableRadius < 0.f || h.walkableClimb < 0.f || h.bvQuantFactor <= 0.f)
-    return Fail(why, "tile has negative agent or quantisation values");
+    return GraphFail(why, "tile has negative agent or quantisation values");
   for (int k = 0; k < 3; ++k) {
-    if (h.bmin[k] > h.bmax[k]) return Fail(why, "tile bounds are inverted");
+    if (h.bmin[k] > h.bmax[k]) return GraphFail(why, "tile bounds are inverted");
     // Detour quantises query boxes into 16 bits with this factor.
-    if ((h.bmax[k] - h.bmin[k]) * h.bvQuantFactor > 65535.f) return Fail(why, "tile bounds overflow its quantisation");
+    if ((h.bmax[k] - h.bmin[k]) * h.bvQuantFactor > 65535.f)
+      return GraphFail(why, "tile bounds overflow its quantisation");
   }
   const std::uint64_t expected = TileLayoutSize(h);
   if (expected != size)
-    return Fail(why,
-                "tile data is " + std::to_string(size) + " bytes but its header describes " + std::to_string(expected));
+    return GraphFail(
+        why, "tile data is " + std::to_string(size) + " bytes but its header describes " + std::to_string(expected));
   return true;
 }
 
@@ -118,55 +119,55 @@ std::vector<std::uint8_t> NavGraphData::Write(const Grid& grid, std::span<const 
 bool NavGraphData::Read(std::span<const std::uint8_t> bytes, Contents& out, std::string& why) {
   out = Contents{};
   if (bytes.size() < kHeaderSize)
-    return Fail(why, "graph bytes are truncated (" + std::to_string(bytes.size()) + " bytes, header needs " +
-                         std::to_string(kHeaderSize) + ")");
+    return GraphFail(why, "graph bytes are truncated (" + std::to_string(bytes.size()) + " bytes, header needs " +
+                              std::to_string(kHeaderSize) + ")");
   const std::uint8_t* p = bytes.data();
-  if (ReadU32(p) != kMagic) return Fail(why, "graph bytes have a wrong magic");
+  if (ReadU32(p) != kMagic) return GraphFail(why, "graph bytes have a wrong magic");
   const std::uint32_t version = ReadU32(p + 4);
   if (version != kVersion)
-    return Fail(
+    return GraphFail(
         why, "graph bytes have format version " + std::to_string(version) + ", expected " + std::to_string(kVersion));
   const std::uint32_t tileCount = ReadU32(p + 8);
   if (tileCount < 1 || tileCount > kMaxTiles)
-    return Fail(why, "graph bytes have a tile count out of range (" + std::to_string(tileCount) + ")");
+    return GraphFail(why, "graph bytes have a tile count out of range (" + std::to_string(tileCount) + ")");
   const std::uint64_t payload = ReadU32(p + 12);
   if (payload != bytes.size() - kHeaderSize)
-    return Fail(why, "graph bytes are " + std::to_string(bytes.size()) + " long but the header describes " +
-                         std::to_string(kHeaderSize + payload) + " (truncated or padded)");
-  if (ReadU32(p + 16) != Checksum(bytes.subspan(kHeaderSize))) return Fail(why, "graph bytes fail their checksum");
+    return GraphFail(why, "graph bytes are " + std::to_string(bytes.size()) + " long but the header describes " +
+                              std::to_string(kHeaderSize + payload) + " (truncated or padded)");
+  if (ReadU32(p + 16) != Checksum(bytes.subspan(kHeaderSize))) return GraphFail(why, "graph bytes fail their checksum");
   for (int k = 0; k < 3; ++k) out.grid.origin[k] = ReadF32(p + 20 + 4 * k);
   out.grid.tileWidth = ReadF32(p + 32);
   out.grid.tileHeight = ReadF32(p + 36);
   if (!Finite(out.grid.origin, 3) || !std::isfinite(out.grid.tileWidth) || !std::isfinite(out.grid.tileHeight) ||
       out.grid.tileWidth <= 0.f || out.grid.tileHeight <= 0.f)
-    return Fail(why, "graph bytes have an invalid tile grid");
+    return GraphFail(why, "graph bytes have an invalid tile grid");
 
   std::uint64_t at = kHeaderSize;
   for (std::uint32_t i = 0; i < tileCount; ++i) {
     const std::string tileName = "tile " + std::to_string(i) + ": ";
-    if (at + 4 > bytes.size()) return Fail(why, tileName + "missing (bytes end early)");
+    if (at + 4 > bytes.size()) return GraphFail(why, tileName + "missing (bytes end early)");
     const std::uint64_t size = ReadU32(p + at);
     at += 4;
     if (size < sizeof(dtMeshHeader) || at + Align4(size) > bytes.size())
-      return Fail(why, tileName + "size field " + std::to_string(size) + " does not fit the bytes");
+      return GraphFail(why, tileName + "size field " + std::to_string(size) + " does not fit the bytes");
     dtMeshHeader h;
     std::memcpy(&h, p + at, sizeof h);
-    if (!CheckTileHeader(h, size, why)) return Fail(why, tileName + why);
+    if (!CheckTileHeader(h, size, why)) return GraphFail(why, tileName + why);
     const float expectX = out.grid.origin[0] + float(h.x) * out.grid.tileWidth;
     const float expectZ = out.grid.origin[2] + float(h.y) * out.grid.tileHeight;
     const float tolerance = 0.01f + 0.001f * out.grid.tileWidth;
     if (std::fabs(h.bmin[0] - expectX) > tolerance || std::fabs(h.bmin[2] - expectZ) > tolerance)
-      return Fail(why, tileName + "lies off its place in the tile grid");
+      return GraphFail(why, tileName + "lies off its place in the tile grid");
     if (h.polyCount > out.maxPolysPerTile) out.maxPolysPerTile = h.polyCount;
     out.tiles.push_back({p + at, static_cast<std::size_t>(size)});
     at += Align4(size);
   }
-  if (at != bytes.size()) return Fail(why, "graph bytes have trailing data after the last tile");
+  if (at != bytes.size()) return GraphFail(why, "graph bytes have trailing data after the last tile");
   return true;
 }
 
 bool NavGraphData::ValidateTile(const std::uint8_t* data, std::size_t size, std::string& why) {
-  if (size < sizeof(dtMeshHeader)) return Fail(why, "tile is shorter than its header");
+  if (size < sizeof(dtMeshHeader)) return GraphFail(why, "tile is shorter than its header");
   const auto* h = reinterpret_cast<const dtMeshHeader*>(data);
   if (!CheckTileHeader(*h, size, why)) return false;
 
@@ -185,37 +186,38 @@ bool NavGraphData::ValidateTile(const std::uint8_t* data, std::size_t size, std:
   d += Align4(4 * std::size_t(h->detailTriCount));
   const auto* bvTree = reinterpret_cast<const dtBVNode*>(d);
 
-  if (!Finite(verts, 3 * h->vertCount)) return Fail(why, "tile has non-finite vertices");
-  if (!Finite(detailVerts, 3 * h->detailVertCount)) return Fail(why, "tile has non-finite detail vertices");
+  if (!Finite(verts, 3 * h->vertCount)) return GraphFail(why, "tile has non-finite vertices");
+  if (!Finite(detailVerts, 3 * h->detailVertCount)) return GraphFail(why, "tile has non-finite detail vertices");
 
   for (int i = 0; i < h->polyCount; ++i) {
     const dtPoly& poly = polys[i];
     const std::string at = "tile polygon " + std::to_string(i) + " ";
-    if (poly.getType() != DT_POLYTYPE_GROUND) return Fail(why, at + "is not a ground polygon");
-    if (poly.vertCount < 3 || poly.vertCount > DT_VERTS_PER_POLYGON) return Fail(why, at + "has a bad vertex count");
+    if (poly.getType() != DT_POLYTYPE_GROUND) return GraphFail(why, at + "is not a ground polygon");
+    if (poly.vertCount < 3 || poly.vertCount > DT_VERTS_PER_POLYGON)
+      return GraphFail(why, at + "has a bad vertex count");
     for (int k = 0; k < poly.vertCount; ++k) {
-      if (poly.verts[k] >= h->vertCount) return Fail(why, at + "indexes a vertex out of range");
+      if (poly.verts[k] >= h->vertCount) return GraphFail(why, at + "indexes a vertex out of range");
       const unsigned short n = poly.neis[k];
       if (n & DT_EXT_LINK) {
-        if ((n & 0x7f00) != 0 || (n & 0xff) >= 8) return Fail(why, at + "has a bad portal direction");
+        if ((n & 0x7f00) != 0 || (n & 0xff) >= 8) return GraphFail(why, at + "has a bad portal direction");
       } else if (n != 0 && n - 1 >= h->polyCount) {
-        return Fail(why, at + "names a neighbour out of range");
+        return GraphFail(why, at + "names a neighbour out of range");
       }
     }
     const dtPolyDetail& pd = details[i];
     if (std::uint64_t(pd.vertBase) + pd.vertCount > std::uint64_t(h->detailVertCount) ||
         std::uint64_t(pd.triBase) + pd.triCount > std::uint64_t(h->detailTriCount))
-      return Fail(why, at + "has detail data out of range");
+      return GraphFail(why, at + "has detail data out of range");
     for (int t = 0; t < pd.triCount; ++t) {
       const std::uint8_t* tri = detailTris + 4 * (std::size_t(pd.triBase) + t);
       for (int k = 0; k < 3; ++k)
-        if (tri[k] >= poly.vertCount + pd.vertCount) return Fail(why, at + "has a detail triangle out of range");
+        if (tri[k] >= poly.vertCount + pd.vertCount) return GraphFail(why, at + "has a detail triangle out of range");
     }
   }
   for (int j = 0; j < h->bvNodeCount; ++j) {
     const int i = bvTree[j].i;
     if (i >= 0 ? i >= h->polyCount : (std::int64_t(j) - std::int64_t(i) > h->bvNodeCount))
-      return Fail(why, "tile bounding-volume node " + std::to_string(j) + " points out of range");
+      return GraphFail(why, "tile bounding-volume node " + std::to_string(j) + " points out of range");
   }
   return true;
 }

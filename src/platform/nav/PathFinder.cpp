@@ -41,7 +41,7 @@ struct Graph {
   float bmax[3];
 };
 
-struct State {
+struct PathState {
   std::vector<std::unique_ptr<Graph>> graphs;  // in the order they were added
   std::uint32_t nextGraphId = 0;
   std::vector<std::unique_ptr<Path>> pool;
@@ -64,21 +64,21 @@ struct State {
   std::vector<dtPolyRef> corridor = std::vector<dtPolyRef>(kMaxCorridor);
   std::vector<float> corners = std::vector<float>(3 * kMaxCorners);
 
-  State() {
+  PathState() {
     walkFilter.setIncludeFlags(PathFinder::kWalkableFlag);
     anyFilter.setIncludeFlags(0xffff);
   }
 };
 
-State& S() {
-  static State s;
+PathState& ThePaths() {
+  static PathState s;
   return s;
 }
 
 [[maybe_unused]] const bool kResetRegistered = Engine::RegisterReset([] { PathFinder::Reset(); });
 
 Graph* FindGraph(std::uint32_t id) {
-  for (auto& g : S().graphs)
+  for (auto& g : ThePaths().graphs)
     if (g->handle.id == id) return g.get();
   return nullptr;
 }
@@ -94,7 +94,7 @@ void ToArray(const Vector3& v, float* out) {
 Routine ProcessLoop(void (*process)(), std::uint64_t generation) {
   for (;;) {
     co_await NextFrame();
-    if (S().generation != generation) co_return;
+    if (ThePaths().generation != generation) co_return;
     process();
   }
 }
@@ -134,14 +134,14 @@ int Log2(unsigned v) {
 // Requests need the frame loop: the first use in an engine starts the
 // routine that answers them.
 static void EnsureAttached(void (*process)()) {
-  State& s = S();
+  PathState& s = ThePaths();
   if (s.attached || !Engine::HasInstance()) return;
   s.attached = true;
   RoutineRunner::Run(ProcessLoop(process, s.generation), RoutinePhase::Frame);
 }
 
 void PathFinder::Reset() {
-  State& s = S();
+  PathState& s = ThePaths();
   s.queue.clear();
   s.head = 0;
   s.free.clear();
@@ -157,7 +157,7 @@ void PathFinder::Reset() {
 }
 
 std::vector<GraphHandle> PathFinder::AddGraphs(std::span<const std::uint8_t> bytes) {
-  State& s = S();
+  PathState& s = ThePaths();
   EnsureAttached(&PathFinder::Process);
   NavGraphData::Contents contents;
   std::string why;
@@ -223,7 +223,7 @@ std::vector<GraphHandle> PathFinder::AddGraphs(std::span<const std::uint8_t> byt
 }
 
 bool PathFinder::RemoveGraph(GraphHandle handle) {
-  auto& graphs = S().graphs;
+  auto& graphs = ThePaths().graphs;
   auto it = std::find_if(graphs.begin(), graphs.end(), [&](const auto& g) { return g->handle == handle; });
   if (it == graphs.end()) return false;
   graphs.erase(it);  // a search on it fails at its next step
@@ -231,10 +231,10 @@ bool PathFinder::RemoveGraph(GraphHandle handle) {
 }
 
 bool PathFinder::HasGraph(GraphHandle handle) { return handle.valid() && FindGraph(handle.id) != nullptr; }
-int PathFinder::GraphCount() { return static_cast<int>(S().graphs.size()); }
+int PathFinder::GraphCount() { return static_cast<int>(ThePaths().graphs.size()); }
 
 bool PathFinder::TryGetNearest(const Vector3& point, bool walkableOnly, Vector3& nearest) {
-  State& s = S();
+  PathState& s = ThePaths();
   float center[3], extents[3];
   ToArray(point, center);
   ToArray(s.extents, extents);
@@ -264,24 +264,24 @@ void PathFinder::SetIterationBudget(int iterations) {
   if (iterations < 1)
     Log::Warning("PathFinder:: SetIterationBudget(" + std::to_string(iterations) +
                  "): every frame spends at least 1 iteration; set to 1");
-  S().budget = std::max(1, iterations);
+  ThePaths().budget = std::max(1, iterations);
 }
-int PathFinder::IterationBudget() { return S().budget; }
+int PathFinder::IterationBudget() { return ThePaths().budget; }
 void PathFinder::SetNearestSearchExtents(const Vector3& halfExtents) {
   const Vector3 kept = glm::max(halfExtents, Vector3(0.01f));
   if (kept != halfExtents)
     Log::Warning(
         "PathFinder:: SetNearestSearchExtents: each half extent is at least 0.01; the smaller ones are raised");
-  S().extents = kept;
+  ThePaths().extents = kept;
 }
-Vector3 PathFinder::NearestSearchExtents() { return S().extents; }
-int PathFinder::PendingCount() { return static_cast<int>(S().queue.size() - S().head); }
-int PathFinder::PathPoolSize() { return static_cast<int>(S().pool.size()); }
-std::uint64_t PathFinder::TotalIterations() { return S().totalIterations; }
-std::uint64_t PathFinder::Generation() { return S().generation; }
+Vector3 PathFinder::NearestSearchExtents() { return ThePaths().extents; }
+int PathFinder::PendingCount() { return static_cast<int>(ThePaths().queue.size() - ThePaths().head); }
+int PathFinder::PathPoolSize() { return static_cast<int>(ThePaths().pool.size()); }
+std::uint64_t PathFinder::TotalIterations() { return ThePaths().totalIterations; }
+std::uint64_t PathFinder::Generation() { return ThePaths().generation; }
 
 Path* PathFinder::Request(Seeker& seeker, const Vector3& from, const Vector3& to) {
-  State& s = S();
+  PathState& s = ThePaths();
   EnsureAttached(&PathFinder::Process);
   Path* p;
   if (!s.free.empty()) {
@@ -308,7 +308,7 @@ Path* PathFinder::Request(Seeker& seeker, const Vector3& from, const Vector3& to
 }
 
 void PathFinder::Cancel(Path* path, std::uint64_t generation) {
-  if (!path || generation != S().generation) return;
+  if (!path || generation != ThePaths().generation) return;
   path->_cancelled = true;  // recycled when the queue reaches it
   path->_seeker = nullptr;
 }
@@ -318,7 +318,7 @@ void PathFinder::Recycle(Path& path) {
   path._claims.clear();
   path._seeker = nullptr;
   path._cancelled = false;
-  S().free.push_back(&path);
+  ThePaths().free.push_back(&path);
 }
 
 namespace {
@@ -332,7 +332,7 @@ bool Failed(Path& p, const char* why) {
 
 // Finds the start and end polygons and starts the sliced search.
 bool Begin(Path& p) {
-  State& s = S();
+  PathState& s = ThePaths();
   float start[3], end[3], extents[3];
   ToArray(p.startPoint, start);
   ToArray(p.endPoint, end);
@@ -375,7 +375,7 @@ bool Begin(Path& p) {
 
 // Turns the finished search into corner points.
 void Complete(Path& p, Graph& g, dtStatus status) {
-  State& s = S();
+  PathState& s = ThePaths();
   if (dtStatusFailed(status)) {
     Failed(p, "the path query failed");
     return;
@@ -404,7 +404,7 @@ void Complete(Path& p, Graph& g, dtStatus status) {
 }  // namespace
 
 void PathFinder::Process() {
-  State& s = S();
+  PathState& s = ThePaths();
   const std::uint64_t generation = s.generation;
   const int frame = Time::frameCount();
   int budget = s.budget;

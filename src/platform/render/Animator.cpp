@@ -291,7 +291,7 @@ Animator::Pose Animator::Blend(const Pose& a, const Pose& b, float w) {
 }
 
 namespace {
-bool SameBits(const Vector3& a, const Vector3& b) {
+bool SameVectorBits(const Vector3& a, const Vector3& b) {
   return BitCast<std::uint32_t>(a.x) == BitCast<std::uint32_t>(b.x) &&
          BitCast<std::uint32_t>(a.y) == BitCast<std::uint32_t>(b.y) &&
          BitCast<std::uint32_t>(a.z) == BitCast<std::uint32_t>(b.z);
@@ -300,7 +300,7 @@ bool SameBits(const Vector3& a, const Vector3& b) {
 
 const Quaternion& Animator::Rotation(Bone bone, const Vector3& euler) {
   BoneTurn& turn = _turns[bone];
-  if (!turn.known || !SameBits(turn.euler, euler)) {
+  if (!turn.known || !SameVectorBits(turn.euler, euler)) {
     turn.euler = euler;
     turn.rotation = Euler(euler);
     turn.known = true;

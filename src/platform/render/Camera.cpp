@@ -14,7 +14,7 @@ std::vector<Camera*>& Cameras() {
   static std::vector<Camera*> list;
   return list;
 }
-const bool g_registered = Engine::RegisterReset([] { Cameras().clear(); });
+const bool g_camerasRegistered = Engine::RegisterReset([] { Cameras().clear(); });
 
 void Unlist(Camera* c) {
   auto& list = Cameras();

@@ -11,7 +11,7 @@ std::vector<RenderGroup*>& Groups() {
   static std::vector<RenderGroup*> list;
   return list;
 }
-const bool g_registered = Engine::RegisterReset([] { Groups().clear(); });
+const bool g_groupsRegistered = Engine::RegisterReset([] { Groups().clear(); });
 
 void EraseFirst(std::vector<Renderer*>& list, const Renderer* r) {
   auto it = std::find(list.begin(), list.end(), r);

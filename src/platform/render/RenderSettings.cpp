@@ -16,7 +16,7 @@ void RenderSettings::Reset() {
 }
 
 namespace {
-const bool g_registered = Engine::RegisterReset([] { RenderSettings::Reset(); });
+const bool g_settingsRegistered = Engine::RegisterReset([] { RenderSettings::Reset(); });
 }  // namespace
 
 }  // namespace Platform

@@ -15,7 +15,7 @@ Registry& R() {
   static Registry registry;
   return registry;
 }
-const bool g_registered = Engine::RegisterReset([] {
+const bool g_renderersRegistered = Engine::RegisterReset([] {
   R().list.clear();
   R().cull.clear();
   R().holes = 0;

@@ -21,7 +21,7 @@ namespace {
 
 // What follows a frame's delta, one item after another, ended by End. The
 // commonest comes first: its code is the shortest.
-enum Item : std::uint32_t { MoveSame, Move, Down, Up, KeyItem, Text, Stick, ScreenItem, NoticeItem };
+enum Item : std::uint32_t { MoveSame, Move, Down, Up, KeyItem, TextItem, Stick, ScreenItem, NoticeItem };
 constexpr std::uint32_t kMaxText = 256;        // bytes of typed text in one frame
 constexpr std::uint32_t kMaxItems = 1 << 16;   // items in one frame
 constexpr std::uint32_t kMaxScreen = 1 << 15;  // pixels a side
@@ -46,7 +46,7 @@ struct ScreenState {
   static ScreenState Now() { return {Screen::width(), Screen::height(), Screen::dpi(), Screen::safeArea()}; }
 };
 
-struct State {
+struct JournalState {
   bool recording = false, playing = false;
   bool started = false;  // playing began (and may have ended)
   std::vector<std::uint8_t> stream;
@@ -74,23 +74,23 @@ struct State {
   std::string failure;
 };
 
-State& S() {
-  static State s = [] {
-    State st;
+JournalState& TheJournal() {
+  static JournalState s = [] {
+    JournalState st;
     st.notices.reserve(kMaxNotices);
     return st;
   }();
   return s;
 }
 
-const bool registered = Engine::RegisterReset([] { InputJournal::Reset(); });
+const bool journalRegistered = Engine::RegisterReset([] { InputJournal::Reset(); });
 
 std::int32_t Steps(float pixels) {
   if (!(pixels == pixels)) return 0;  // Input's snap makes a NaN 0 as well
   return static_cast<std::int32_t>(std::nearbyint(std::clamp(pixels, -Input::kSnapReach, Input::kSnapReach) * kStep));
 }
 
-void Fail(State& s, const std::string& why) {
+void Fail(JournalState& s, const std::string& why) {
   if (s.failure.empty()) s.failure = why + " at frame " + std::to_string(s.frame);
   s.playing = false;
   Input::SetJournal(Input::Journal::Off);
@@ -103,12 +103,12 @@ float ReadFloat(BitReader& r) { return BitCast<float>(r.Bits(32)); }
 // place against a guess: a move of the same pointer goes on by the step the
 // last one took (a finger drags smoothly), anything else starts where the
 // last event was.
-void Predict(const State& s, bool move, std::int32_t id, std::int64_t& x, std::int64_t& y) {
+void Predict(const JournalState& s, bool move, std::int32_t id, std::int64_t& x, std::int64_t& y) {
   const bool goesOn = move && s.lastWasMove && id == s.lastId;
   x = static_cast<std::int64_t>(s.lastX) + (goesOn ? s.stepX : 0);
   y = static_cast<std::int64_t>(s.lastY) + (goesOn ? s.stepY : 0);
 }
-void Remember(State& s, bool move, std::int32_t id, std::int32_t x, std::int32_t y) {
+void Remember(JournalState& s, bool move, std::int32_t id, std::int32_t x, std::int32_t y) {
   s.stepX = move && id == s.lastId ? x - s.lastX : 0;
   s.stepY = move && id == s.lastId ? y - s.lastY : 0;
   s.lastWasMove = move;
@@ -117,7 +117,7 @@ void Remember(State& s, bool move, std::int32_t id, std::int32_t x, std::int32_t
   s.lastY = y;
 }
 
-void WritePointer(State& s, const PointerEvent& e) {
+void WritePointer(JournalState& s, const PointerEvent& e) {
   const bool move = e.type == PointerEvent::Type::Move;
   if (move && e.pointerId == s.lastId) {
     s.writer.Unsigned(MoveSame);  // the commonest item: a finger dragging on
@@ -136,7 +136,7 @@ void WritePointer(State& s, const PointerEvent& e) {
 
 // Recording: the frame's delta is rounded to the step grid of the running
 // total, so rounding never drifts from the host's clock.
-float RecordDelta(State& s, float hostDelta) {
+float RecordDelta(JournalState& s, float hostDelta) {
   s.hostTime += static_cast<double>(hostDelta);
   const auto total =
       static_cast<std::int64_t>(std::nearbyint(s.hostTime * static_cast<double>(InputJournal::kDeltaSteps)));
@@ -147,7 +147,7 @@ float RecordDelta(State& s, float hostDelta) {
   return static_cast<float>(d) / InputJournal::kDeltaSteps;
 }
 
-bool PlayItems(State& s) {
+bool PlayItems(JournalState& s) {
   BitReader& r = s.reader;
   const std::uint32_t count = r.Unsigned() + 1;
   if (r.failed() || count > kMaxItems) return false;
@@ -185,7 +185,7 @@ bool PlayItems(State& s) {
         Input::SupplyKeyEvent({static_cast<Key>(key), down});
         break;
       }
-      case Text: {
+      case TextItem: {
         const std::uint32_t len = r.Unsigned();
         if (len > kMaxText) return false;
         char text[kMaxText];
@@ -283,7 +283,7 @@ std::string StateCheck::Differences(const StateCheck& recorded, const StateCheck
 }
 
 void InputJournal::Reset() {
-  State& s = S();
+  JournalState& s = TheJournal();
   s.recording = s.playing = s.started = false;
   s.stream.clear();
   s.writer = BitWriter(s.stream);
@@ -304,12 +304,12 @@ void InputJournal::Reset() {
   s.compared = 0;
   s.mismatched = false;
   s.failure.clear();
-  (void)registered;
+  (void)journalRegistered;
 }
 
 void InputJournal::StartRecording() {
   Reset();
-  State& s = S();
+  JournalState& s = TheJournal();
   s.stream.reserve(64 * 1024);  // a few minutes without growing
   s.checks.reserve(256);
   s.recording = true;
@@ -319,7 +319,7 @@ void InputJournal::StartRecording() {
 void InputJournal::StartPlayback(std::vector<std::uint8_t> stream, std::uint32_t frames,
                                  std::vector<StateCheck> checks) {
   Reset();
-  State& s = S();
+  JournalState& s = TheJournal();
   s.stream = std::move(stream);
   s.reader = BitReader(s.stream.data(), s.stream.size());
   s.frames = frames;
@@ -329,39 +329,39 @@ void InputJournal::StartPlayback(std::vector<std::uint8_t> stream, std::uint32_t
 }
 
 void InputJournal::Stop() {
-  State& s = S();
+  JournalState& s = TheJournal();
   s.recording = s.playing = false;
   Input::SetJournal(Input::Journal::Off);
 }
 
-bool InputJournal::recording() { return S().recording; }
-bool InputJournal::playing() { return S().playing; }
+bool InputJournal::recording() { return TheJournal().recording; }
+bool InputJournal::playing() { return TheJournal().playing; }
 bool InputJournal::finished() {
-  const State& s = S();
+  const JournalState& s = TheJournal();
   return !s.playing && s.started && (s.frame >= s.frames || !s.failure.empty());
 }
-const std::string& InputJournal::failure() { return S().failure; }
+const std::string& InputJournal::failure() { return TheJournal().failure; }
 
 std::vector<std::uint8_t> InputJournal::TakeStream() {
-  State& s = S();
+  JournalState& s = TheJournal();
   std::vector<std::uint8_t> copy = s.stream;
   s.writer.AppendPending(copy);
   return copy;
 }
 
-const std::vector<StateCheck>& InputJournal::checks() { return S().checks; }
-std::size_t InputJournal::streamBits() { return S().writer.bitCount(); }
-std::uint32_t InputJournal::frames() { return S().recording ? S().frame : S().frames; }
-int InputJournal::checksCompared() { return S().compared; }
+const std::vector<StateCheck>& InputJournal::checks() { return TheJournal().checks; }
+std::size_t InputJournal::streamBits() { return TheJournal().writer.bitCount(); }
+std::uint32_t InputJournal::frames() { return TheJournal().recording ? TheJournal().frame : TheJournal().frames; }
+int InputJournal::checksCompared() { return TheJournal().compared; }
 const StateCheck* InputJournal::firstMismatch(StateCheck* now) {
-  State& s = S();
+  JournalState& s = TheJournal();
   if (!s.mismatched) return nullptr;
   if (now) *now = s.mismatchNow;
   return &s.mismatchRecorded;
 }
 
 float InputJournal::BeginFrame(float hostDelta, Scene& scene) {
-  State& s = S();
+  JournalState& s = TheJournal();
   if (s.recording) {
     ++s.frame;
     return RecordDelta(s, hostDelta);
@@ -408,7 +408,7 @@ float InputJournal::BeginFrame(float hostDelta, Scene& scene) {
 }
 
 void InputJournal::AfterInputPromoted() {
-  State& s = S();
+  JournalState& s = TheJournal();
   if (!s.recording) return;
   const std::string& text = Input::textInput();
   const std::size_t count = (ScreenState::Now() == s.screen ? 0 : 1) +
@@ -465,14 +465,14 @@ void InputJournal::AfterInputPromoted() {
   }
   for (std::size_t at = 0; at < text.size(); at += kMaxText) {
     const std::size_t len = std::min<std::size_t>(kMaxText, text.size() - at);
-    s.writer.Unsigned(Text);
+    s.writer.Unsigned(TextItem);
     s.writer.Unsigned(static_cast<std::uint32_t>(len));
     for (std::size_t i = 0; i < len; ++i) s.writer.Bits(static_cast<std::uint8_t>(text[at + i]), 8);
   }
 }
 
 void InputJournal::EndFrame(const Scene& scene) {
-  State& s = S();
+  JournalState& s = TheJournal();
   if (s.recording) {
     if (s.frame != 0 && (s.frame % kCheckEvery == 0 || s.checkThisFrame))
       s.checks.push_back(StateCheck::Take(scene, s.frame));
@@ -494,17 +494,17 @@ void InputJournal::EndFrame(const Scene& scene) {
 }
 
 void InputJournal::CheckAtFrameEnd() {
-  if (S().recording) S().checkThisFrame = true;
+  if (TheJournal().recording) TheJournal().checkThisFrame = true;
 }
 
 void InputJournal::CheckLastFrame(const Scene& scene) {
-  State& s = S();
+  JournalState& s = TheJournal();
   if (!s.recording || s.frame == 0 || (!s.checks.empty() && s.checks.back().frame == s.frame)) return;
   s.checks.push_back(StateCheck::Take(scene, s.frame));
 }
 
 bool InputJournal::Notice(bool isFocus, bool value) {
-  State& s = S();
+  JournalState& s = TheJournal();
   if (s.playing) return false;
   if (s.recording) s.notices.push_back({isFocus, value});
   return true;

@@ -9,12 +9,12 @@
 
 namespace Platform {
 namespace {
-struct State {
+struct OfferState {
   std::function<std::vector<std::uint8_t>()> source;
   std::string fileName;
 };
-State& S() {
-  static State s;
+OfferState& TheOffer() {
+  static OfferState s;
   return s;
 }
 }  // namespace
@@ -31,12 +31,12 @@ bool ReplayOffer::offered() {
 }
 
 void ReplayOffer::SetSource(std::function<std::vector<std::uint8_t>()> source, std::string fileName) {
-  S().source = std::move(source);
-  S().fileName = std::move(fileName);
+  TheOffer().source = std::move(source);
+  TheOffer().fileName = std::move(fileName);
 }
 
 bool ReplayOffer::Download() {
-  const std::vector<std::uint8_t> bytes = S().source ? S().source() : std::vector<std::uint8_t>{};
+  const std::vector<std::uint8_t> bytes = TheOffer().source ? TheOffer().source() : std::vector<std::uint8_t>{};
   if (bytes.empty()) {
     Log::Warning("ReplayOffer:: no match has ended yet; there is no replay to download");
     return false;
@@ -51,7 +51,7 @@ bool ReplayOffer::Download() {
     document.body.appendChild(link);
     link.click();
     setTimeout(function() { URL.revokeObjectURL(link.href); link.remove(); }, 1000);
-  }, bytes.data(), bytes.size(), S().fileName.c_str());
+  }, bytes.data(), bytes.size(), TheOffer().fileName.c_str());
   // clang-format on
   return true;
 #else
@@ -59,6 +59,6 @@ bool ReplayOffer::Download() {
 #endif
 }
 
-void ReplayOffer::Reset() { S() = State{}; }
+void ReplayOffer::Reset() { TheOffer() = OfferState{}; }
 
 }  // namespace Platform

@@ -55,26 +55,26 @@ struct Ref {
   std::uint32_t generation;
 };
 
-struct State {
+struct TweenState {
   std::vector<std::unique_ptr<Slot>> slots;  // stable addresses: callbacks may add tweens
   std::vector<std::uint32_t> freeSlots;
   std::vector<Ref> running;  // top-level tweens, in creation order
   std::uint32_t nextGeneration = 1;
   RoutineHandle driver;
 };
-State& S() {
-  static State s;
+TweenState& TheTweens() {
+  static TweenState s;
   return s;
 }
 
 Slot* Get(std::uint32_t index, std::uint32_t generation) {
-  State& s = S();
+  TweenState& s = TheTweens();
   if (generation == 0 || index >= s.slots.size()) return nullptr;
   Slot* slot = s.slots[index].get();
   return slot->alive && slot->generation == generation ? slot : nullptr;
 }
 
-Slot& At(std::uint32_t index) { return *S().slots[index]; }
+Slot& At(std::uint32_t index) { return *TheTweens().slots[index]; }
 
 void Free(std::uint32_t index) {
   Slot& s = At(index);
@@ -86,7 +86,7 @@ void Free(std::uint32_t index) {
   s.setter = nullptr;
   s.callback = nullptr;
   s.onComplete = nullptr;
-  S().freeSlots.push_back(index);
+  TheTweens().freeSlots.push_back(index);
 }
 
 Routine Drive() {
@@ -99,14 +99,14 @@ Routine Drive() {
 void EnsureDriver() {
   static const bool registered = Engine::RegisterReset([] { Tweens::Reset(); });
   (void)registered;
-  State& s = S();
+  TweenState& s = TheTweens();
   if (!Engine::HasInstance() || s.driver.IsRunning()) return;
   s.driver = RoutineRunner::Run(Drive(), RoutinePhase::Frame);
 }
 
 Ref Make(Kind kind, float duration) {
   EnsureDriver();
-  State& s = S();
+  TweenState& s = TheTweens();
   std::uint32_t index;
   if (!s.freeSlots.empty()) {
     index = s.freeSlots.back();
@@ -384,7 +384,7 @@ Sequence Tweens::MakeSequence() {
 }
 
 int Tweens::Kill(const Transform& target, bool complete) {
-  State& s = S();
+  TweenState& s = TheTweens();
   int n = 0;
   for (std::size_t i = 0; i < s.running.size(); ++i) {
     Ref ref = s.running[i];
@@ -402,7 +402,7 @@ int Tweens::Kill(const Transform& target, bool complete) {
 int Tweens::Complete(const Transform& target) { return Kill(target, true); }
 
 bool Tweens::IsTweening(const Transform& target) {
-  for (const Ref& ref : S().running) {
+  for (const Ref& ref : TheTweens().running) {
     Slot* slot = Get(ref.index, ref.generation);
     if (slot && !slot->nested && Targets(*slot, &target)) return true;
   }
@@ -411,7 +411,7 @@ bool Tweens::IsTweening(const Transform& target) {
 
 int Tweens::ActiveCount() {
   int n = 0;
-  for (const Ref& ref : S().running) {
+  for (const Ref& ref : TheTweens().running) {
     Slot* slot = Get(ref.index, ref.generation);
     n += slot && !slot->nested ? 1 : 0;
   }
@@ -419,7 +419,7 @@ int Tweens::ActiveCount() {
 }
 
 void Tweens::Step(float scaledDelta, float unscaledDelta) {
-  State& st = S();
+  TweenState& st = TheTweens();
   const std::size_t count = st.running.size();  // tweens made during the step start next frame
   for (std::size_t i = 0; i < count; ++i) {
     const Ref ref = st.running[i];
@@ -449,7 +449,7 @@ void Tweens::Step(float scaledDelta, float unscaledDelta) {
 }
 
 void Tweens::Reserve(std::size_t count) {
-  State& s = S();
+  TweenState& s = TheTweens();
   s.running.reserve(count);
   s.freeSlots.reserve(count);
   while (s.slots.size() < count) {
@@ -459,7 +459,7 @@ void Tweens::Reserve(std::size_t count) {
 }
 
 void Tweens::Reset() {
-  State& s = S();
+  TweenState& s = TheTweens();
   for (std::uint32_t i = 0; i < s.slots.size(); ++i) Free(i);
   s.running.clear();
   s.driver = {};

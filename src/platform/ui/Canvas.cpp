@@ -14,13 +14,13 @@
 
 namespace Platform {
 namespace {
-struct Registry {
+struct CanvasRegistry {
   std::vector<Canvas*> enabled;  // enabling order
   std::vector<Canvas*> roots;    // scratch of SortedRoots
 };
-Registry& Reg() {
-  static Registry r = [] {
-    Registry x;
+CanvasRegistry& Reg() {
+  static CanvasRegistry r = [] {
+    CanvasRegistry x;
     x.enabled.reserve(16);
     x.roots.reserve(16);
     return x;
@@ -110,7 +110,7 @@ void Canvas::Refresh() {
 }
 
 const std::vector<Canvas*>& Canvas::SortedRoots() {
-  Registry& r = Reg();
+  CanvasRegistry& r = Reg();
   r.roots.clear();
   for (Canvas* c : r.enabled) {
     if (!c->isActiveAndEnabled() || !IsRoot(*c)) continue;
@@ -185,7 +185,7 @@ void Canvas::Collect(GameObject& go, const Rect* parentRect) {
 }
 
 void Canvas::ResetAll() {
-  Registry& r = Reg();
+  CanvasRegistry& r = Reg();
   r.enabled.clear();
   r.roots.clear();
 }

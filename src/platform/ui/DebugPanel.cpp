@@ -10,20 +10,20 @@
 namespace Platform {
 namespace {
 
-struct State {
+struct PanelState {
   std::vector<DebugPanel::Entry> entries;
   std::vector<std::string> categories;
   bool enabled = false;
   bool visible = false;
   Key toggle = Key::F1;
 };
-State& S() {
-  static State s;
+PanelState& ThePanel() {
+  static PanelState s;
   return s;
 }
 
 void RebuildCategories() {
-  State& s = S();
+  PanelState& s = ThePanel();
   s.categories.clear();
   for (auto& e : s.entries)
     if (std::find(s.categories.begin(), s.categories.end(), e.category) == s.categories.end())
@@ -32,7 +32,7 @@ void RebuildCategories() {
 
 void Put(DebugPanel::Entry entry) {
   UiService::Ensure();
-  State& s = S();
+  PanelState& s = ThePanel();
   for (auto& e : s.entries) {
     if (e.category == entry.category && e.name == entry.name) {
       e = std::move(entry);
@@ -44,7 +44,7 @@ void Put(DebugPanel::Entry entry) {
 }
 
 DebugPanel::Entry* FindMutable(std::string_view name, DebugPanel::Kind kind) {
-  for (auto& e : S().entries)
+  for (auto& e : ThePanel().entries)
     if (e.name == name && e.kind == kind) return &e;
   return nullptr;
 }
@@ -55,16 +55,16 @@ void Notify(const DebugPanel::Entry& e) {
 
 }  // namespace
 
-bool DebugPanel::IsEnabled() { return S().enabled; }
+bool DebugPanel::IsEnabled() { return ThePanel().enabled; }
 void DebugPanel::SetEnabled(bool enabled) {
   UiService::Ensure();
-  S().enabled = enabled;
-  if (!enabled) S().visible = false;
+  ThePanel().enabled = enabled;
+  if (!enabled) ThePanel().visible = false;
 }
-bool DebugPanel::IsVisible() { return S().visible; }
-void DebugPanel::SetVisible(bool visible) { S().visible = visible && S().enabled; }
-Key DebugPanel::toggleKey() { return S().toggle; }
-void DebugPanel::SetToggleKey(Key key) { S().toggle = key; }
+bool DebugPanel::IsVisible() { return ThePanel().visible; }
+void DebugPanel::SetVisible(bool visible) { ThePanel().visible = visible && ThePanel().enabled; }
+Key DebugPanel::toggleKey() { return ThePanel().toggle; }
+void DebugPanel::SetToggleKey(Key key) { ThePanel().toggle = key; }
 
 void DebugPanel::AddFloat(std::string category, std::string name, std::function<float()> get,
                           std::function<void(float)> set, float min, float max, std::function<void()> onChanged) {
@@ -137,7 +137,7 @@ void DebugPanel::AddAction(std::string category, std::string name, std::function
 }
 
 bool DebugPanel::Remove(std::string_view category, std::string_view name) {
-  auto& list = S().entries;
+  auto& list = ThePanel().entries;
   auto it =
       std::find_if(list.begin(), list.end(), [&](const Entry& e) { return e.category == category && e.name == name; });
   if (it == list.end()) return false;
@@ -147,15 +147,15 @@ bool DebugPanel::Remove(std::string_view category, std::string_view name) {
 }
 
 void DebugPanel::Clear() {
-  S().entries.clear();
-  S().categories.clear();
+  ThePanel().entries.clear();
+  ThePanel().categories.clear();
 }
 
-const std::vector<DebugPanel::Entry>& DebugPanel::entries() { return S().entries; }
-const std::vector<std::string>& DebugPanel::categories() { return S().categories; }
+const std::vector<DebugPanel::Entry>& DebugPanel::entries() { return ThePanel().entries; }
+const std::vector<std::string>& DebugPanel::categories() { return ThePanel().categories; }
 
 const DebugPanel::Entry* DebugPanel::Find(std::string_view name) {
-  for (auto& e : S().entries)
+  for (auto& e : ThePanel().entries)
     if (e.name == name) return &e;
   return nullptr;
 }
@@ -194,12 +194,12 @@ bool DebugPanel::Invoke(std::string_view name) {
 }
 
 void DebugPanel::HandleInput() {
-  State& s = S();
+  PanelState& s = ThePanel();
   if (s.enabled && Input::GetKeyDown(s.toggle)) s.visible = !s.visible;
 }
 
 void DebugPanel::Draw() {
-  State& s = S();
+  PanelState& s = ThePanel();
   ImGuiContext* ctx = ImGui::GetCurrentContext();
   if (!s.enabled || !s.visible || !ctx || !ctx->WithinFrameScope) return;
 
@@ -273,7 +273,7 @@ void DebugPanel::Draw() {
 }
 
 void DebugPanel::Reset() {
-  State& s = S();
+  PanelState& s = ThePanel();
   s.entries.clear();
   s.categories.clear();
   s.enabled = false;

@@ -15,12 +15,12 @@
 namespace Platform {
 namespace {
 
-struct State {
+struct EventState {
   std::array<PointerEventData, EventSystem::kMaxPointers> records;
   Weak<GameObject> selected;
 };
-State& S() {
-  static State s;
+EventState& TheEvents() {
+  static EventState s;
   return s;
 }
 
@@ -54,13 +54,13 @@ void Execute(GameObject* go, F&& f) {
 bool Hittable(const Graphic& g) { return g.raycastTarget() && g.isActiveAndEnabled(); }
 
 PointerEventData* Find(int id) {
-  for (auto& r : S().records)
+  for (auto& r : TheEvents().records)
     if (r.inUse && r.pointerId == id) return &r;
   return nullptr;
 }
 
 PointerEventData* Acquire(int id) {
-  for (auto& r : S().records) {
+  for (auto& r : TheEvents().records) {
     if (!r.inUse) {
       float clickTime = r.clickTime;
       int clickCount = r.clickCount;
@@ -86,10 +86,10 @@ struct EventSystemAccess {
   static void SetCurrent(PointerEventData& r, GameObject* current) { r._current = current; }
 };
 
-GameObject* EventSystem::currentSelectedGameObject() { return S().selected.Get(); }
+GameObject* EventSystem::currentSelectedGameObject() { return TheEvents().selected.Get(); }
 
 void EventSystem::SetSelectedGameObject(GameObject* selected) {
-  State& s = S();
+  EventState& s = TheEvents();
   GameObject* old = s.selected.Get();
   if (old == selected) return;
   s.selected = selected;
@@ -122,7 +122,7 @@ void EventSystem::RaycastAll(const Vector2& p, std::vector<Graphic*>& out) {
 }
 
 bool EventSystem::IsPointerOverGameObject(int pointerId) {
-  for (auto& r : S().records)
+  for (auto& r : TheEvents().records)
     if (r.inUse && (pointerId < 0 || r.pointerId == pointerId) && RaycastTopmost(r.position)) return true;
   return false;
 }
@@ -207,7 +207,7 @@ void EventSystem::Process() {
 }
 
 void EventSystem::Reset() {
-  State& s = S();
+  EventState& s = TheEvents();
   for (auto& r : s.records) r = PointerEventData{};
   s.selected = nullptr;
 }

@@ -15,7 +15,7 @@ std::vector<InputField*>& Fields() {
   return fields;
 }
 // A torn-down scene may not have disabled its fields one by one.
-const bool registered = Engine::RegisterReset([] { Fields().clear(); });
+const bool textEntryRegistered = Engine::RegisterReset([] { Fields().clear(); });
 }  // namespace
 
 InputField* TextEntry::field() {
@@ -54,7 +54,7 @@ void TextEntry::Finish(bool cancel) {
 }
 
 void TextEntry::Add(InputField* f) {
-  (void)registered;
+  (void)textEntryRegistered;
   Remove(f);
   Fields().push_back(f);
 }
