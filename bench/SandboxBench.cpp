@@ -191,6 +191,9 @@ Matchmaking::Matchmaker& StartMatch(Headless& h, App::AppScene& app, int bots, b
   for (auto* record : matchmaker.Players()) {
     if (!record->Dasher) continue;
     record->Dasher->SetScoreValue(kTowerSize);
+    // Every case runs at full speed on whatever level the profile is on:
+    // a first level's slower bots eat less and leave a heavier scene.
+    record->Dasher->SetSpeedScale(1.f);
     record->Dasher->CanConsumeDashers = botsEatDashers && !record->ControlledByPlayer;
   }
   // The shipped pre-warm list is sized for the game's crowds; this scene
