@@ -40,6 +40,21 @@ function(dashers_library name)
   endif()
   add_library(${name} STATIC ${sources})
   target_link_libraries(${name} PUBLIC dashers_options ${ARG_DEPS})
+  dashers_unity(${name})
+endfunction()
+
+# dashers_unity(target): compiles the target's files a batch at a time when
+# DASHERS_UNITY is on, so the standard, third-party and shared project headers
+# are parsed once per batch instead of once per file.
+function(dashers_unity name)
+  if(DASHERS_UNITY)
+    set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${DASHERS_UNITY_BATCH})
+    # A file-local type used in a class of that file is no fault once the file
+    # is included into a batch.
+    if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+      target_compile_options(${name} PRIVATE -Wno-subobject-linkage)
+    endif()
+  endif()
 endfunction()
 
 # dashers_native_tool(name source variable): a build-time tool that runs on
