@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <iterator>
 #include <limits>
 #include <memory>
 
@@ -46,6 +47,17 @@ void Reserve(V& v, std::size_t want) {
 void RemoveInto(Vector3& velocity, const Vector3& normal) {
   const float into = glm::dot(velocity, normal);
   if (into < 0.f) velocity -= normal * into;
+}
+
+// Bodies lists are kept in creation order (instance ids grow).
+void InsertBody(std::vector<Rigidbody*>& list, Rigidbody* body) {
+  auto at = std::lower_bound(list.begin(), list.end(), body->GetInstanceID(),
+                             [](const Rigidbody* b, int id) { return b->GetInstanceID() < id; });
+  if (at == list.end() || *at != body) list.insert(at, body);
+}
+
+void EraseBody(std::vector<Rigidbody*>& list, const Rigidbody* body) {
+  list.erase(std::remove(list.begin(), list.end(), body), list.end());
 }
 
 }  // namespace
@@ -141,6 +153,8 @@ void PhysicsWorld::ReserveFor(std::size_t colliders) {
   const std::size_t pairs = 4 * colliders + 64;
   Reserve(_pairs, pairs);
   Reserve(_found, pairs);
+  Reserve(_fresh, pairs);
+  Reserve(_merged, pairs);
   Reserve(_pushed, pairs);
   Reserve(_dynamicPairs, pairs);
   Reserve(_events, 2 * pairs);
@@ -189,12 +203,20 @@ void PhysicsWorld::Refresh(int slot) {
   _grid.Place(slot, p.box, p.entry);
 }
 
+// Only colliders whose transforms moved since they were placed are placed
+// anew: the others would come out as they are.
 void PhysicsWorld::RefreshBody(Rigidbody& body, bool regrid) {
   for (int slot : body._slots) {
-    PlaceShape(static_cast<std::size_t>(slot));
     Proxy& p = _proxies[static_cast<std::size_t>(slot)];
+    if (p.collider->transform().version() != p.version) PlaceShape(static_cast<std::size_t>(slot));
     if (regrid) _grid.Place(slot, p.box, p.entry);
   }
+}
+
+// The solver reads only the solid colliders of the body it moves (_solid);
+// the rest follow when it is done.
+void PhysicsWorld::PlaceSolids() {
+  for (int slot : _solid) PlaceShape(static_cast<std::size_t>(slot));
 }
 
 void PhysicsWorld::SyncTransforms() {
@@ -259,6 +281,7 @@ void PhysicsWorld::Register(Collider& collider) {
   p.object = &collider.gameObject();
   p.id = collider.GetInstanceID();
   _tags[static_cast<std::size_t>(slot)].id = p.id;
+  _tags[static_cast<std::size_t>(slot)].live = true;
   Unsettle(static_cast<std::size_t>(slot));
   collider._world = this;
   collider._slot = slot;
@@ -273,6 +296,7 @@ void PhysicsWorld::Unregister(Collider& collider) {
   Proxy& p = _proxies[static_cast<std::size_t>(slot)];
   _grid.Remove(slot, p.entry);
   p.collider = nullptr;
+  _tags[static_cast<std::size_t>(slot)].live = false;
   Unsettle(static_cast<std::size_t>(slot));
   _freeSlots.push_back(slot);
   collider._slot = -1;
@@ -289,9 +313,11 @@ void PhysicsWorld::Register(Rigidbody& body) {
   if (body._registered && body._world == this) return;
   body._world = this;
   body._registered = true;
-  auto at = std::lower_bound(_bodies.begin(), _bodies.end(), body.GetInstanceID(),
-                             [](const Rigidbody* b, int id) { return b->GetInstanceID() < id; });
-  _bodies.insert(at, &body);
+  InsertBody(_bodies, &body);
+  Reserve(_dynamic, _bodies.size());
+  Reserve(_moving, _bodies.size());
+  if (!body._isKinematic) InsertBody(_dynamic, &body);
+  if (body._hasTargetPosition || body._hasTargetRotation) InsertBody(_moving, &body);
   // Colliders below it that were static or belonged to a body higher up are its now.
   _subtree.clear();
   body.gameObject().GetComponentsInChildren<Collider>(_subtree, false);
@@ -303,7 +329,9 @@ void PhysicsWorld::Register(Rigidbody& body) {
 void PhysicsWorld::Unregister(Rigidbody& body) {
   if (!body._registered || body._world != this) return;
   body._registered = false;
-  _bodies.erase(std::remove(_bodies.begin(), _bodies.end(), &body), _bodies.end());
+  EraseBody(_bodies, &body);
+  EraseBody(_dynamic, &body);
+  EraseBody(_moving, &body);
   body._hasTargetPosition = body._hasTargetRotation = false;
   _reattach.assign(body._slots.begin(), body._slots.end());
   for (int slot : _reattach) Attach(slot, ResolveBody(*_proxies[static_cast<std::size_t>(slot)].collider));
@@ -312,6 +340,15 @@ void PhysicsWorld::Unregister(Rigidbody& body) {
 
 void PhysicsWorld::Forget(Collider& collider) { ForgetParticipant(&collider); }
 void PhysicsWorld::Forget(Rigidbody& body) { ForgetParticipant(&body); }
+
+void PhysicsWorld::KinematicChanged(Rigidbody& body) {
+  if (body._isKinematic)
+    EraseBody(_dynamic, &body);
+  else
+    InsertBody(_dynamic, &body);
+}
+
+void PhysicsWorld::QueueMove(Rigidbody& body) { InsertBody(_moving, &body); }
 
 void PhysicsWorld::ConfigureGrid(const BroadphaseGrid::Settings& settings) {
   _grid.Configure(settings);
@@ -357,8 +394,7 @@ void PhysicsWorld::Step(float dt) {
   ApplyRequestedMoves();
   SyncTransforms();
   _pushed.clear();
-  for (std::size_t i = 0; i < _bodies.size(); ++i)
-    if (!_bodies[i]->_isKinematic) Advance(*_bodies[i], dt);
+  for (Rigidbody* body : _dynamic) Advance(*body, dt);
   SeparateDynamicBodies();
   FindPairs();
   Diff();
@@ -366,7 +402,7 @@ void PhysicsWorld::Step(float dt) {
 }
 
 void PhysicsWorld::ApplyRequestedMoves() {
-  for (Rigidbody* body : _bodies) {
+  for (Rigidbody* body : _moving) {
     Transform& t = body->transform();
     if (body->_hasTargetRotation && body->_hasTargetPosition)
       t.SetPositionAndRotation(body->_targetPosition, body->_targetRotation);
@@ -376,6 +412,7 @@ void PhysicsWorld::ApplyRequestedMoves() {
       t.SetPosition(body->_targetPosition);
     body->_hasTargetPosition = body->_hasTargetRotation = false;
   }
+  _moving.clear();
 }
 
 void PhysicsWorld::Push(Rigidbody& body, const Vector3& delta) {
@@ -432,7 +469,7 @@ void PhysicsWorld::Advance(Rigidbody& body, float dt) {
     const Vector3 move = body._velocity * h;
     if (move != Vec3::zero) {
       t.SetPosition(t.position() + move);
-      RefreshBody(body, false);
+      PlaceSolids();
     }
     for (int iteration = 0; iteration < 4; ++iteration) {
       bool pushed = false;
@@ -448,7 +485,7 @@ void PhysicsWorld::Advance(Rigidbody& body, float dt) {
           if (sc.separation == 0.f) continue;
           Push(body, sc.normal * -sc.separation);
           RemoveInto(body._velocity, sc.normal);
-          RefreshBody(body, false);
+          PlaceSolids();
           pushed = true;
         }
       }
@@ -463,8 +500,7 @@ void PhysicsWorld::SeparateDynamicBodies() {
   // positions all of them reached this step. They are few: sweep their boxes
   // along x instead of searching the grid.
   _dynamicSolids.clear();
-  for (Rigidbody* body : _bodies) {
-    if (body->_isKinematic) continue;
+  for (Rigidbody* body : _dynamic) {
     for (int slot : body->_slots)
       if (!_proxies[static_cast<std::size_t>(slot)].collider->isTrigger()) _dynamicSolids.push_back(slot);
   }
@@ -526,20 +562,28 @@ void PhysicsWorld::FindPairs() {
     for (Tag& t : _tags) t.unsettled = search;
   _searchAll = false;
 
-  auto settled = [&](const Collider* c) {
-    return c->_world == this && c->_slot >= 0 && _tags[static_cast<std::size_t>(c->_slot)].unsettled != search;
-  };
+  // A collider that left its slot, or a new one in it, leaves the slot
+  // unsettled for this search, so a settled slot still holds the collider the
+  // pair was found with. The carried pairs keep their order.
+  auto settled = [&](int slot) { return _tags[static_cast<std::size_t>(slot)].unsettled != search; };
   for (const Pair& pair : _pairs)
-    if (pair.trigger && settled(pair.a) && settled(pair.b)) _found.push_back(pair);
+    if (pair.trigger && settled(pair.slotA) && settled(pair.slotB)) _found.push_back(pair);
 
-  for (std::size_t slot = 0; slot < _proxies.size(); ++slot)
-    if (_proxies[slot].collider && _tags[slot].unsettled == search) SearchFrom(slot, false);
-  for (Rigidbody* body : _bodies)
-    for (int slot : body->_slots) {
-      const Tag& t = _tags[static_cast<std::size_t>(slot)];
-      if (t.unsettled != search && !t.trigger) SearchFrom(static_cast<std::size_t>(slot), true);
-    }
-  std::sort(_found.begin(), _found.end(), &PairLess);
+  // Each pair is found once, whatever the order of the searches.
+  _fresh.clear();
+  for (std::size_t slot = 0; slot < _tags.size(); ++slot) {
+    const Tag& t = _tags[slot];
+    if (!t.live) continue;
+    if (t.unsettled == search)
+      SearchFrom(slot, false);
+    else if (t.body && !t.trigger)
+      SearchFrom(slot, true);
+  }
+  std::sort(_fresh.begin(), _fresh.end(), [](const Pair& x, const Pair& y) { return PairLess(x, y); });
+  _merged.clear();
+  std::merge(_found.begin(), _found.end(), _fresh.begin(), _fresh.end(), std::back_inserter(_merged),
+             [](const Pair& x, const Pair& y) { return PairLess(x, y); });
+  _found.swap(_merged);
 }
 
 // The pairs of one proxy. An unsettled one meets every proxy (another
@@ -595,9 +639,11 @@ void PhysicsWorld::SearchFrom(std::size_t ps, bool settled) {
     pair.b = B.collider;
     pair.bodyA = A.body;
     pair.bodyB = B.body;
+    pair.slotA = p.id < c.id ? static_cast<int>(ps) : cs;
+    pair.slotB = p.id < c.id ? cs : static_cast<int>(ps);
     pair.trigger = trigger;
     pair.contact = sc;
-    _found.push_back(pair);
+    _fresh.push_back(pair);
   });
 }
 

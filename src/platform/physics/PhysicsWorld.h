@@ -76,6 +76,8 @@ class PhysicsWorld final : public EngineService {
   void Register(Rigidbody& body);
   void Unregister(Rigidbody& body);
   void Forget(Rigidbody& body);
+  void KinematicChanged(Rigidbody& body);
+  void QueueMove(Rigidbody& body);
   // A member destroyed; a scene being torn down says nothing to anyone.
   template <class Member>
   void Depart(Member& member, bool tearingDown) {
@@ -104,6 +106,7 @@ class PhysicsWorld final : public EngineService {
     int id = 0;
     int layer = 0;
     bool trigger = false;
+    bool live = false;  // a collider holds the slot
     std::uint32_t unsettled = 0;
   };
   struct Proxy {
@@ -123,6 +126,8 @@ class PhysicsWorld final : public EngineService {
     Collider* b = nullptr;
     Rigidbody* bodyA = nullptr;
     Rigidbody* bodyB = nullptr;
+    int slotA = -1;  // where a and b were when the pair was found
+    int slotB = -1;
     bool trigger = false;
     ShapeContact contact;  // normal from b towards a
   };
@@ -145,6 +150,7 @@ class PhysicsWorld final : public EngineService {
   void Refresh(int slot);
   void RefreshFlags(std::size_t slot);
   void RefreshBody(Rigidbody& body, bool regrid);
+  void PlaceSolids();
   Rigidbody* ResolveBody(const Collider& collider) const;
   void Attach(int slot, Rigidbody* body);
   void ReserveFor(std::size_t colliders);
@@ -172,12 +178,16 @@ class PhysicsWorld final : public EngineService {
   std::vector<Tag> _tags;       // by slot
   std::vector<int> _freeSlots;
   int _colliderCount = 0;
-  std::vector<Rigidbody*> _bodies;  // creation order
+  std::vector<Rigidbody*> _bodies;   // creation order
+  std::vector<Rigidbody*> _dynamic;  // the bodies that are not kinematic, creation order
+  std::vector<Rigidbody*> _moving;   // bodies with a requested pose, creation order
   std::uint32_t _stamp = 0;
   std::uint32_t _ignore[32] = {};  // bit b of row a: layers a and b do not collide
 
-  std::vector<Pair> _pairs;            // the pairs in touch after the last step, sorted
-  std::vector<Pair> _found;            // this step's
+  std::vector<Pair> _pairs;  // the pairs in touch after the last step, sorted
+  std::vector<Pair> _found;  // this step's
+  std::vector<Pair> _fresh;  // this step's searched pairs, before they join the carried ones
+  std::vector<Pair> _merged;
   std::uint32_t _search = 0;           // pair searches so far
   bool _searchAll = true;              // the next search looks at every proxy
   std::vector<std::uint64_t> _pushed;  // solid pairs the solver separated this step

@@ -25,7 +25,7 @@ class Rigidbody : public Component {
   const Vector3& angularVelocity() const { return _angularVelocity; }
   void SetAngularVelocity(const Vector3& w) { _angularVelocity = w; }
   bool isKinematic() const { return _isKinematic; }
-  void SetIsKinematic(bool kinematic) { _isKinematic = kinematic; }
+  void SetIsKinematic(bool kinematic);
   bool freezeRotation() const { return _freezeRotation; }
   void SetFreezeRotation(bool freeze) { _freezeRotation = freeze; }
 

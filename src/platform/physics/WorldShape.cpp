@@ -172,10 +172,14 @@ ShapeContact RoundedVsBox(const WorldShape& a, const WorldShape& box) {
   return out;
 }
 
-ShapeContact BoxVsBox(const WorldShape& a, const WorldShape& b) {
+// The separating-axis search of two boxes: the largest gap along their face
+// normals and (winning only clearly) their edge crossings, and the axis it
+// lies along, from b towards a. Asked for a verdict only, it stops once a gap
+// shows, as the largest can only grow from there.
+template <bool kVerdictOnly>
+float BoxGap(const WorldShape& a, const WorldShape& b, Vector3& bestN) {
   const Vector3 T = a.p0 - b.p0;
   float best = -kInf;
-  Vector3 bestN = Vec3::up;
   auto test = [&](const Vector3& L, float bias) {
     float ra = 0.f, rb = 0.f;
     for (int k = 0; k < 3; ++k) {
@@ -189,17 +193,29 @@ ShapeContact BoxVsBox(const WorldShape& a, const WorldShape& b) {
       bestN = dist >= 0.f ? L : -L;
     }
   };
-  for (int i = 0; i < 3; ++i) test(a.axis[i], 0.f);
-  for (int i = 0; i < 3; ++i) test(b.axis[i], 0.f);
+  for (int i = 0; i < 3; ++i) {
+    test(a.axis[i], 0.f);
+    if (kVerdictOnly && best > 0.f) return best;
+  }
+  for (int i = 0; i < 3; ++i) {
+    test(b.axis[i], 0.f);
+    if (kVerdictOnly && best > 0.f) return best;
+  }
   // Edge axes only win clearly, which keeps face contacts steady.
   for (int i = 0; i < 3; ++i)
     for (int j = 0; j < 3; ++j) {
       Vector3 L = glm::cross(a.axis[i], b.axis[j]);
       float len = glm::length(L);
       if (len > 1e-5f) test(L / len, 1e-5f);
+      if (kVerdictOnly && best > 0.f) return best;
     }
+  return best;
+}
+
+ShapeContact BoxVsBox(const WorldShape& a, const WorldShape& b) {
+  Vector3 bestN = Vec3::up;
   ShapeContact out;
-  out.separation = best;
+  out.separation = BoxGap<false>(a, b, bestN);
   out.normal = bestN;
   const Vector3 q = b.ClosestPointOnBox(a.p0);
   out.point = (q + a.ClosestPointOnBox(q)) * 0.5f;
@@ -245,7 +261,8 @@ bool WorldShape::Overlaps(const WorldShape& a, const WorldShape& b) {
     const Vector3 pl = l0 + d * t;
     return glm::length(pl - glm::clamp(pl, -box.halfExtents, box.halfExtents)) <= r.radius;
   }
-  return BoxVsBox(a, b).separation <= 0.f;
+  Vector3 axis{0.f};
+  return BoxGap<true>(a, b, axis) <= 0.f;
 }
 
 bool Aabb::HitBySegment(const Vector3& origin, const Vector3& dir, float maxDistance) const {

@@ -1,0 +1,146 @@
+// The step keeps short lists and skips work it can prove would change
+// nothing: these cases are the ones where such a shortcut would go stale.
+#include <gtest/gtest.h>
+
+#include <array>
+
+#include "PhysicsKit.h"
+#include "platform/core/Scene.h"
+
+using namespace Platform;
+using namespace PhysicsKit;
+
+namespace {
+
+class StepShortcuts : public PhysicsFixture {
+ protected:
+  // How many colliders of the mask the world holds at p (a point query).
+  int Held(const Vector3& p, int mask) {
+    std::array<Collider*, 8> hits{};
+    return world().OverlapSphere(p, 0.f, hits, mask);
+  }
+};
+
+// Requested poses go through in the order the bodies were made, whatever the
+// order of the requests: a child body placed after its parent stays where it
+// was sent.
+TEST_F(StepShortcuts, RequestedPosesFollowTheOrderTheBodiesWereMade) {
+  auto& parent = At("parent", {0, 0, 0});
+  auto& parentBody = parent.AddComponent<Rigidbody>();
+  parentBody.SetIsKinematic(true);
+  auto& child = At("child", {0, 0, 0}, &parent.transform());
+  auto& childBody = child.AddComponent<Rigidbody>();
+  childBody.SetIsKinematic(true);
+  childBody.MovePosition({5, 0, 0});  // asked first, made last
+  parentBody.MovePosition({1, 0, 0});
+  Frames(1);
+  EXPECT_TRUE(VectorEquals(parent.transform().position(), {1, 0, 0}));
+  EXPECT_TRUE(VectorEquals(child.transform().position(), {5, 0, 0}));
+}
+
+// A pose asked of a body that is switched off waits until it is back; one
+// asked before the body goes is dropped with it, and a body destroyed with a
+// pose pending is forgotten.
+TEST_F(StepShortcuts, ARequestedPoseWaitsForItsBodyAndGoesWithIt) {
+  auto& a = At("a", {0, 0, 0});
+  auto& bodyA = a.AddComponent<Rigidbody>();
+  bodyA.SetIsKinematic(true);
+  a.SetActive(false);
+  bodyA.MovePosition({2, 0, 0});
+  Frames(1);
+  EXPECT_TRUE(VectorEquals(a.transform().position(), {0, 0, 0}));
+  a.SetActive(true);
+  Frames(1);
+  EXPECT_TRUE(VectorEquals(a.transform().position(), {2, 0, 0}));
+
+  bodyA.MovePosition({4, 0, 0});
+  a.SetActive(false);
+  a.SetActive(true);
+  Frames(1);
+  EXPECT_TRUE(VectorEquals(a.transform().position(), {2, 0, 0}));
+
+  auto& b = At("b", {0, 0, 0});
+  auto& bodyB = b.AddComponent<Rigidbody>();
+  bodyB.MovePosition({3, 0, 0});
+  scene().DestroyImmediate(b);
+  Frames(1);  // the sanitizers hear a step that still reaches it
+  bodyA.MovePosition({6, 0, 0});
+  Frames(1);
+  EXPECT_TRUE(VectorEquals(a.transform().position(), {6, 0, 0}));
+}
+
+// Only bodies that are not kinematic move by their velocity, however often
+// and whenever (on or off) that changes.
+TEST_F(StepShortcuts, TheVelocityMovesABodyOnlyWhileItIsNotKinematic) {
+  auto& ball = Sphere("ball", {0, 0, 0}, 0.5f);
+  auto& rb = Body(ball);
+  rb.SetVelocity({1, 0, 0});
+  auto x = [&] { return ball.transform().position().x; };
+  Frames(10);  // 0.2 s
+  EXPECT_NEAR(x(), 0.2f, 1e-5f);
+  rb.SetIsKinematic(true);
+  Frames(10);
+  EXPECT_NEAR(x(), 0.2f, 1e-5f);
+  rb.SetIsKinematic(false);
+  rb.SetIsKinematic(true);
+  rb.SetIsKinematic(false);
+  Frames(10);
+  EXPECT_NEAR(x(), 0.4f, 1e-5f);
+  ball.gameObject().SetActive(false);
+  rb.SetIsKinematic(true);
+  ball.gameObject().SetActive(true);
+  Frames(10);
+  EXPECT_NEAR(x(), 0.4f, 1e-5f);
+  ball.gameObject().SetActive(false);
+  rb.SetIsKinematic(false);
+  ball.gameObject().SetActive(true);
+  Frames(10);
+  EXPECT_NEAR(x(), 0.6f, 1e-5f);
+}
+
+// A sensor carried by a body that a wall stops is placed where the push
+// left the body, not where its velocity would have taken it.
+TEST_F(StepShortcuts, ABodysSensorIsPlacedWhereThePushLeftIt) {
+  constexpr int kSensorLayer = 5;
+  Box("wall", {2.5f, 0, 0}, {1, 4, 4});
+  auto& ball = Sphere("ball", {0, 0, 0}, 0.5f);
+  auto& rb = Body(ball);
+  auto& sensorGo = At("sensor", {0, 0, 0}, &ball.transform());
+  sensorGo.SetLayer(kSensorLayer);
+  auto& sensor = sensorGo.AddComponent<SphereCollider>();
+  sensor.SetRadius(0.25f);
+  sensor.SetIsTrigger(true);
+  rb.SetVelocity({20, 0, 0});  // 0.4 a step: the fourth step would reach 1.6, into the wall
+  Frames(4);
+  ASSERT_NEAR(ball.transform().position().x, 1.5f, 1e-5f);
+  const int mask = 1 << kSensorLayer;
+  EXPECT_EQ(Held({1.74f, 0, 0}, mask), 1);  // within 0.25 of 1.5
+  EXPECT_EQ(Held({1.8f, 0, 0}, mask), 0);   // within 0.25 of 1.6
+  EXPECT_EQ(Held({1.26f, 0, 0}, mask), 1);
+}
+
+// A collider that leaves and a new one that takes its place in the world in
+// the same frame: the old one's pairs end, the new one has only its own.
+TEST_F(StepShortcuts, ACollidersPlaceTakenOverInOneFrameEndsItsPairs) {
+  auto& sensor = Sphere("sensor", {0, 0, 0}, 1.f, true);
+  Body(sensor, true);
+  auto& food = Sphere("food", {1.2f, 0, 0}, 0.5f);
+  Listen(sensor);
+  Listen(food);
+  Frames(2);
+  ASSERT_EQ(Take(), (Log{"sensor.TriggerEnter(food)", "food.TriggerEnter(sensor)"}));
+  food.SetEnabled(false);
+  auto& other = Sphere("other", {9, 0, 0}, 0.5f);
+  Listen(other);
+  Frames(1);
+  EXPECT_EQ(Take(), (Log{"sensor.TriggerExit(food)", "food.TriggerExit(sensor)"}));
+  other.transform().SetPosition({-1.2f, 0, 0});
+  food.SetEnabled(true);
+  Frames(1);
+  EXPECT_EQ(Take(), (Log{"sensor.TriggerEnter(food)", "food.TriggerEnter(sensor)", "sensor.TriggerEnter(other)",
+                         "other.TriggerEnter(sensor)"}));
+  Frames(1);
+  EXPECT_EQ(Take(), Log{});
+}
+
+}  // namespace
