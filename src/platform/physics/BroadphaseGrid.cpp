@@ -48,7 +48,7 @@ void BroadphaseGrid::ReserveEntries(std::size_t count) {
   if (_outside.capacity() < count) _outside.reserve(std::max(count, _outside.capacity() * 2));
 }
 
-void BroadphaseGrid::Link(int cell, int id) {
+void BroadphaseGrid::Link(int cell, int id, std::uint32_t kind) {
   int node;
   if (_free >= 0) {
     node = _free;
@@ -57,7 +57,7 @@ void BroadphaseGrid::Link(int cell, int id) {
     node = static_cast<int>(_nodes.size());
     _nodes.push_back({});
   }
-  _nodes[static_cast<std::size_t>(node)] = {id, _heads[static_cast<std::size_t>(cell)]};
+  _nodes[static_cast<std::size_t>(node)] = {id, _heads[static_cast<std::size_t>(cell)], kind};
   _heads[static_cast<std::size_t>(cell)] = node;
 }
 
@@ -76,14 +76,14 @@ void BroadphaseGrid::Unlink(int cell, int id) {
   }
 }
 
-void BroadphaseGrid::EraseId(std::vector<int>& list, int id) {
-  auto it = std::find(list.begin(), list.end(), id);
+void BroadphaseGrid::EraseId(std::vector<Member>& list, int id) {
+  auto it = std::find_if(list.begin(), list.end(), [id](const Member& m) { return m.id == id; });
   if (it == list.end()) return;
   *it = list.back();
   list.pop_back();
 }
 
-void BroadphaseGrid::Place(int id, const Aabb& box, Entry& entry) {
+void BroadphaseGrid::Place(int id, const Aabb& box, std::uint32_t kind, Entry& entry) {
   // Keep room for the widest footprint this entry can take at its size.
   const int budget = BudgetFor(box);
   if (budget != entry.budget) {
@@ -103,7 +103,7 @@ void BroadphaseGrid::Place(int id, const Aabb& box, Entry& entry) {
     z1 = ClampInt(CellZ(box.max.z + kBorderSlack), 0, _settings.cellsZ - 1);
     if ((x1 - x0 + 1) * (z1 - z0 + 1) <= kMaxCellsPerEntry) placement = Placement::Cells;
   }
-  if (placement == entry.placement &&
+  if (placement == entry.placement && kind == entry.kind &&
       (placement != Placement::Cells || (x0 == entry.x0 && x1 == entry.x1 && z0 == entry.z0 && z1 == entry.z1)))
     return;
 
@@ -113,13 +113,14 @@ void BroadphaseGrid::Place(int id, const Aabb& box, Entry& entry) {
   entry.x1 = x1;
   entry.z0 = z0;
   entry.z1 = z1;
+  entry.kind = kind;
   switch (placement) {
     case Placement::Cells:
       for (int z = z0; z <= z1; ++z)
-        for (int x = x0; x <= x1; ++x) Link(z * _settings.cellsX + x, id);
+        for (int x = x0; x <= x1; ++x) Link(z * _settings.cellsX + x, id, kind);
       break;
-    case Placement::Big: _big.push_back(id); break;
-    case Placement::Outside: _outside.push_back(id); break;
+    case Placement::Big: _big.push_back({id, kind}); break;
+    case Placement::Outside: _outside.push_back({id, kind}); break;
     case Placement::None: break;
   }
 }

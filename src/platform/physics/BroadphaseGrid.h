@@ -19,6 +19,10 @@ namespace Platform {
 // Cells are linked lists in one node array. The node budget is reserved for
 // the largest footprint each entry can have at its size, so moving entries
 // around never allocates.
+//
+// Each entry carries a kind (a bit set the owner chooses: the world uses its
+// layer) so that a search can pass over the kinds it has no use for without
+// looking at them.
 class BroadphaseGrid {
  public:
   struct Settings {
@@ -37,7 +41,9 @@ class BroadphaseGrid {
     Placement placement = Placement::None;
     int x0 = 0, z0 = 0, x1 = -1, z1 = -1;
     int budget = 0;
+    std::uint32_t kind = 0;
   };
+  static constexpr std::uint32_t kAnyKind = ~0u;
 
   // Entries of one cell may cover at most this many cells; larger ones go big.
   static constexpr int kMaxCellsPerEntry = 64;
@@ -48,15 +54,15 @@ class BroadphaseGrid {
   void Configure(const Settings& settings);
   const Settings& settings() const { return _settings; }
 
-  // Inserts or moves an entry to match its box.
-  void Place(int id, const Aabb& box, Entry& entry);
+  // Inserts or moves an entry to match its box and kind.
+  void Place(int id, const Aabb& box, std::uint32_t kind, Entry& entry);
   void Remove(int id, Entry& entry);
   // Makes room for this many entries in the side lists.
   void ReserveEntries(std::size_t count);
 
-  // Visits every entry that may touch the box (some more than once).
+  // Visits every entry of the kinds that may touch the box (some more than once).
   template <class F>
-  void ForEachNear(const Aabb& box, F&& visit) const;
+  void ForEachNear(const Aabb& box, std::uint32_t kinds, F&& visit) const;
   // Visits every entry that may touch the segment origin + t dir, t in [0, maxDistance].
   template <class F>
   void ForEachAlong(const Vector3& origin, const Vector3& dir, float maxDistance, F&& visit) const;
@@ -68,16 +74,21 @@ class BroadphaseGrid {
   struct Node {
     int id;
     int next;
+    std::uint32_t kind;
+  };
+  struct Member {
+    int id;
+    std::uint32_t kind;
   };
   bool Inside(const Aabb& box) const;
   bool Beyond(const Aabb& box) const;
   int CellX(float x) const { return static_cast<int>(std::floor((x - _settings.minX) * _invCell)); }
   int CellZ(float z) const { return static_cast<int>(std::floor((z - _settings.minZ) * _invCell)); }
   static int ClampInt(int v, int lo, int hi) { return v < lo ? lo : (v > hi ? hi : v); }
-  void Link(int cell, int id);
+  void Link(int cell, int id, std::uint32_t kind);
   void Unlink(int cell, int id);
   void Leave(int id, const Entry& entry);
-  static void EraseId(std::vector<int>& list, int id);
+  static void EraseId(std::vector<Member>& list, int id);
   int BudgetFor(const Aabb& box) const;
 
   Settings _settings;
@@ -87,15 +98,17 @@ class BroadphaseGrid {
   std::vector<Node> _nodes;
   int _free = -1;
   std::size_t _budget = 0;
-  std::vector<int> _big;
-  std::vector<int> _outside;
+  std::vector<Member> _big;
+  std::vector<Member> _outside;
 };
 
 template <class F>
-void BroadphaseGrid::ForEachNear(const Aabb& box, F&& visit) const {
-  for (int id : _big) visit(id);
+void BroadphaseGrid::ForEachNear(const Aabb& box, std::uint32_t kinds, F&& visit) const {
+  for (const Member& m : _big)
+    if (m.kind & kinds) visit(m.id);
   if (!Inside(box)) {
-    for (int id : _outside) visit(id);
+    for (const Member& m : _outside)
+      if (m.kind & kinds) visit(m.id);
     if (Beyond(box)) return;
   }
   const int x0 = ClampInt(CellX(box.min.x), 0, _settings.cellsX - 1);
@@ -106,17 +119,17 @@ void BroadphaseGrid::ForEachNear(const Aabb& box, F&& visit) const {
     for (int x = x0; x <= x1; ++x)
       for (int n = _heads[static_cast<std::size_t>(z * _settings.cellsX + x)]; n >= 0;
            n = _nodes[static_cast<std::size_t>(n)].next)
-        visit(_nodes[static_cast<std::size_t>(n)].id);
+        if (_nodes[static_cast<std::size_t>(n)].kind & kinds) visit(_nodes[static_cast<std::size_t>(n)].id);
 }
 
 template <class F>
 void BroadphaseGrid::ForEachAlong(const Vector3& origin, const Vector3& dir, float maxDistance, F&& visit) const {
-  for (int id : _big) visit(id);
+  for (const Member& m : _big) visit(m.id);
   constexpr float inf = std::numeric_limits<float>::infinity();
   const Vector3 end = origin + dir * (std::isfinite(maxDistance) ? maxDistance : 0.f);
   Aabb span{glm::min(origin, end), glm::max(origin, end)};
   if (!std::isfinite(maxDistance) || !Inside(span))
-    for (int id : _outside) visit(id);
+    for (const Member& m : _outside) visit(m.id);
 
   // Walk the cells the segment's ground trace crosses (grid units).
   const float cs = _settings.cellSize;

@@ -177,11 +177,12 @@ void PhysicsWorld::Unsettle(const Pair& pair) {
 }
 
 void PhysicsWorld::RefreshFlags(std::size_t slot) {
-  const Proxy& p = _proxies[slot];
+  Proxy& p = _proxies[slot];
   Tag& t = _tags[slot];
   const int layer = p.Layer();
   const bool trigger = p.collider->isTrigger();
   if (layer != t.layer || trigger != t.trigger) Unsettle(slot);
+  if (layer != t.layer) p.offGrid = true;  // the grid files it under its layer
   t.layer = layer;
   t.trigger = trigger;
 }
@@ -191,16 +192,25 @@ void PhysicsWorld::PlaceShape(std::size_t slot) {
   const WorldShape shape = p.collider->ComputeWorldShape();
   if (!SameShape(shape, p.shape)) Unsettle(slot);
   p.shape = shape;
-  p.box = p.shape.Bounds();
-  _hot[slot].box = p.box;
+  const Aabb box = p.shape.Bounds();
+  if (!SameBits(box.min, p.box.min) || !SameBits(box.max, p.box.max)) p.offGrid = true;
+  p.box = box;
+  _hot[slot].box = box;
   p.version = p.collider->transform().version();
+}
+
+// The grid's cells follow the box alone.
+void PhysicsWorld::Regrid(std::size_t slot) {
+  Proxy& p = _proxies[slot];
+  if (!p.offGrid) return;
+  p.offGrid = false;
+  _grid.Place(static_cast<int>(slot), p.box, KindOf(slot), p.entry);
 }
 
 void PhysicsWorld::Refresh(int slot) {
   RefreshFlags(static_cast<std::size_t>(slot));
   PlaceShape(static_cast<std::size_t>(slot));
-  Proxy& p = _proxies[static_cast<std::size_t>(slot)];
-  _grid.Place(slot, p.box, p.entry);
+  Regrid(static_cast<std::size_t>(slot));
 }
 
 // Only colliders whose transforms moved since they were placed are placed
@@ -209,7 +219,7 @@ void PhysicsWorld::RefreshBody(Rigidbody& body, bool regrid) {
   for (int slot : body._slots) {
     Proxy& p = _proxies[static_cast<std::size_t>(slot)];
     if (p.collider->transform().version() != p.version) PlaceShape(static_cast<std::size_t>(slot));
-    if (regrid) _grid.Place(slot, p.box, p.entry);
+    if (regrid) Regrid(static_cast<std::size_t>(slot));
   }
 }
 
@@ -219,14 +229,21 @@ void PhysicsWorld::PlaceSolids() {
   for (int slot : _solid) PlaceShape(static_cast<std::size_t>(slot));
 }
 
-void PhysicsWorld::SyncTransforms() {
+void PhysicsWorld::SyncTransforms() { SyncProxies(false); }
+
+// At a step's start the triggers of dynamic bodies wait: their bodies place
+// them once moved (Advance), and nothing reads them before.
+void PhysicsWorld::SyncProxies(bool forStep) {
   for (std::size_t i = 0; i < _proxies.size(); ++i) {
     Proxy& p = _proxies[i];
     if (!p.collider) continue;
-    if (p.collider->transform().version() != p.version)
-      Refresh(static_cast<int>(i));
-    else
-      RefreshFlags(i);
+    RefreshFlags(i);
+    if (p.collider->transform().version() != p.version) {
+      const Tag& t = _tags[i];
+      if (forStep && t.trigger && t.body && !t.body->_isKinematic) continue;
+      PlaceShape(i);
+    }
+    Regrid(i);
   }
 }
 
@@ -356,20 +373,21 @@ void PhysicsWorld::ConfigureGrid(const BroadphaseGrid::Settings& settings) {
   for (std::size_t i = 0; i < _proxies.size(); ++i) {
     Proxy& p = _proxies[i];
     p.entry = BroadphaseGrid::Entry{};
-    if (p.collider) _grid.Place(static_cast<int>(i), p.box, p.entry);
+    p.offGrid = false;
+    if (p.collider) _grid.Place(static_cast<int>(i), p.box, KindOf(i), p.entry);
   }
 }
 
 // ---------------------------------------------------------------- search helpers
 
 template <class F>
-void PhysicsWorld::Gather(const Aabb& box, F&& accept, std::vector<int>& out) {
+void PhysicsWorld::Gather(const Aabb& box, std::uint32_t kinds, F&& accept, std::vector<int>& out) {
   const std::uint32_t stamp = ++_stamp;
-  _grid.ForEachNear(box, [&](int slot) {
+  _grid.ForEachNear(box, kinds, [&](int slot) {
     Hot& h = _hot[static_cast<std::size_t>(slot)];
     if (h.stamp == stamp) return;
     h.stamp = stamp;
-    if (h.box.Intersects(box) && accept(_proxies[static_cast<std::size_t>(slot)])) out.push_back(slot);
+    if (h.box.Intersects(box) && accept(slot)) out.push_back(slot);
   });
 }
 
@@ -392,7 +410,7 @@ void PhysicsWorld::Step(float dt) {
     return;
   }
   ApplyRequestedMoves();
-  SyncTransforms();
+  SyncProxies(true);
   _pushed.clear();
   for (Rigidbody* body : _dynamic) Advance(*body, dt);
   SeparateDynamicBodies();
@@ -435,10 +453,12 @@ void PhysicsWorld::Advance(Rigidbody& body, float dt) {
   _solid.clear();
   float thickness = std::numeric_limits<float>::infinity();
   Aabb sweep;
+  std::uint32_t meets = 0;  // the layers its solid colliders meet
   for (int slot : body._slots) {
+    if (_tags[static_cast<std::size_t>(slot)].trigger) continue;
     const Proxy& p = _proxies[static_cast<std::size_t>(slot)];
-    if (p.collider->isTrigger()) continue;
     sweep = _solid.empty() ? p.box : sweep.Union(p.box);
+    meets |= ~_ignore[_tags[static_cast<std::size_t>(slot)].layer];
     thickness = std::min(thickness, p.shape.Thickness());
     _solid.push_back(slot);
   }
@@ -459,8 +479,11 @@ void PhysicsWorld::Advance(Rigidbody& body, float dt) {
   // bodies meet once all have moved (SeparateDynamicBodies).
   _candidates.clear();
   Gather(
-      sweep.Expanded(travel + kContactOffset),
-      [&](const Proxy& c) { return c.body != &body && !c.collider->isTrigger() && (!c.body || c.body->_isKinematic); },
+      sweep.Expanded(travel + kContactOffset), meets,
+      [&](int slot) {
+        const Tag& c = _tags[static_cast<std::size_t>(slot)];
+        return c.body != &body && !c.trigger && (!c.body || c.body->_isKinematic);
+      },
       _candidates);
   SortById(_candidates);
 
@@ -475,10 +498,10 @@ void PhysicsWorld::Advance(Rigidbody& body, float dt) {
       bool pushed = false;
       for (int cs : _candidates) {
         const Proxy& c = _proxies[static_cast<std::size_t>(cs)];
-        const int layerC = c.Layer();
+        const int layerC = _tags[static_cast<std::size_t>(cs)].layer;
         for (int ps : _solid) {
           const Proxy& p = _proxies[static_cast<std::size_t>(ps)];
-          if (!LayersCollide(p.Layer(), layerC) || !p.box.Intersects(c.box)) continue;
+          if (!Meet(_tags[static_cast<std::size_t>(ps)].layer, layerC) || !p.box.Intersects(c.box)) continue;
           const ShapeContact sc = WorldShape::Separation(p.shape, c.shape);
           if (sc.separation > 0.f) continue;
           _pushed.push_back(KeyOf(p.id, c.id));
@@ -502,7 +525,7 @@ void PhysicsWorld::SeparateDynamicBodies() {
   _dynamicSolids.clear();
   for (Rigidbody* body : _dynamic) {
     for (int slot : body->_slots)
-      if (!_proxies[static_cast<std::size_t>(slot)].collider->isTrigger()) _dynamicSolids.push_back(slot);
+      if (!_tags[static_cast<std::size_t>(slot)].trigger) _dynamicSolids.push_back(slot);
   }
   if (_dynamicSolids.size() < 2) return;
   std::sort(_dynamicSolids.begin(), _dynamicSolids.end(), [&](int x, int y) {
@@ -516,7 +539,10 @@ void PhysicsWorld::SeparateDynamicBodies() {
     for (std::size_t j = i + 1; j < _dynamicSolids.size(); ++j) {
       const Proxy& b = _proxies[static_cast<std::size_t>(_dynamicSolids[j])];
       if (b.box.min.x > a.box.max.x) break;
-      if (a.body == b.body || !a.box.Intersects(b.box) || !LayersCollide(a.Layer(), b.Layer())) continue;
+      if (a.body == b.body || !a.box.Intersects(b.box) ||
+          !Meet(_tags[static_cast<std::size_t>(_dynamicSolids[i])].layer,
+                _tags[static_cast<std::size_t>(_dynamicSolids[j])].layer))
+        continue;
       // Resolve in the order of the bodies, then of the colliders.
       const bool aFirst = a.body->GetInstanceID() < b.body->GetInstanceID() || (a.body == b.body && a.id < b.id);
       _dynamicPairs.push_back(aFirst ? std::make_pair(_dynamicSolids[i], _dynamicSolids[j])
@@ -605,7 +631,7 @@ void PhysicsWorld::SearchFrom(std::size_t ps, bool settled) {
   const Aabb near = p.box.Expanded(kContactOffset);
   const std::uint32_t stamp = ++_stamp;
   _hot[ps].stamp = stamp;
-  _grid.ForEachNear(near, [&](int cs) {
+  _grid.ForEachNear(near, ~_ignore[layerP], [&](int cs) {
     Hot& h = _hot[static_cast<std::size_t>(cs)];
     if (h.stamp == stamp) return;
     h.stamp = stamp;
@@ -617,7 +643,7 @@ void PhysicsWorld::SearchFrom(std::size_t ps, bool settled) {
     } else if (t.unsettled == search && t.id < p.id) {
       return;
     }
-    if (!LayersCollide(layerP, t.layer)) return;
+    if (!Meet(layerP, t.layer)) return;
     const Proxy& c = _proxies[static_cast<std::size_t>(cs)];
     const bool trigger = triggerP || t.trigger;
     const Proxy& A = p.id < c.id ? p : c;
@@ -785,7 +811,11 @@ int PhysicsWorld::OverlapSphere(const Vector3& centre, float radius, std::span<C
   const WorldShape q = WorldShape::Sphere(centre, radius);
   _hits.clear();
   Gather(
-      q.Bounds(), [&](const Proxy& c) { return InMask(layerMask, c.Layer()) && WorldShape::Overlaps(c.shape, q); },
+      q.Bounds(), BroadphaseGrid::kAnyKind,
+      [&](int slot) {
+        const Proxy& c = _proxies[static_cast<std::size_t>(slot)];
+        return InMask(layerMask, c.Layer()) && WorldShape::Overlaps(c.shape, q);
+      },
       _hits);
   SortById(_hits);
   const std::size_t n = std::min(_hits.size(), results.size());
@@ -799,7 +829,11 @@ int PhysicsWorld::OverlapBox(const Vector3& centre, const Vector3& halfExtents, 
   const WorldShape q = WorldShape::Box(centre, glm::normalize(orientation), halfExtents);
   _hits.clear();
   Gather(
-      q.Bounds(), [&](const Proxy& c) { return InMask(layerMask, c.Layer()) && WorldShape::Overlaps(c.shape, q); },
+      q.Bounds(), BroadphaseGrid::kAnyKind,
+      [&](int slot) {
+        const Proxy& c = _proxies[static_cast<std::size_t>(slot)];
+        return InMask(layerMask, c.Layer()) && WorldShape::Overlaps(c.shape, q);
+      },
       _hits);
   SortById(_hits);
   const std::size_t n = std::min(_hits.size(), results.size());

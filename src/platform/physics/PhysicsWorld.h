@@ -118,6 +118,7 @@ class PhysicsWorld final : public EngineService {
     WorldShape shape;
     std::uint32_t version = 0;
     BroadphaseGrid::Entry entry;
+    bool offGrid = true;  // the box moved since the grid placed it
     int Layer() const;
   };
   struct Pair {
@@ -145,9 +146,14 @@ class PhysicsWorld final : public EngineService {
   static bool Involves(const Pair& p, const void* who);
 
   void Unsettle(std::size_t slot) { _tags[slot].unsettled = _search + 1; }
+  // For the layers the tags hold, always in range.
+  bool Meet(int layer1, int layer2) const { return ((_ignore[layer1] >> layer2) & 1u) == 0; }
+  std::uint32_t KindOf(std::size_t slot) const { return 1u << _tags[slot].layer; }
   void Unsettle(const Pair& pair);
   void PlaceShape(std::size_t slot);
   void Refresh(int slot);
+  void Regrid(std::size_t slot);
+  void SyncProxies(bool forStep);
   void RefreshFlags(std::size_t slot);
   void RefreshBody(Rigidbody& body, bool regrid);
   void PlaceSolids();
@@ -156,7 +162,7 @@ class PhysicsWorld final : public EngineService {
   void ReserveFor(std::size_t colliders);
 
   template <class F>
-  void Gather(const Aabb& box, F&& accept, std::vector<int>& out);
+  void Gather(const Aabb& box, std::uint32_t kinds, F&& accept, std::vector<int>& out);
   void SortById(std::vector<int>& slots);
 
   void ApplyRequestedMoves();

@@ -247,7 +247,8 @@ TEST_F(QueryTest, ParkedCollidersStayOutOfTheGrid) {
 
   // A search inside the arena never looks at the parked ones.
   std::set<int> visited;
-  grid.ForEachNear(Aabb{{-10, -1, -10}, {10, 1, 10}}, [&](int slot) { visited.insert(slot); });
+  grid.ForEachNear(Aabb{{-10, -1, -10}, {10, 1, 10}}, BroadphaseGrid::kAnyKind,
+                   [&](int slot) { visited.insert(slot); });
   EXPECT_EQ(visited.size(), 2u);
   std::array<Collider*, 64> buf{};
   EXPECT_EQ(Physics::OverlapSphereNonAlloc({2000, 2000, 2000}, 1.f, buf), 50);

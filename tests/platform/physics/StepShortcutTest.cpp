@@ -144,3 +144,41 @@ TEST_F(StepShortcuts, ACollidersPlaceTakenOverInOneFrameEndsItsPairs) {
 }
 
 }  // namespace
+
+// A body carried across the arena's wrapping edge between steps (a
+// teleporter writes its transform) is stopped by a wall where it lands, in the
+// very step after the jump.
+TEST_F(StepShortcuts, ABodyCarriedAcrossTheEdgeMeetsTheWallWhereItLands) {
+  Box("wall", {2.5f, 0, 0}, {1, 4, 4});
+  auto& ball = Sphere("ball", {-40, 0, 0}, 0.5f);
+  auto& rb = Body(ball);
+  Frames(2);
+  ball.transform().SetPosition({1.3f, 0, 0});
+  rb.SetVelocity({20, 0, 0});  // 0.4 a step: to 1.7 unless stopped at 1.5
+  Frames(1);
+  EXPECT_NEAR(ball.transform().position().x, 1.5f, 1e-5f);
+}
+
+// A still collider that changes its layer is found through its new one, from
+// the side of a moving sensor that was made before it.
+TEST_F(StepShortcuts, AStillColliderIsFoundThroughItsNewLayer) {
+  constexpr int kHidden = 7;
+  Physics::IgnoreLayerCollision(0, kHidden);
+  auto& sensor = Sphere("sensor", {0, 0, 0}, 1.f, true);
+  auto& rb = Body(sensor, true);
+  GameObject& foodGo = At("food", {1.2f, 0, 0});
+  foodGo.SetLayer(kHidden);  // before it joins
+  auto& food = foodGo.AddComponent<SphereCollider>();
+  food.SetRadius(0.5f);
+  Listen(sensor);
+  for (int i = 0; i < 3; ++i) {  // the sensor keeps moving, the food keeps still
+    rb.MovePosition({0, 0, 0.01f * static_cast<float>(i + 1)});
+    Frames(1);
+  }
+  EXPECT_EQ(Take(), Log{});
+  foodGo.SetLayer(0);
+  rb.MovePosition({0, 0, 0.05f});
+  Frames(1);
+  EXPECT_EQ(Take(), Log{"sensor.TriggerEnter(food)"});
+  Physics::IgnoreLayerCollision(0, kHidden, false);
+}
