@@ -5,6 +5,7 @@
 #include "dashers/tower/TileLocalMover.h"
 #include "framework/update/UpdateSystemExt.h"
 #include "platform/core/Time.h"
+#include "platform/core/Transform.h"
 #include "platform/physics/Rigidbody.h"
 
 namespace Dashers::Tower {
@@ -77,10 +78,22 @@ void TowerBendController::Relink(std::size_t from) {
 void TowerBendController::OnEnable() { UpdateSys::UpdateSystemExt::StartUpdate(this); }
 void TowerBendController::OnDisable() { UpdateSys::UpdateSystemExt::StopUpdate(this); }
 
+namespace {
+constexpr std::size_t kPrefetchAhead = 4;
+void Prefetch(const Platform::Transform* t) {
+  const char* p = reinterpret_cast<const char*>(t);
+  for (std::size_t at = 0; at < sizeof(Platform::Transform); at += 64) __builtin_prefetch(p + at, 1);
+}
+}  // namespace
+
 void TowerBendController::OnSystemUpdate(float deltaTime) {
   const float now = Platform::Time::time();
   // By index: an arrival's callback may add or remove movers.
   for (std::size_t i = 0; i < _legs.size(); ++i) {
+    // The models' transforms lie apart in memory: ask for those a few legs
+    // ahead while this one is worked out.
+    if (i + kPrefetchAhead < _legs.size() && _legs[i + kPrefetchAhead].moving)
+      Prefetch(_legs[i + kPrefetchAhead].target);
     TileLocalMover::Leg& leg = _legs[i];
     if (!leg.moving || !TileLocalMover::Step(leg, now, deltaTime)) continue;
     if (leg.followUp)
