@@ -10,6 +10,10 @@ Platform::Vector3 RealDasher::Scale() const {
   return _dasher ? _dasher->Transform().localScale() : RealObject::Scale();
 }
 
+const Platform::Transform* RealDasher::ScaleSource() const {
+  return _dasher ? &_dasher->Transform() : RealObject::ScaleSource();
+}
+
 FakeObject* RealDasher::CreateFake() {
   FakeObject* fake = RealObject::CreateFake();
   if (auto* fakeDasher = dynamic_cast<FakeDasher*>(fake)) {

@@ -35,7 +35,7 @@ void RealObject::CreateAllFakes() {
     fake->SetPosition(kParkingPosition);
     _fakes.push_back(fake);
   }
-  _placed = {};
+  if (_handlingZone) _handlingZone->Invalidate(*this);
   HasFakes = true;
   ForceTranslateFakes();
   FakesCreated.Fire();
@@ -49,7 +49,7 @@ FakeObject* RealObject::CreateFake() {
 void RealObject::DecommissionFakes() {
   for (FakeObject* fake : _fakes) fake->Decommission();
   _fakes.clear();
-  _placed = {};
+  if (_handlingZone) _handlingZone->Invalidate(*this);
   HasFakes = false;
 }
 

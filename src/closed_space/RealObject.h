@@ -1,6 +1,5 @@
 #pragma once
 #include <array>
-#include <cstdint>
 #include <vector>
 
 #include "framework/signals/Signal.h"
@@ -41,6 +40,9 @@ class RealObject : public Platform::Behaviour {
   Platform::Vector3 Position() const;
   Platform::Quaternion Rotation() const;
   virtual Platform::Vector3 Scale() const;
+  // The transform whose change can change Scale(): the zone places the copies
+  // again when it changes.
+  virtual const Platform::Transform* ScaleSource() const { return _root; }
   const std::vector<FakeObject*>& Fakes() const { return _fakes; }
 
   void CreateAllFakes();
@@ -77,19 +79,6 @@ class RealObject : public Platform::Behaviour {
  private:
   friend class RealZone;
   void ForgetZones();
-  // What the handling zone last placed the copies from; the zone skips the
-  // placing while all of it holds.
-  struct Placement {
-    const RealZone* zone = nullptr;
-    std::uint32_t epoch = 0;
-    std::size_t count = 0;
-    Platform::Vector3 position{0.f};
-    Platform::Quaternion rotation = Platform::Identity();
-    Platform::Vector3 scale{1.f};
-    std::array<std::uint32_t, _countOfFakes> fakeVersions{};
-  };
-  Placement _placed;
-
   std::vector<FakeObject*> _fakes;
   std::vector<RealZone*> _realZones;
   RealZone* _handlingZone = nullptr;

@@ -41,15 +41,40 @@ class RealZone : public Platform::Behaviour, public UpdateSys::IUpdatable {
   void OnDisable() override;
 
  private:
-  void Place(RealObject& object, bool force);
+  static constexpr std::size_t kMaxFakeZones = 3;  // RealObject::_countOfFakes
+  // What this zone last placed an object's copies from. The frame's loop
+  // reads these side by side and skips the object while all of it holds:
+  // its root, the transform its scale comes from and its copies each still
+  // at the version the placing left, and the zones where they were.
+  struct Handled {
+    RealObject* object = nullptr;
+    const Platform::Transform* root = nullptr;
+    const Platform::Transform* scaleFrom = nullptr;  // when it is not the root
+    std::array<const Platform::Transform*, kMaxFakeZones> fakes{};
+    std::array<std::uint32_t, kMaxFakeZones> fakeVersions{};
+    std::uint32_t rootVersion = 0;
+    std::uint32_t scaleVersion = 0;
+    std::uint32_t epoch = 0;
+    std::uint32_t count = 0;
+    bool placed = false;  // false: placed at the next look, whatever it holds
+  };
+
+  friend class RealObject;
+  // The object's copies are others now (made or given back): they are placed
+  // at the next look.
+  void Invalidate(const RealObject& object);
+  void Place(Handled& handled, bool force);
+  bool Unchanged(const Handled& handled) const;
   // Re-reads the zones' centres; a change starts a new epoch, which every
   // object's last placement then predates.
   void RefreshCenters();
 
   std::vector<RealObject*> _realObjects;
-  static constexpr std::size_t kMaxFakeZones = 3;  // RealObject::_countOfFakes
+  std::vector<Handled> _handled;  // beside _realObjects, entry for entry
   Platform::Vector3 _centerSeen{0.f};
   std::array<Platform::Vector3, kMaxFakeZones> _fakeCentersSeen{};
+  std::array<Platform::Vector3, kMaxFakeZones> _moves{};  // each fake zone's centre less this one's
+  std::size_t _zonesSeen = 0;
   std::uint32_t _epoch = 0;
   bool _centersRead = false;
 };

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <vector>
 
 #include "closed_space/FakeObject.h"
@@ -18,6 +19,7 @@
 #include "dashers/tower/Leader.h"
 #include "dashers/tower/Tile.h"
 #include "dashers/tower/TiledTower.h"
+#include "food/Food.h"
 #include "platform/core/TemplateLibrary.h"
 #include "platform/core/Transform.h"
 #include "platform/render/RenderGroup.h"
@@ -299,6 +301,103 @@ TEST_F(ZonesTest, TowerCopiesStandAtTheNewSidesOffsetsOnTheFramesAfterATeleport)
     check(40.f, frame == 1 ? "the frame after" : "later frames");
   }
   EXPECT_GT(figure->Position().z, 5.2f);  // it ran on meanwhile
+}
+
+// Every copy of a dasher and of its tower's figure stands at its place on the
+// very frame its real object moves, however it moves: after still frames, a
+// turn, a growth, a move of an ancestor alone, by an edge with its copies on
+// the far side, across the edge by the teleporter and into another zone.
+TEST_F(ZonesTest, CopiesFollowTheirObjectOnTheFrameItMovesHoweverItMoves) {
+  Arena(40.f);
+  Dashers::Dasher& d = Spawn(false, Vector3(12.f, 0.f, 12.f), 3);
+  Frames(2);
+  RealObject* dasher = d.RealDasher();
+  RealObject* figure = d.Leader()->RealObject();
+  Platform::Transform& root = d.transform();
+  Platform::Transform& tower = *d.TiledTower()->_transform;
+  auto check = [&](const char* when) {
+    for (RealObject* real : {dasher, figure}) {
+      const RealZone* zone = real->HandlingZone();
+      ASSERT_NE(zone, nullptr) << when;
+      ASSERT_EQ(real->Fakes().size(), 3u) << when;
+      const Vector3 offset = real->Position() - zone->CenterPosition();
+      for (std::size_t i = 0; i < 3; ++i) {
+        const FakeObject* fake = real->Fakes()[i];
+        EXPECT_TRUE(Platform::VectorEquals(fake->Position(), offset + zone->_fakeZones[i]->CenterPosition()))
+            << when << ", " << real->gameObject().name() << " copy " << i;
+        EXPECT_NEAR(Platform::Angle(fake->Transform().rotation(), real->Rotation()), 0.f, 1e-3f) << when;
+        EXPECT_EQ(fake->Transform().localScale(), real->Scale()) << when;
+      }
+    }
+  };
+  struct Step {
+    const char* name;
+    std::function<void()> act;
+  };
+  const Step steps[] = {
+      {"still", [] {}},
+      {"still again", [] {}},
+      {"a step", [&] { root.SetPosition(root.position() + Vector3(0.3f, 0.f, 0.f)); }},
+      {"a turn", [&] { root.SetRotation(Platform::Euler(0.f, 70.f, 0.f)); }},
+      {"a growth", [&] { root.SetLocalScale(Vector3(1.3f)); }},
+      {"still after it", [] {}},
+      {"the tower alone rises", [&] { tower.SetLocalPosition(Vector3(0.f, 0.4f, 0.f)); }},
+      {"by the east edge", [&] { root.SetPosition(Vector3(19.6f, 0.f, 12.f)); }},
+      {"across it", [&] { d._teleporterTarget->TeleportTo(Vector3(-19.6f, 0.f, 12.f)); }},
+      {"a step on the far side", [&] { root.SetPosition(Vector3(-19.2f, 0.f, 12.3f)); }},
+      {"into the south-west", [&] { root.SetPosition(Vector3(-15.f, 0.f, -3.f)); }},
+      {"still there", [] {}},
+      {"a step there", [&] { root.SetPosition(Vector3(-15.f, 0.f, -3.5f)); }},
+  };
+  for (const Step& step : steps) {
+    step.act();
+    Frames(1);
+    check(step.name);
+  }
+  EXPECT_LT(dasher->HandlingZone()->CenterPosition().z, 0.f) << "it came to the south-west zone";
+}
+
+// A dasher's copies take their scale from the dasher's transform, which need
+// not be the root they are placed from: growing it alone resizes them.
+TEST_F(ZonesTest, CopiesTakeTheScaleOfTheirScalesTransformOnTheFrameItChanges) {
+  RealZone& zone = Zone(Vector3(10.f, 0.f, 10.f), {{-30.f, 0.f, 10.f}, {10.f, 0.f, -30.f}, {-30.f, 0.f, -30.f}});
+  auto& go = Make("Real");
+  go.transform().SetPosition(Vector3(12.f, 0.f, 11.f));
+  auto& real = go.AddComponent<ClosedSpace::RealDasher>();
+  real._fakeTemplate = Platform::TemplateLibrary::Find(Content::DasherTemplateNames::LeaderFake);
+  real._root = &go.transform();
+  auto& sizeGo = Make("Size");
+  auto& size = sizeGo.AddComponent<Foods::Food>();
+  size._transform = &sizeGo.transform();
+  real._dasher = &size;
+  real.CreateAllFakes();
+  real.OnZoneEnter(&zone);
+  Frames(2);
+  for (float s : {1.5f, 2.f}) {
+    sizeGo.transform().SetLocalScale(Vector3(s));
+    Frames(1);
+    for (const FakeObject* fake : real.Fakes()) EXPECT_EQ(fake->Transform().localScale(), Vector3(s)) << s;
+  }
+}
+
+// An object whose copies went back to their pool lends its draw group no copy
+// places, until it has copies again.
+TEST_F(ZonesTest, AnObjectWithoutCopiesLendsItsGroupNoCopyPlaces) {
+  RealZone& zone = Zone(Vector3(10.f, 0.f, 10.f), {{-30.f, 0.f, 10.f}, {10.f, 0.f, -30.f}, {-30.f, 0.f, -30.f}});
+  RealObject& real = Real(Vector3(12.f, 0.f, 11.f));
+  auto& group = real.gameObject().AddComponent<Platform::RenderGroup>();
+  real._copyGroup = &group;
+  real.CreateAllFakes();
+  real.OnZoneEnter(&zone);
+  Frames(2);
+  ExpectCopyOffsetsOf(group, zone);
+  group.ClearCopyOffsets();
+  real.DecommissionFakes();
+  Frames(2);
+  EXPECT_EQ(group.copyCount(), 0);
+  real.CreateAllFakes();
+  Frames(1);
+  ExpectCopyOffsetsOf(group, zone);
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "dashers/tower/TileLocalMover.h"
 #include "dashers/tower/TowerBendController.h"
 #include "framework/update/UpdateSystem.h"
@@ -110,6 +112,85 @@ TEST_F(TileLocalMoverTest, ABendControllerMovesItsMoversInOneLoop) {
   b.MoveTo(Vector3(0.f), 0.1f);
   Seconds(0.3f);
   EXPECT_TRUE(Platform::VectorEquals(b.transform().localPosition(), Vector3(0.f)));
+}
+
+}  // namespace
+
+namespace {
+
+// A mover keeps its own move whatever happens to the list its owner steps:
+// movers leaving from its middle, the list outgrowing its room, a mover's
+// object destroyed, the owner itself going. Each mover moves exactly as a
+// twin that was never owned and got the same orders.
+TEST_F(TileLocalMoverTest, OwnedMoversKeepTheirOwnMovesWhileTheOwnersListChanges) {
+  auto& towerGo = Make("tower");
+  auto& bend = towerGo.AddComponent<Dashers::Tower::TowerBendController>();
+  struct Pair {
+    TileLocalMover* owned;
+    TileLocalMover* twin;
+  };
+  std::vector<Pair> pairs;
+  auto order = [](Pair& p, const Vector3& to, float duration, float delay) {
+    p.owned->MoveTo(to, duration, delay);
+    p.twin->MoveTo(to, duration, delay);
+  };
+  auto add = [&](int n) {
+    for (int i = 0; i < n; ++i) {
+      Pair p{&MakeMover(), &MakeMover()};
+      bend.AddMover(p.owned);
+      const float k = static_cast<float>(pairs.size() + 1);
+      order(p, Vector3(k, 0.5f * k, -k), 0.2f + 0.05f * k, 0.f);
+      pairs.push_back(p);
+    }
+  };
+  auto check = [&](const char* when) {
+    for (std::size_t i = 0; i < pairs.size(); ++i) {
+      const Pair& p = pairs[i];
+      if (!p.owned) continue;
+      EXPECT_EQ(p.owned->transform().localPosition(), p.twin->transform().localPosition()) << when << ", mover " << i;
+      EXPECT_EQ(p.owned->Destination(), p.twin->Destination()) << when << ", mover " << i;
+      EXPECT_EQ(p.owned->IsMoving(), p.twin->IsMoving()) << when << ", mover " << i;
+    }
+  };
+  add(4);
+  Frames(3);
+  check("four owned");
+  // One from the middle goes back to moving by itself; the rest shift down.
+  bend.RemoveMover(pairs[1].owned);
+  EXPECT_EQ(pairs[1].owned->Owner(), nullptr);
+  order(pairs[2], Vector3(0.f, 3.f, 0.f), 0.3f, 0.f);
+  order(pairs[3], Vector3(-2.f, 0.f, 1.f), 0.1f, 0.1f);
+  Frames(2);
+  check("one handed back from the middle");
+  // Far past the room the list had: it moves to a new place.
+  add(40);
+  order(pairs[0], Vector3(1.f, 1.f, 1.f), 0.4f, 0.f);
+  Frames(2);
+  check("grown");
+  // A mover's object destroyed while owned leaves the list.
+  const std::size_t before = bend.Movers().size();
+  Platform::Scene::Destroy(&pairs[5].owned->gameObject());
+  Platform::Scene::Destroy(&pairs[5].twin->gameObject());
+  pairs[5].owned = nullptr;
+  Frames(1);
+  EXPECT_EQ(bend.Movers().size(), before - 1);
+  order(pairs[6], Vector3(0.f, -1.f, 0.f), 0.2f, 0.f);
+  order(pairs.back(), Vector3(5.f, 0.f, 0.f), 0.2f, 0.f);
+  Frames(2);
+  check("one destroyed");
+  // The owner goes mid-move: each mover finishes by itself.
+  Platform::Scene::Destroy(&towerGo);
+  Frames(1);
+  for (const Pair& p : pairs) {
+    if (!p.owned) continue;
+    EXPECT_EQ(p.owned->Owner(), nullptr);
+  }
+  Seconds(3.f);
+  check("the owner gone");
+  for (const Pair& p : pairs) {
+    if (!p.owned) continue;
+    EXPECT_TRUE(Platform::VectorEquals(p.owned->transform().localPosition(), p.owned->Destination()));
+  }
 }
 
 }  // namespace

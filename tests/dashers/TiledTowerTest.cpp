@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <utility>
 #include <vector>
 
 #include "dashers/Dasher.h"
@@ -8,6 +10,7 @@
 #include "dashers/tower/Tile.h"
 #include "dashers/tower/TileLocalMover.h"
 #include "dashers/tower/TiledTower.h"
+#include "dashers/tower/TowerBendController.h"
 #include "platform/core/Time.h"
 #include "platform/core/Transform.h"
 #include "platform/physics/CapsuleCollider.h"
@@ -181,6 +184,63 @@ TEST_F(TiledTowerTest, WaveLiftsTheTopHighestAndSettlesBack) {
   Seconds(1.f);
   for (int i = 0; i < 9; ++i)
     EXPECT_NEAR(tower.Tiles()[static_cast<std::size_t>(i)]->TileTransform().localPosition().y, (8 - i) * h, 1e-4f) << i;
+}
+
+// The bend steps the models of exactly the tiles the tower holds, in the
+// tower's order, when tiles leave and join in the middle of its loop (an
+// arrival there shrinks and grows the tower), and each model then goes
+// where the next sample sends it.
+TEST_F(TiledTowerTest, ATowerThatLosesAndGainsTilesMidSwayStepsExactlyItsTilesModels) {
+  TiledTower& tower = Tower(10);
+  Dashers::Tower::TowerBendController& bend = *tower._bend;
+  bend._rigidbody = nullptr;  // sampled by the test alone
+  bend.Sample(Vector3(0.f, 0.f, 8.f), Platform::Time::time() + 1.f);
+  Frames(3);
+  std::vector<Dashers::Tower::Tile*> before = tower.Tiles();
+  Dashers::Tower::TileLocalMover& figure = *tower.Leader()->ModelLocalMover();
+  int shrunk = 0;
+  figure.MoveTo(figure.Destination(), 0.f, 0.f, [&] {
+    ++shrunk;
+    tower.Increase(-3);
+    tower.Increase(2);
+  });
+  Frames(2);
+  ASSERT_EQ(shrunk, 1);
+  ASSERT_EQ(tower.TilesCount(), 9);
+  const auto& movers = bend.Movers();
+  ASSERT_EQ(movers.size(), 10u);
+  EXPECT_EQ(movers[0], &figure);
+  for (std::size_t i = 0; i < tower.Tiles().size(); ++i) {
+    EXPECT_EQ(movers[i + 1], tower.Tiles()[i]->ModelLocalMover()) << i;
+    EXPECT_EQ(movers[i + 1]->Owner(), &bend) << i;
+  }
+  // A tile that left and did not come back is not moved by the tower.
+  std::vector<std::pair<Platform::Transform*, Vector3>> gone;
+  for (Dashers::Tower::Tile* tile : before) {
+    const auto& now = tower.Tiles();
+    if (std::find(now.begin(), now.end(), tile) != now.end()) continue;
+    EXPECT_EQ(tile->ModelLocalMover()->Owner(), nullptr);
+    gone.emplace_back(&tile->ModelLocalMover()->transform(), tile->ModelLocalMover()->transform().localPosition());
+  }
+  EXPECT_FALSE(gone.empty());
+  // The next sample: the change of velocity, faded down the tower.
+  const Vector3 change = Vector3(6.f, 0.f, 0.f) - Vector3(0.f, 0.f, 8.f);
+  bend.Sample(Vector3(6.f, 0.f, 0.f), Platform::Time::time() + 2.f);
+  float expected = 10.f * bend._magnitudeMultiplierToTiles.Evaluate(10.f);  // |change| is 10
+  for (std::size_t i = 0; i < movers.size(); ++i) {
+    const Vector3 offset = movers[i]->Destination() - movers[i]->OriginalPos;
+    EXPECT_NEAR(glm::length(offset), expected, 1e-5f) << i;
+    EXPECT_NEAR(glm::dot(offset, change / 10.f), expected, 1e-5f) << i;
+    expected *= 0.85f;
+  }
+  Seconds(0.4f);
+  for (std::size_t i = 0; i < movers.size(); ++i) {
+    EXPECT_FALSE(movers[i]->IsMoving()) << i;
+    // The figure's mover moves the figure's model.
+    const Platform::Transform& moved = i == 0 ? *tower.Leader()->_model : movers[i]->transform();
+    EXPECT_TRUE(Platform::VectorEquals(moved.localPosition(), movers[i]->Destination())) << i;
+  }
+  for (const auto& [model, at] : gone) EXPECT_EQ(model->localPosition(), at);
 }
 
 }  // namespace

@@ -7,12 +7,30 @@
 
 namespace Dashers::Tower {
 
+class TowerBendController;
+
 // Moves a transform in local space to a destination at a constant speed,
 // after an optional delay; used for tiles, the leader and their models.
 class TileLocalMover : public Platform::Behaviour, public UpdateSys::IUpdatable {
  public:
   DASHERS_COMPONENT(TileLocalMover, Platform::Behaviour)
   using Callback = std::function<void()>;
+
+  // What a frame of the move reads and writes. A mover keeps its own; an
+  // owner that moves many movers keeps theirs side by side and steps them in
+  // one loop (see TowerBendController).
+  struct Leg {
+    Platform::Transform* target = nullptr;
+    TileLocalMover* mover = nullptr;
+    Platform::Vector3 dest{0.f};
+    float speed = 0.f;
+    float startsAt = 0.f;  // the order's time plus its delay
+    bool moving = false;
+    bool followUp = false;  // a return leg or a callback waits for the arrival
+  };
+
+  TileLocalMover();
+  ~TileLocalMover() override;
 
   // The resting local position.
   Platform::Vector3 OriginalPos{0.f};
@@ -26,37 +44,38 @@ class TileLocalMover : public Platform::Behaviour, public UpdateSys::IUpdatable 
   void WarpToOriginalPos();
 
   void OnSystemUpdate(float deltaTime) override { Advance(deltaTime); }
-  // One frame of the move; what the update does, for an owner that moves
-  // many movers in one loop.
+  // One frame of the move.
   void Advance(float deltaTime);
-  // Moved by its owner's loop, which calls Advance every frame while the
-  // mover IsMoving, instead of by an update of its own.
-  void SetSteppedByOwner(bool byOwner);
+  // One frame of a leg at time `now`: whether it arrived (then the leg's
+  // mover must be told, see Arrive, unless it has no follow-up).
+  static bool Step(Leg& leg, float now, float deltaTime);
+  // What follows an arrival: the stop, then the return leg or the callback.
+  void Arrive();
 
-  bool IsMoving() const { return _updateEnabled; }
-  const Platform::Vector3& Destination() const { return _dest; }
-  void SetTarget(Platform::Transform* target) { _transform = target; }
+  bool IsMoving() const { return _leg->moving; }
+  const Platform::Vector3& Destination() const { return _leg->dest; }
+  void SetTarget(Platform::Transform* target);
+  // The controller that moves this mover in its loop, or none.
+  TowerBendController* Owner() const { return _owner; }
 
  protected:
   void Awake() override;
   void OnDisable() override;
 
  private:
+  friend class TowerBendController;
   Platform::Transform& Target() const;
   void StopUpdates();
 
+  Leg _ownLeg;
+  Leg* _leg = &_ownLeg;  // in the owner's list while it has one
+  TowerBendController* _owner = nullptr;
   Platform::Transform* _transform = nullptr;
-  Platform::Vector3 _dest{0.f};
-  float _delay = 0.f;
-  float _startMoveTime = 0.f;
   Callback _callback;
   bool _returnPending = false;
   Platform::Vector3 _returnPos{0.f};
   float _returnDuration = 0.f;
   float _returnDelay = 0.f;
-  float _speed = 0.f;
-  bool _updateEnabled = false;
-  bool _steppedByOwner = false;
 };
 
 }  // namespace Dashers::Tower

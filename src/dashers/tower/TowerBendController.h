@@ -1,6 +1,7 @@
 #pragma once
 #include <vector>
 
+#include "dashers/tower/TileLocalMover.h"
 #include "framework/update/IUpdatable.h"
 #include "platform/core/AnimationCurve.h"
 #include "platform/core/Behaviour.h"
@@ -11,8 +12,6 @@ class Rigidbody;
 }
 
 namespace Dashers::Tower {
-
-class TileLocalMover;
 
 // Sways a tower's models with the change of the body's velocity, strongest at
 // the top. Samples on the engine's fixed step; moves the models' movers in
@@ -27,9 +26,12 @@ class TowerBendController : public Platform::Behaviour, public UpdateSys::IUpdat
   float _updateDelay = 0.2f;
 
   TowerBendController() { UseEngineFixedUpdate(); }
+  ~TowerBendController() override;
 
   void ResetToInitialState();
-  void ReserveMovers(std::size_t count) { _movers.reserve(count); }
+  void ReserveMovers(std::size_t count);
+  // Takes the mover into the loop (its move goes on there); RemoveMover
+  // hands it back to move by itself.
   void AddMover(TileLocalMover* mover);
   void RemoveMover(TileLocalMover* mover);
   const std::vector<TileLocalMover*>& Movers() const { return _movers; }
@@ -46,7 +48,17 @@ class TowerBendController : public Platform::Behaviour, public UpdateSys::IUpdat
   void OnDisable() override;
 
  private:
+  friend class TileLocalMover;
+  // Drops a mover that is going away, without handing it anything.
+  void Forget(TileLocalMover& mover);
+  void HandBack(std::size_t index);
+  // Points each mover at its leg in _legs (after the list moved or shifted).
+  void Relink(std::size_t from);
+
   std::vector<TileLocalMover*> _movers;
+  // The movers' legs, in the movers' order: the frame's loop reads only these
+  // (and the transforms of the models that move).
+  std::vector<TileLocalMover::Leg> _legs;
   Platform::Vector3 _lastSpeed{0.f};
   float _lastUpdateTime = 0.f;
 };
