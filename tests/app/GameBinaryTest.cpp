@@ -307,8 +307,10 @@ TEST(GameBinaryTest, TheProgressBarDrawsOnATerminal) {
 
 // A short soak: matches with bots, each cut short, sampled every five. From
 // the fifth on, nothing the scene or its pools hold may grow.
+// Short matches, all left on level 1: a leak of a match's objects shows in
+// every sample after the first.
 TEST(GameBinaryTest, ASoakKeepsObjectsAndPoolsFlat) {
-  GameRun run = RunGame("soak", "--soak --matches 20 --soak-every 5 --seconds 3 --seed 5");
+  GameRun run = RunGame("soak", "--soak --matches 12 --soak-every 3 --seconds 3 --seed 5");
   struct Sample {
     int match, objects, pools, pooled;
   };
@@ -321,9 +323,9 @@ TEST(GameBinaryTest, ASoakKeepsObjectsAndPoolsFlat) {
       samples.push_back(s);
   }
   ASSERT_EQ(samples.size(), 4u) << run.output;
-  EXPECT_NE(run.output.find("Match 20: "), std::string::npos) << run.output;
+  EXPECT_NE(run.output.find("Match 12: "), std::string::npos) << run.output;
   for (std::size_t i = 0; i < samples.size(); ++i) {
-    EXPECT_EQ(samples[i].match, static_cast<int>(5 * (i + 1)));
+    EXPECT_EQ(samples[i].match, static_cast<int>(3 * (i + 1)));
     EXPECT_GT(samples[i].objects, 100) << run.output;
     EXPECT_GT(samples[i].pooled, 0) << run.output;
     EXPECT_EQ(samples[i].objects, samples[0].objects) << run.output;

@@ -92,15 +92,17 @@ TEST(ReplayBinaryTest, AHeadlessRecordingPlaysBackWithEveryCheckAndTheSameEvents
 }
 
 // A window run steered by injected input (the autopilot's finger), recorded,
-// replays identically headless.
+// replays identically headless. The window keeps to 60 frames a second, so
+// the run is short: its match starts near frame 130, and 6 s take it past the
+// check on the beat at frame 240 to the one at its end.
 TEST(ReplayBinaryTest, AWindowRecordingReplaysHeadless) {
   std::string why;
   auto display = Platform::VirtualDisplay::Acquire(&why);
   if (!display) GTEST_SKIP() << "no display: " << why;
   const fs::path dir = Folder("window");
-  const Result rec = Game(dir, "--autoplay --seconds 12 --seed 3 --data-dir rec-data --record window.replay");
+  const Result rec = Game(dir, "--autoplay --seconds 6 --seed 3 --data-dir rec-data --record window.replay");
   ASSERT_EQ(rec.exitCode, 0) << rec.output;
-  ASSERT_GT(RecordedFrames(rec.output), 600) << rec.output;
+  ASSERT_GT(RecordedFrames(rec.output), 300) << rec.output;
   const Result play = Game(dir, "--replay window.replay --headless");
   EXPECT_EQ(play.exitCode, 0) << play.output;
   ExpectEveryCheckToTheEnd(play.output);

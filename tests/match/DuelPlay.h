@@ -21,6 +21,7 @@
 #include "platform/render/RenderBackend.h"
 #include "platform/render/RenderService.h"
 #include "platform/ui/Button.h"
+#include "support/PrivateFolder.h"
 #include "ui/screens/LobbyScreen.h"
 
 namespace BattleTests {
@@ -37,8 +38,8 @@ class DuelPlay {
  public:
   // `remoteConfig`, when given, is the data folder's remote settings file.
   DuelPlay(unsigned seed, bool autopilot, int mass = 20, const char* remoteConfig = nullptr) : _mass(mass) {
-    const auto data = std::filesystem::path(DASHERS_BINARY_DIR) / "artifacts" /
-                      ("duel-play-" + std::to_string(seed) + (autopilot ? "-autopilot" : "-still"));
+    const auto data =
+        TestSupport::PrivateFolder() / ("duel-play-" + std::to_string(seed) + (autopilot ? "-autopilot" : "-still"));
     std::filesystem::remove_all(data);
     std::filesystem::create_directories(data);
     if (remoteConfig) std::ofstream(data / Platform::RemoteConfig::FileName) << remoteConfig;
@@ -94,6 +95,7 @@ class DuelPlay {
     std::vector<Dasher*> bots;
     for (int frame = 0; frame < 600 && (!started || !player); ++frame) {
       Frames(1);
+      if (!started) continue;  // a look through the whole scene is dear; the lobby has no match to find
       std::vector<Dasher*> all;
       engine->scene().FindObjectsOfType(all);
       bots.clear();

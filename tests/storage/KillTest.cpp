@@ -1,12 +1,17 @@
 // The whole game killed (SIGKILL) at random moments of headless runs of
 // several matches: every match whose result line was printed before the kill
 // is in the profile (its level and its reward), at most the one being played
-// beyond, and the analytics file holds whole lines only.
+// beyond, and the analytics file holds whole lines only. The levels have no
+// bots, so each match is won as it starts and a result (and its save) comes
+// every fraction of a second; each kill falls at a random moment within a
+// second of the first result line, so every run has shown something to keep,
+// however fast the machine.
 //
 // A handful of kills by default; DASHERS_KILL_RUNS=N for a bigger run, and
 // DASHERS_GAME=<binary> to use another build of the game (a release one is
 // much faster).
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -16,8 +21,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <ctime>
 #include <filesystem>
+#include <optional>
 #include <random>
 #include <sstream>
 
@@ -85,64 +90,79 @@ TEST(KillTest, EveryShownResultSurvivesAKillAndTheAnalyticsStayWholeLines) {
   const int runs = runsEnv ? std::atoi(runsEnv) : 5;
   const char* gameEnv = std::getenv("DASHERS_GAME");
   const std::string game = gameEnv ? gameEnv : std::string(DASHERS_BINARY_DIR) + "/src/app/dashers";
-  const double longest = gameEnv ? 4.0 : 6.0;  // seconds of wall time before the kill
   StorageTests::PrivateDir dir;
+  // The game runs in this folder and finds its assets/ before the shipped ones.
+  fs::create_directories(dir.path() / "assets" / "ai");
+  StorageTests::WriteText(dir.path() / "assets" / "ai" / "bots_count.json",
+                          R"({"startCycle": [0], "infiniteCycle": [0]})");
   const fs::path data = dir.path() / "data";
   std::mt19937 rng(static_cast<unsigned>(std::random_device{}()));
   int kills = 0, shownResults = 0, lost = 0;
   for (int run = 0; run < runs; ++run) {
     const Profile::PlayerData before = ReadProfile(data);
-    const fs::path out = dir.path() / "out.txt";
-    const double killAt = std::uniform_real_distribution<double>(0.05, longest)(rng);
-    // The child's end arrives as SIGCHLD: blocked here, waited for with the
-    // kill moment as the time limit (no sleeping in steps).
-    sigset_t chld, old;
-    sigemptyset(&chld);
-    sigaddset(&chld, SIGCHLD);
-    ::sigprocmask(SIG_BLOCK, &chld, &old);
+    const double killAfter = std::uniform_real_distribution<double>(0.0, 1.0)(rng);
+    int out[2];
+    ASSERT_EQ(::pipe(out), 0);
     const pid_t child = ::fork();
     if (child == 0) {
-      ::sigprocmask(SIG_SETMASK, &old, nullptr);
-      std::freopen(out.c_str(), "w", stdout);
+      ::dup2(out[1], 1);
+      ::close(out[0]);
+      ::close(out[1]);
       std::freopen("/dev/null", "w", stderr);
+      if (::chdir(dir.path().c_str()) != 0) ::_exit(126);
       const std::string seed = std::to_string(1000 + run);
       ::execl(game.c_str(), game.c_str(), "--headless", "--matches", "50", "--seconds", "40", "--seed", seed.c_str(),
               "--data-dir", data.c_str(), static_cast<char*>(nullptr));
       ::_exit(127);
     }
     ASSERT_GT(child, 0);
-    timespec limit{static_cast<time_t>(killAt),
-                   static_cast<long>((killAt - static_cast<double>(static_cast<time_t>(killAt))) * 1e9)};
-    int status = 0;
-    bool exited = false;
+    ::close(out[1]);
+    // Its output as it comes (no sleeping in steps): the kill moment is set
+    // when the first result line is in, and comes however the output goes on.
+    using Clock = std::chrono::steady_clock;
+    const Clock::time_point giveUp = Clock::now() + std::chrono::seconds(120);
+    std::optional<Clock::time_point> killAt;
+    std::string printed;
+    bool ended = false;
     for (;;) {
-      const auto started = std::chrono::steady_clock::now();
-      const int got = ::sigtimedwait(&chld, nullptr, &limit);
-      if (::waitpid(child, &status, WNOHANG) == child) {
-        exited = true;
+      const Clock::time_point until = killAt ? *killAt : giveUp;
+      const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - Clock::now()).count();
+      if (left <= 0) break;
+      pollfd p{out[0], POLLIN, 0};
+      const int ready = ::poll(&p, 1, static_cast<int>(left) + 1);
+      if (ready < 0 && errno == EINTR) continue;
+      if (ready <= 0) continue;  // the time is checked above
+      char buffer[4096];
+      const ssize_t n = ::read(out[0], buffer, sizeof buffer);
+      if (n <= 0) {
+        ended = true;  // the game closed its output: it has ended
         break;
       }
-      if (got < 0 && errno == EAGAIN) break;  // the moment has come
-      // Another signal or another child: wait for the rest of the time.
-      const double spent = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
-      const double left = static_cast<double>(limit.tv_sec) + limit.tv_nsec * 1e-9 - spent;
-      if (left <= 0) break;
-      limit = {static_cast<time_t>(left),
-               static_cast<long>((left - static_cast<double>(static_cast<time_t>(left))) * 1e9)};
+      printed.append(buffer, static_cast<std::size_t>(n));
+      if (!killAt && ParseShown(printed).results > 0)
+        killAt = Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(killAfter));
     }
-    ::sigprocmask(SIG_SETMASK, &old, nullptr);
-    if (!exited) {
+    if (!ended) {
       ::kill(child, SIGKILL);
-      ::waitpid(child, &status, 0);
       ++kills;
     }
-    ASSERT_FALSE(exited && WIFEXITED(status) && WEXITSTATUS(status) == 127) << "cannot run " << game;
-    const Shown shown = ParseShown(StorageTests::ReadText(out));
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    // Whatever it wrote before it died is still in the pipe.
+    for (char buffer[4096];;) {
+      const ssize_t n = ::read(out[0], buffer, sizeof buffer);
+      if (n <= 0) break;
+      printed.append(buffer, static_cast<std::size_t>(n));
+    }
+    ::close(out[0]);
+    ASSERT_FALSE(ended && WIFEXITED(status) && WEXITSTATUS(status) >= 126) << "cannot run " << game;
+    ASSERT_TRUE(killAt.has_value()) << "no result line within two minutes:\n" << printed;
+    const Shown shown = ParseShown(printed);
     shownResults += shown.results;
     const Profile::PlayerData after = ReadProfile(data);
     const int levels = after.VisualLevelIndex - before.VisualLevelIndex;
     const int earned = after.SoftCurrency - before.SoftCurrency;
-    SCOPED_TRACE("run " + std::to_string(run) + ", killed after " + std::to_string(killAt) + " s");
+    SCOPED_TRACE("run " + std::to_string(run) + ", killed " + std::to_string(killAfter) + " s after its first result");
     // The one match being played may be in beyond what was shown, nothing else.
     const bool kept = levels >= shown.wins && earned >= shown.rewards;
     EXPECT_TRUE(kept) << shown.wins << " wins and " << shown.rewards << " currency shown; the profile gained " << levels

@@ -34,10 +34,10 @@ using TestSupport::Rgb;
 
 class GameWindow : public TestSupport::WindowFixture {
  protected:
-  // The portrait shape at a quarter of the pixels: what the camera shows is the same.
+  // The portrait shape at a sixteenth of the pixels: what the camera shows is the same.
   void ConfigureWindow(Platform::SdlHostOptions& options) override {
-    options.width = 270;
-    options.height = 480;
+    options.width = 135;
+    options.height = 240;
   }
   void SetUp() override {
     PrepareGame("game-window-data", 5);

@@ -37,8 +37,9 @@ namespace {
 class TowerRender : public TestSupport::WindowFixture {
  protected:
   void ConfigureWindow(Platform::SdlHostOptions& o) override {
-    o.width = 960;  // wide enough for both edges
-    o.height = 540;
+    // Wide enough for both edges, at a sixteenth of 960x540's pixels: the camera shows the same.
+    o.width = 240;
+    o.height = 135;
   }
 
   static std::string AssetPath() { return std::string(DASHERS_SOURCE_DIR) + "/assets/dashers/dasher.json"; }

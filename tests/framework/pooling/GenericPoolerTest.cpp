@@ -5,6 +5,7 @@
 #include <deque>
 #include <functional>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "PoolingFixture.h"
@@ -162,8 +163,9 @@ TEST_F(GenericPoolerTest, HandsOutTheEarliestReturnedElementFirst) {
 // Long mixed histories (runs of hand-outs, returns in any order, trims) keep
 // handing out exactly the earliest returned element, as a plain queue would.
 TEST_F(GenericPoolerTest, AnyHistoryHandsOutInTheOrderOfReturn) {
-  std::vector<Probe*> inUse;
-  std::deque<Probe*> queue;  // the reference: available elements, earliest returned first
+  std::vector<Probe*> inUse;              // in no order: a return takes any of them
+  std::unordered_set<const Probe*> held;  // the same, to look up
+  std::deque<Probe*> queue;               // the reference: available elements, earliest returned first
   std::uint32_t seed = 12345;
   auto next = [&seed](std::uint32_t n) {
     seed = seed * 1664525u + 1013904223u;
@@ -176,18 +178,21 @@ TEST_F(GenericPoolerTest, AnyHistoryHandsOutInTheOrderOfReturn) {
         Probe* got = Take();
         ASSERT_NE(got, nullptr);
         if (queue.empty()) {
-          EXPECT_EQ(std::find(inUse.begin(), inUse.end(), got), inUse.end()) << "step " << step;
+          EXPECT_FALSE(held.contains(got)) << "step " << step;
         } else {
           ASSERT_EQ(got, queue.front()) << "step " << step;
           queue.pop_front();
         }
         inUse.push_back(got);
+        held.insert(got);
       }
     } else if (what < 9) {  // returns, from anywhere in the in-use list
       for (std::uint32_t k = next(60) + 1; k > 0 && !inUse.empty(); --k) {
         const std::size_t i = next(static_cast<std::uint32_t>(inUse.size()));
         Probe* back = inUse[i];
-        inUse.erase(inUse.begin() + static_cast<std::ptrdiff_t>(i));
+        inUse[i] = inUse.back();
+        inUse.pop_back();
+        held.erase(back);
         back->Decommission();
         queue.push_back(back);
       }

@@ -3,6 +3,7 @@
 // air. The picture is kept in artifacts/duel.png.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -30,6 +31,11 @@ using TestSupport::Rgb;
 
 class DuelWindow : public TestSupport::WindowFixture {
  protected:
+  // The portrait shape at a sixteenth of the default window's pixels: the camera shows the same.
+  void ConfigureWindow(Platform::SdlHostOptions& options) override {
+    options.width = 135;
+    options.height = 240;
+  }
   void SetUp() override {
     PrepareGame("duel-window-data", 11);
     WindowFixture::SetUp();
@@ -99,14 +105,35 @@ TEST_F(DuelWindow, BulletsInTheAirAndTheFieldsOfViewOnTheGround) {
       }
     EXPECT_GE(orange, 2) << "bullet at " << w.x << " " << w.y << " " << w.z;
   }
-  // The fans tint the ground in front of each duellist (each in its own
-  // colour), not behind.
-  const Vector3 p = player->Position();
-  const Rgb inFront = BentWorldPixelAt(p + Vector3(-2.5f, 0.f, 2.f));
-  const Rgb behind = BentWorldPixelAt(p + Vector3(-2.5f, 0.f, -4.f));
-  const int tint = std::abs(inFront.r - behind.r) + std::abs(inFront.g - behind.g) + std::abs(inFront.b - behind.b);
-  EXPECT_GT(tint, 30) << "(" << inFront.r << "," << inFront.g << "," << inFront.b << ") vs (" << behind.r << ","
-                      << behind.g << "," << behind.b << ")";
+  // Each fan tints the ground in front of its duellist's gun, not behind it:
+  // the same spots drawn again once that fan is hidden (the other's stays as
+  // it was). In front is off the gun's line, where the bullets fly.
+  const auto turned = [](const Vector3& v, float degrees) {  // about the up axis
+    const float c = std::cos(glm::radians(degrees)), s = std::sin(glm::radians(degrees));
+    return Vector3(v.x * c + v.z * s, 0.f, v.z * c - v.x * s);
+  };
+  int shot = 0;
+  for (Dashers::Dasher* d : {player, bot}) {
+    SCOPED_TRACE(d == player ? "the player's fan" : "the bot's fan");
+    Platform::Transform& fan = d->_gunFOVIndicator->transform();
+    Vector3 ahead = fan.forward();
+    ahead.y = 0.f;
+    ahead = glm::normalize(ahead);
+    const Vector3 front = fan.position() + turned(ahead, 35.f) * 7.f, back = fan.position() - ahead * 2.f;
+    const Rgb frontWith = BentWorldPixelAt(front), backWith = BentWorldPixelAt(back);
+    d->_gunFOVIndicator->SetActive(false);
+    ASSERT_NO_FATAL_FAILURE(CaptureArtifact("duel_fans_hidden_" + std::to_string(++shot) + ".png"));
+    const Rgb frontWithout = BentWorldPixelAt(front), backWithout = BentWorldPixelAt(back);
+    const auto apart = [](const Rgb& a, const Rgb& b) {
+      return std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b);
+    };
+    const auto shown = [](const Rgb& a, const Rgb& b) {
+      return "(" + std::to_string(a.r) + "," + std::to_string(a.g) + "," + std::to_string(a.b) + ") and (" +
+             std::to_string(b.r) + "," + std::to_string(b.g) + "," + std::to_string(b.b) + ")";
+    };
+    EXPECT_GT(apart(frontWith, frontWithout), 30) << "in front: " << shown(frontWith, frontWithout);
+    EXPECT_LT(apart(backWith, backWithout), 12) << "behind: " << shown(backWith, backWithout);
+  }
 }
 
 }  // namespace

@@ -1,8 +1,8 @@
-// Every screen of the game in a hidden window, in portrait (270x480) and in
-// landscape (640x360): the pictures are kept in build/debug/artifacts/ for
+// Every screen of the game in a hidden window, in portrait (135x240) and in
+// landscape (320x180): the pictures are kept in build/debug/artifacts/ for
 // a look, and a few pixels are checked where each screen puts its colours.
 // The UI scales by the window's shorter side, so a small window of a shape
-// holds the same layout as a big one, at a quarter of the pixels to draw.
+// holds the same layout as a big one, at a sixteenth of the pixels to draw.
 // A warm match drawn with its overlay allocates nothing per frame.
 #include <gtest/gtest.h>
 
@@ -21,6 +21,7 @@
 #include "platform/core/Scene.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
 #include "support/AllocationCounter.h"
 #include "support/WindowFixture.h"
 #include "ui/screens/BattleScreen.h"
@@ -38,11 +39,13 @@ struct Size {
   const char* name;
 };
 
-class ScreensWindow : public TestSupport::WindowFixture, public ::testing::WithParamInterface<Size> {
+// The game's screens in a window of a given size; the test presses the buttons.
+class ScreensWindowBase : public TestSupport::WindowFixture {
  protected:
+  virtual Size WindowSize() const = 0;
   void ConfigureWindow(Platform::SdlHostOptions& options) override {
-    options.width = GetParam().width;
-    options.height = GetParam().height;
+    options.width = WindowSize().width;
+    options.height = WindowSize().height;
   }
   void SetUp() override {
     PrepareGame("screens-window-data", 11);
@@ -69,7 +72,7 @@ class ScreensWindow : public TestSupport::WindowFixture, public ::testing::WithP
   }
   // Saves the next frame as screens_<what>_<size>.png and checks it was written.
   void Shot(const char* what) {
-    ASSERT_NO_FATAL_FAILURE(CaptureArtifact(std::string("screens_") + what + "_" + GetParam().name + ".png"));
+    ASSERT_NO_FATAL_FAILURE(CaptureArtifact(std::string("screens_") + what + "_" + WindowSize().name + ".png"));
   }
   // The captured pixel of a widget's face: near its left end, below its
   // shine, clear of its label.
@@ -81,10 +84,24 @@ class ScreensWindow : public TestSupport::WindowFixture, public ::testing::WithP
   App::AppScene app;
 };
 
+class ScreensWindow : public ScreensWindowBase, public ::testing::WithParamInterface<Size> {
+ protected:
+  Size WindowSize() const override { return GetParam(); }
+};
+
+// One window shape is enough for the allocations: the portrait one.
+class WarmScreensWindow : public ScreensWindowBase {
+ protected:
+  Size WindowSize() const override { return {135, 240, "135x240"}; }
+};
+
 bool Greenish(Rgb c) { return c.g > c.r + 60 && c.g > c.b + 40; }
 bool Orangeish(Rgb c) { return c.r > 200 && c.g > 100 && c.b < 90; }
 bool Blueish(Rgb c) { return c.b > c.r + 80 && c.b > 150; }
 
+// Both shapes: the landscape one is where the lobby's two columns, the
+// shrunk cards and the moved pop-ups are drawn and checked, which the
+// portrait one never lays out.
 TEST_P(ScreensWindow, EveryScreenIsDrawnWhereItsLayoutPutsIt) {
   auto& lobby = Find<UI::Screens::LobbyScreen>();
   auto& inGame = Find<UI::Screens::InGameScreen>();
@@ -101,6 +118,18 @@ TEST_P(ScreensWindow, EveryScreenIsDrawnWhereItsLayoutPutsIt) {
   ASSERT_TRUE(lobby.visible());
   Shot("lobby");
   EXPECT_TRUE(Greenish(PixelOf(*lobby._loadLevelBtn))) << "the play button";
+  // Upright the lobby is one column down the middle; on its side the titles
+  // take the left half and the controls the right.
+  const float middle = static_cast<float>(Platform::Screen::width()) * 0.5f;
+  const Platform::Rect play = lobby._loadLevelBtn->GetComponent<Platform::RectTransform>()->WorldRect();
+  const Platform::Rect level = lobby._levelText->GetComponent<Platform::RectTransform>()->WorldRect();
+  if (GetParam().width > GetParam().height) {
+    EXPECT_GT(play.x, middle) << "the play button in the right half";
+    EXPECT_LT(level.x + level.width, middle) << "the level in the left half";
+  } else {
+    EXPECT_NEAR(play.center().x, middle, 1.f) << "the play button in the middle";
+    EXPECT_NEAR(level.center().x, middle, 1.f) << "the level in the middle";
+  }
 
   Tap(*lobby._loadLevelBtn);
   ASSERT_TRUE(inGame.visible());
@@ -142,8 +171,7 @@ TEST_P(ScreensWindow, EveryScreenIsDrawnWhereItsLayoutPutsIt) {
   EXPECT_TRUE(Orangeish(PixelOf(*fail._restartBtn))) << "the retry button";
 }
 
-TEST_P(ScreensWindow, AWarmMatchDrawnWithItsScreensAllocatesNothing) {
-  if (GetParam().width > GetParam().height) GTEST_SKIP() << "one window shape is enough";
+TEST_F(WarmScreensWindow, AWarmMatchDrawnWithItsScreensAllocatesNothing) {
   Run(2.f);
   Tap(*Find<UI::Screens::LobbyScreen>()._loadLevelBtn);
   ASSERT_TRUE(Find<UI::Screens::InGameScreen>().visible());
@@ -157,7 +185,7 @@ TEST_P(ScreensWindow, AWarmMatchDrawnWithItsScreensAllocatesNothing) {
   EXPECT_EQ(allocations, 0u);
 }
 
-INSTANTIATE_TEST_SUITE_P(Sizes, ScreensWindow, ::testing::Values(Size{270, 480, "270x480"}, Size{640, 360, "640x360"}),
+INSTANTIATE_TEST_SUITE_P(Sizes, ScreensWindow, ::testing::Values(Size{135, 240, "135x240"}, Size{320, 180, "320x180"}),
                          [](const ::testing::TestParamInfo<Size>& p) {
                            return std::string(p.param.width < p.param.height ? "Portrait" : "Landscape");
                          });
