@@ -1,5 +1,9 @@
 #include "platform/render/RenderService.h"
 
+#if defined(__SSE__)
+#include <xmmintrin.h>
+#endif
+
 #include "platform/app/Screen.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
@@ -32,6 +36,30 @@ inline Bounds Bend(const Bounds& b, const WorldBendParams& bend) {
   out.extents.y += std::fabs(bend.strength) * (2.f * std::sqrt(d2 * r2) + r2);
   return out;
 }
+// Bend (above) over columns: the bent centre heights into `by`, the bent
+// heights' extents into `bey`. Outputs restrict-qualified as parameters, so
+// the compiler needs no aliasing checks to vectorise the loops.
+void BendColumns(const WorldBendParams& bend, std::size_t n, const float* cx, const float* cy, const float* cz,
+                 const float* ex, const float* ey, const float* ez, float* __restrict by, float* __restrict bey,
+                 float* __restrict root, float* __restrict r2s) {
+  const float s = bend.strength, as = std::fabs(bend.strength), px = bend.pivot.x, pz = bend.pivot.z;
+  for (std::size_t i = 0; i < n; ++i) {
+    const float dx = cx[i] - px, dz = cz[i] - pz;
+    const float d2 = dx * dx + dz * dz;
+    const float r2 = ex[i] * ex[i] + ez[i] * ez[i];
+    r2s[i] = r2;
+    by[i] = cy[i] - s * d2;
+    root[i] = d2 * r2;
+  }
+  std::size_t k = 0;
+#if defined(__SSE__)
+  // The compiler keeps std::sqrt scalar for errno's sake; the vector square
+  // root is the same correctly rounded one.
+  for (; k + 4 <= n; k += 4) _mm_storeu_ps(root + k, _mm_sqrt_ps(_mm_loadu_ps(root + k)));
+#endif
+  for (; k < n; ++k) root[k] = std::sqrt(root[k]);
+  for (std::size_t i = 0; i < n; ++i) bey[i] = ey[i] + as * (2.f * root[i] + r2s[i]);
+}
 }  // namespace
 
 RenderService::RenderService(std::unique_ptr<RenderBackend> backend)
@@ -55,8 +83,11 @@ void RenderService::Render() {
   const float dt = Time::deltaTime();
   Animator::UpdateAll(dt);
   const auto& all = Renderer::All();
+  // The flags are read from the flat entries, so only the renderers to step
+  // are visited; one may disable others as it steps.
+  const std::vector<Renderer::CullEntry>& entries = Renderer::CullEntries();
   for (std::size_t i = 0; i < all.size(); ++i)
-    if (all[i] && all[i]->_simulated) all[i]->Simulate(dt);
+    if (entries[i].simulated && all[i]) all[i]->Simulate(dt);
   Cull();
   if (!_backend->headless()) Draw();
 }
@@ -81,11 +112,14 @@ void RenderService::Cull() {
   CullGroups(mainIndex);
   const auto& all = Renderer::All();
   std::vector<Renderer::CullEntry>& entries = Renderer::CullEntries();
+  Renderer::CullBoxes& boxes = Renderer::CullBoxColumns();
   const std::size_t n = all.size();
   // Boxes made again only where the transform moved (its change flag) or the
   // bounds follow more than the transform; the flags are cleared after, as
   // two renderers may share one.
+  ReserveScratch(std::max(n, entries.capacity()));
   std::uint8_t* changed = Transform::changeFlags();
+  _raised.clear();
   for (std::size_t i = 0; i < n; ++i) {
     Renderer::CullEntry& e = entries[i];
     if (!e.stale && e.slot != Transform::kNoSlot && !changed[e.slot]) continue;
@@ -94,65 +128,122 @@ void RenderService::Cull() {
       e.slot = r._boundsFollowTransform ? r.transform().changeSlot() : Transform::kNoSlot;
       changed = Transform::changeFlags();  // a new slot may have moved the array
     }
-    e.bounds = r.worldBounds();
-    e.layerBit = 1u << static_cast<unsigned>(r.gameObject().layer() & 31);
+    boxes.Set(i, r.worldBounds());
+    boxes.layerBit[i] = 1u << static_cast<unsigned>(r.gameObject().layer() & 31);
     e.stale = false;
+    if (e.slot != Transform::kNoSlot) _raised.push_back(e.slot);
   }
-  for (std::size_t i = 0; i < n; ++i)
-    if (entries[i].slot != Transform::kNoSlot) changed[entries[i].slot] = 0;
-  // Locals, so the entries' stores do not make the loop read them again.
-  const WorldBendParams bend = WorldBend::Current();
-  const CullCamera* cameras = _cameras.data();
-  const std::size_t cameraCount = _cameras.size();
+  for (const std::uint32_t slot : _raised) changed[slot] = 0;
+  std::uint8_t* hits = _hits.data();
+  TestBoxes({boxes.cx.data(), boxes.cy.data(), boxes.cz.data(), boxes.ex.data(), boxes.ey.data(), boxes.ez.data(),
+             boxes.layerBit.data(), n},
+            mainIndex, hits);
   int visibleCount = 0;
   for (std::size_t i = 0; i < n; ++i) {
     Renderer::CullEntry& e = entries[i];
-    bool visible = false, seen = false;
-    if (cameraCount > 0) {
-      const Bounds b = Bend(e.bounds, bend);
-      for (std::size_t c = 0; c < cameraCount; ++c) {
-        if (!(cameras[c].mask & e.layerBit) || !cameras[c].Intersects(b)) continue;
-        visible = true;
-        if (static_cast<int>(c) == mainIndex) seen = true;
-      }
-    }
-    e.seenByMainCamera = seen;
+    const bool visible = (hits[i] & kSeen) != 0;
+    e.seenByMainCamera = (hits[i] & kSeenByMain) != 0;
     if (visible != e.visible) all[i]->SetVisible(visible);
     visibleCount += visible ? 1 : 0;
   }
   _visibleCount += visibleCount;
 }
 
-bool RenderService::CullCamera::Intersects(const Bounds& b) const {
-  for (int i = 0; i < 6; ++i) {
-    const Vector3& a = absNormals[i];
-    const float r = a.x * b.extents.x + a.y * b.extents.y + a.z * b.extents.z;
-    if (glm::dot(Vector3(planes[i]), b.center) + planes[i].w < -r) return false;
+void RenderService::ReserveScratch(std::size_t count) {
+  if (_hits.size() >= count) return;
+  for (std::vector<float>* column : {&_bentCy, &_bentEy, &_root, &_r2}) column->resize(count);
+  _hits.resize(count);
+  _raised.reserve(count);
+}
+
+// Each loop is flat and branch-free, one box per step, so the compiler makes
+// vector code of it; the sums are the same, term for term and in the same
+// order, as Bend and Camera::Frustum::Intersects (an IEEE square root and
+// products without contraction round alike in any lane), so the visibility
+// is the same as one box at a time.
+void RenderService::TestBoxes(const BoxColumns& in, int mainIndex, std::uint8_t* __restrict hits) {
+  const std::size_t n = in.count;
+  for (std::size_t i = 0; i < n; ++i) hits[i] = 0;
+  if (_cameras.empty() || n == 0) return;
+  ReserveScratch(n);
+  const float* cx = in.cx;
+  const float* cz = in.cz;
+  const float* ex = in.ex;
+  const float* ez = in.ez;
+  const float* cy = in.cy;
+  const float* ey = in.ey;
+  const WorldBendParams& bend = WorldBend::Current();
+  if (bend.strength != 0.f) {
+    BendColumns(bend, n, cx, cy, cz, ex, ey, ez, _bentCy.data(), _bentEy.data(), _root.data(), _r2.data());
+    cy = _bentCy.data();
+    ey = _bentEy.data();
   }
-  return true;
+  const std::uint32_t* layers = in.layerBits;
+  for (std::size_t c = 0; c < _cameras.size(); ++c) {
+    const CullCamera& cam = _cameras[c];
+    float nx[6], ny[6], nz[6], w[6], ax[6], ay[6], az[6];
+    for (int p = 0; p < 6; ++p) {
+      nx[p] = cam.planes[p].x;
+      ny[p] = cam.planes[p].y;
+      nz[p] = cam.planes[p].z;
+      w[p] = cam.planes[p].w;
+      ax[p] = cam.absNormals[p].x;
+      ay[p] = cam.absNormals[p].y;
+      az[p] = cam.absNormals[p].z;
+    }
+    const std::uint32_t mask = cam.mask;
+    const auto hit = static_cast<std::uint8_t>(static_cast<int>(c) == mainIndex ? kSeen | kSeenByMain : kSeen);
+    for (std::size_t i = 0; i < n; ++i) {
+      bool inside = (mask & layers[i]) != 0;
+      for (int p = 0; p < 6; ++p) {
+        const float r = ax[p] * ex[i] + ay[p] * ey[i] + az[p] * ez[i];
+        inside &= !(nx[p] * cx[i] + ny[p] * cy[i] + nz[p] * cz[i] + w[p] < -r);
+      }
+      hits[i] |= inside ? hit : std::uint8_t{0};
+    }
+  }
 }
 
 void RenderService::CullGroups(int mainIndex) {
-  for (RenderGroup* g : RenderGroup::All()) {
+  const auto& groups = RenderGroup::All();
+  std::size_t places = 0;
+  for (RenderGroup* g : groups) {
     g->_visiblePlaces = g->_mainCameraPlaces = 0;
-    if (_cameras.empty()) continue;
+    places += static_cast<std::size_t>(g->_copyCount) + 1;
+  }
+  if (_cameras.empty() || places == 0) return;
+  if (_groupHits.size() < places) {
+    for (std::vector<float>& column : _groupColumns) column.resize(places);
+    _groupLayers.resize(places);
+    _groupHits.resize(places);
+  }
+  std::size_t k = 0;
+  for (const RenderGroup* g : groups) {
     const std::uint32_t layerBit = 1u << static_cast<unsigned>(g->gameObject().layer() & 31);
     const Bounds own = TransformBounds(g->_localBounds, g->transform().localToWorldMatrix());
-    for (int place = 0; place <= g->_copyCount; ++place) {
+    for (int place = 0; place <= g->_copyCount; ++place, ++k) {
       Bounds b = own;
       if (place > 0) b.center += g->_copyOffsets[static_cast<std::size_t>(place - 1)];
-      b = Bend(b, WorldBend::Current());
+      for (int a = 0; a < 3; ++a) {
+        _groupColumns[a][k] = b.center[a];
+        _groupColumns[3 + a][k] = b.extents[a];
+      }
+      _groupLayers[k] = layerBit;
+    }
+  }
+  TestBoxes({_groupColumns[0].data(), _groupColumns[1].data(), _groupColumns[2].data(), _groupColumns[3].data(),
+             _groupColumns[4].data(), _groupColumns[5].data(), _groupLayers.data(), places},
+            mainIndex, _groupHits.data());
+  k = 0;
+  for (RenderGroup* g : groups) {
+    const int drawn = static_cast<int>(g->_members.size());
+    for (int place = 0; place <= g->_copyCount; ++place, ++k) {
       const std::uint32_t bit = 1u << static_cast<unsigned>(place);
-      for (std::size_t c = 0; c < _cameras.size(); ++c) {
-        if (!(_cameras[c].mask & layerBit) || !_cameras[c].Intersects(b)) continue;
-        g->_visiblePlaces |= bit;
-        if (static_cast<int>(c) == mainIndex) g->_mainCameraPlaces |= bit;
-      }
-      if (g->_visiblePlaces & bit) {
-        const int drawn = static_cast<int>(g->_members.size());
-        _visibleCount += drawn;
-        _groupedDraws += static_cast<std::size_t>(drawn);
-      }
+      if (_groupHits[k] & kSeenByMain) g->_mainCameraPlaces |= bit;
+      if (!(_groupHits[k] & kSeen)) continue;
+      g->_visiblePlaces |= bit;
+      _visibleCount += drawn;
+      _groupedDraws += static_cast<std::size_t>(drawn);
     }
     for (const Renderer* r : g->_copyRenderers)
       if (g->IsPlaceVisible(r->_groupPlace)) ++_visibleCount;

@@ -65,9 +65,27 @@ class RenderService final : public EngineService {
     Vector4 planes[6];
     Vector3 absNormals[6];
     std::uint32_t mask;
-    bool Intersects(const Bounds& b) const;
   };
   std::vector<CullCamera> _cameras;
+  // Boxes as columns (world, before the bend), with their layers' bits.
+  struct BoxColumns {
+    const float *cx, *cy, *cz, *ex, *ey, *ez;
+    const std::uint32_t* layerBits;
+    std::size_t count;
+  };
+  // Bends the boxes and tests them against every camera: hits[i] gets
+  // kSeen when a camera sees box i, and kSeenByMain when the main one does.
+  static constexpr std::uint8_t kSeen = 1, kSeenByMain = 2;
+  void TestBoxes(const BoxColumns& boxes, int mainIndex, std::uint8_t* __restrict hits);
+  // Room for `count` boxes in the loops' working columns.
+  void ReserveScratch(std::size_t count);
+  std::vector<float> _bentCy, _bentEy, _root, _r2;
+  std::vector<std::uint8_t> _hits;
+  std::vector<std::uint32_t> _raised;  // change flags the cull read up, to clear
+  // The group places of a cull, gathered as columns.
+  std::vector<float> _groupColumns[6];
+  std::vector<std::uint32_t> _groupLayers;
+  std::vector<std::uint8_t> _groupHits;
   std::shared_ptr<Material> _shadowMaterial;
   std::shared_ptr<Mesh> _shadowMesh;
   int _visibleCount = 0;

@@ -9,6 +9,7 @@ namespace {
 struct Registry {
   std::vector<Renderer*> list;
   std::vector<Renderer::CullEntry> cull;  // entry for entry with list
+  Renderer::CullBoxes boxes;              // entry for entry with list
   std::size_t holes = 0;
 };
 Registry& R() {
@@ -18,6 +19,7 @@ Registry& R() {
 const bool g_renderersRegistered = Engine::RegisterReset([] {
   R().list.clear();
   R().cull.clear();
+  R().boxes.Resize(0);
   R().holes = 0;
 });
 }  // namespace
@@ -41,10 +43,12 @@ const std::vector<Renderer*>& Renderer::All() {
       if (Renderer* renderer = r.list[i]) {
         renderer->_listIndex = static_cast<int>(kept);
         r.cull[kept] = r.cull[i];
+        r.boxes.Move(i, kept);
         r.list[kept++] = renderer;
       }
     r.list.resize(kept);
     r.cull.resize(kept);
+    r.boxes.Resize(kept);
     r.holes = 0;
   }
   return r.list;
@@ -52,10 +56,38 @@ const std::vector<Renderer*>& Renderer::All() {
 
 std::vector<Renderer::CullEntry>& Renderer::CullEntries() { return R().cull; }
 
+Renderer::CullBoxes& Renderer::CullBoxColumns() { return R().boxes; }
+
+Bounds Renderer::CullBoxes::Get(std::size_t i) const {
+  Bounds b;
+  b.center = Vector3(cx[i], cy[i], cz[i]);
+  b.extents = Vector3(ex[i], ey[i], ez[i]);
+  return b;
+}
+
+void Renderer::CullBoxes::Set(std::size_t i, const Bounds& b) {
+  cx[i] = b.center.x;
+  cy[i] = b.center.y;
+  cz[i] = b.center.z;
+  ex[i] = b.extents.x;
+  ey[i] = b.extents.y;
+  ez[i] = b.extents.z;
+}
+
+void Renderer::CullBoxes::Resize(std::size_t n) {
+  for (std::vector<float>* column : {&cx, &cy, &cz, &ex, &ey, &ez}) column->resize(n);
+  layerBit.resize(n);
+}
+
+void Renderer::CullBoxes::Move(std::size_t from, std::size_t to) {
+  for (std::vector<float>* column : {&cx, &cy, &cz, &ex, &ey, &ez}) (*column)[to] = (*column)[from];
+  layerBit[to] = layerBit[from];
+}
+
 Bounds Renderer::worldBounds() const { return Bounds(transform().position(), Vec3::zero); }
 
 Bounds Renderer::cullBounds() const {
-  return _listIndex >= 0 ? R().cull[static_cast<std::size_t>(_listIndex)].bounds : worldBounds();
+  return _listIndex >= 0 ? R().boxes.Get(static_cast<std::size_t>(_listIndex)) : worldBounds();
 }
 
 void Renderer::SetVisible(bool visible) {
@@ -79,7 +111,8 @@ void Renderer::List() {
   R().list.push_back(this);
   // The slot is asked for by the cull (a group torn down may list its
   // members back while their objects go).
-  R().cull.push_back(CullEntry{Bounds(), Transform::kNoSlot, 0u, true, _isVisible, false});
+  R().cull.push_back(CullEntry{Transform::kNoSlot, true, _isVisible, false, _simulated});
+  R().boxes.Resize(R().list.size());
 }
 
 void Renderer::OnDisable() {

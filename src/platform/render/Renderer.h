@@ -64,22 +64,33 @@ class Renderer : public Behaviour {
   static const std::vector<Renderer*>& All();
 
   // What the cull keeps of a listed renderer, beside the list entry for entry,
-  // so one loop over a flat array tests them all and visits a renderer only
-  // when its box is to be made again or its visibility changed.
+  // so flat loops test them all and a renderer is visited only when its box
+  // is to be made again or its visibility changed.
   struct CullEntry {
-    Bounds bounds;           // world box before the bend, as of the last cull
-    std::uint32_t slot;      // the transform's change flag; none: the box is made every cull
-    std::uint32_t layerBit;  // of the object's layer, read with the box
-    bool stale;              // to be made again whatever the flag says
-    bool visible;            // what isVisible answers (kept equal to _isVisible)
-    bool seenByMainCamera;   // set by the cull, read by the draw
+    std::uint32_t slot;     // the transform's change flag; none: the box is made every cull
+    bool stale;             // to be made again whatever the flag says
+    bool visible;           // what isVisible answers (kept equal to _isVisible)
+    bool seenByMainCamera;  // set by the cull, read by the draw
+    bool simulated;         // stepped before the cull (RequestSimulation)
+  };
+  // The listed renderers' boxes as of the last cull (world, before the bend),
+  // a column per coordinate, and their layers' bits, read with the box; entry
+  // for entry with All(), so the cull bends and tests them in loops the
+  // compiler turns into vector code.
+  struct CullBoxes {
+    std::vector<float> cx, cy, cz, ex, ey, ez;
+    std::vector<std::uint32_t> layerBit;
+    Bounds Get(std::size_t i) const;
+    void Set(std::size_t i, const Bounds& b);
+    void Resize(std::size_t n);
+    void Move(std::size_t from, std::size_t to);
   };
 
  protected:
   void OnEnable() override;
   void OnDisable() override;
   // Renderers that animate themselves (particles, trails) ask to be stepped
-  // once per frame before culling.
+  // once per frame before culling, in their constructor.
   void RequestSimulation() { _simulated = true; }
   // Whether worldBounds depends on nothing but the transform (and fixed
   // data); changing what it depends on calls this again.
@@ -90,6 +101,7 @@ class Renderer : public Behaviour {
   friend class RenderService;
   friend class RenderGroup;
   static std::vector<CullEntry>& CullEntries();  // parallel to All()
+  static CullBoxes& CullBoxColumns();            // parallel to All()
   void List();
   void Unlist();
   RenderGroup* _group = nullptr;

@@ -1,8 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <set>
+#include <string>
+#include <utility>
+
 #include "RenderFixture.h"
 #include "platform/core/Scene.h"
 #include "platform/render/WorldBend.h"
+#include "support/CaptureBackend.h"
 
 using namespace Platform;
 
@@ -196,4 +201,83 @@ TEST_F(FrustumVisibility, AKeptBoxIsMadeAnewWhenItsRendererChanges) {
   box.SetEnabled(true);
   Frames(1);
   EXPECT_TRUE(box.isVisible()) << "moved into view while disabled";
+}
+
+// The cull tests all boxes in flat loops, several at a time. A crowd of boxes
+// hugging every edge of the view, of many sizes, on two layers, seen by two
+// cameras (one masking a layer), the world bent, must come out box for box as
+// the frustum test of each camera on each bent box alone says, over several
+// frames with the camera turning and the bend changing; the draw list holds
+// what the main camera sees, and only that.
+TEST_F(FrustumVisibility, ACrowdAlongTheEdgesIsSeenBoxForBoxAsEachAloneWouldBe) {
+  engine->RemoveService(render.get());
+  auto capture = std::make_unique<TestSupport::CaptureBackend>();
+  TestSupport::CaptureBackend& drawn = *capture;
+  render = std::make_unique<RenderService>(std::move(capture));
+  engine->AddService(render.get());
+  GameObject& sideGo = Make("side");
+  sideGo.transform().LookAt({1.f, 0.f, 0.f});
+  Camera& side = sideGo.AddComponent<Camera>();
+  side.SetClipPlanes(0.3f, 60.f);
+  side.SetCullingMask(~(1u << 3));
+
+  std::vector<MeshRenderer*> boxes;
+  const float tanHalf = std::tan(30.f * Mathf::Deg2Rad), aspect = 540.f / 960.f;
+  // 1021 boxes: not a whole number of vector lanes. The last kind hugs the
+  // side camera's edges.
+  for (int i = 0; boxes.size() < 1021; ++i) {
+    const float z = 2.f + static_cast<float>(i % 97) * 1.05f;  // the side camera's along x: z * 0.6
+    const float edgeX = z * tanHalf * aspect, edgeY = z * tanHalf;
+    const float across = static_cast<float>(i % 13 - 6) * 0.37f;  // in and out of the edge
+    const float size = 0.1f + static_cast<float>(i % 7) * 0.45f;
+    Vector3 at;
+    switch (i % 5) {
+      case 0: at = {edgeX + across, static_cast<float>(i % 5) - 2.f, z}; break;
+      case 1: at = {-edgeX - across, static_cast<float>(i % 3), z}; break;
+      case 2: at = {static_cast<float>(i % 9) - 4.f, edgeY + across, z}; break;
+      case 3: at = {static_cast<float>(i % 11) - 5.f, -edgeY - across, z + 50.f}; break;
+      default: at = {z * 0.6f, static_cast<float>(i % 3) - 1.f, (i % 2 ? 1.f : -1.f) * (edgeX * 0.6f + across)};
+    }
+    MeshRenderer& box = MakeBox(("box " + std::to_string(i)).c_str(), at);
+    box.transform().SetLocalScale({size, 0.5f + size * 0.3f, 1.7f - size * 0.4f});
+    if (i % 3 == 0) box.gameObject().SetLayer(3);
+    boxes.push_back(&box);
+  }
+  const Camera* cameras[] = {camera, &side};
+  struct Step {
+    float strength, turn;
+  };
+  const Step steps[] = {{0.004f, 0.f}, {0.004f, 0.f}, {0.012f, 7.f}, {0.f, -3.f}, {-0.003f, 2.f}};
+  for (const Step& step : steps) {
+    WorldBendParams bend;
+    bend.strength = step.strength;
+    bend.pivot = {1.5f, 0.f, 4.f};
+    WorldBend::Set(bend);
+    camera->transform().Rotate({0.f, step.turn, 0.f});
+    Frames(1);
+    int seen = 0, hidden = 0, sideOnly = 0, wrong = 0;
+    std::multiset<std::pair<float, float>> expectedDrawn;
+    for (const MeshRenderer* box : boxes) {
+      bool visible = false, byMain = false;
+      for (const Camera* c : cameras) {
+        if (!(c->cullingMask() & (1u << box->gameObject().layer()))) continue;
+        if (!c->CalculateFrustum().Intersects(RenderService::BendBounds(box->worldBounds()))) continue;
+        visible = true;
+        byMain = byMain || c == camera;
+      }
+      if (box->isVisible() != visible && ++wrong <= 5)
+        ADD_FAILURE() << box->gameObject().name() << " strength " << step.strength << ": visible " << box->isVisible()
+                      << ", alone " << visible;
+      (visible ? seen : hidden) += 1;
+      sideOnly += visible && !byMain ? 1 : 0;
+      if (byMain) expectedDrawn.insert({box->transform().position().x, box->transform().position().z});
+    }
+    EXPECT_EQ(wrong, 0) << "strength " << step.strength;
+    EXPECT_GT(seen, 100);
+    EXPECT_GT(hidden, 100);
+    EXPECT_GT(sideOnly, 10);
+    std::multiset<std::pair<float, float>> actualDrawn;
+    for (const DrawItem& item : drawn.items) actualDrawn.insert({item.model[3].x, item.model[3].z});
+    EXPECT_EQ(actualDrawn, expectedDrawn) << "strength " << step.strength;
+  }
 }

@@ -91,3 +91,59 @@ TEST_F(TrailTest, BoundsCoverTheHeadAndEveryPointWithHalfTheWidth) {
   EXPECT_NEAR(lo.z, trail->GetPosition(0).z - 0.3f, 1e-4f);
   EXPECT_NEAR(hi.z, 3.3f, 1e-4f);
 }
+
+// The box is kept as points come and go rather than read from every point:
+// on a path that doubles back and turns (so the oldest point is now the
+// extreme, now not), through a full ring whose oldest points are pushed out,
+// after a pause that expires every point, and after a clear, it is each frame
+// what the points and the head span, with half the widest width around.
+TEST_F(TrailTest, TheBoxIsWhatThePointsAndTheHeadSpanWhateverThePath) {
+  trail->startWidth = 0.2f;
+  trail->endWidth = 0.5f;
+  struct Phase {
+    const char* name;
+    float time;
+    int frames;
+    Vector3 (*at)(int frame);
+  };
+  const Phase phases[] = {
+      {"doubling back", 0.5f, 150,
+       [](int f) {
+         return Vector3(std::sin(static_cast<float>(f) * 0.11f) * 4.f, 0.f, static_cast<float>(f % 40) * 0.2f);
+       }},
+      {"turning", 0.3f, 120,
+       [](int f) {
+         const float a = static_cast<float>(f) * 0.2f;
+         return Vector3(std::cos(a) * 3.f, static_cast<float>(f % 7) * 0.1f, std::sin(a) * 2.f);
+       }},
+      {"a full ring", 60.f, 700,
+       [](int f) { return Vector3(static_cast<float>(f % 300) * 0.15f, 0.f, static_cast<float>(f / 300) * 0.5f); }},
+      {"standing until all expire", 0.2f, 30, [](int) { return Vector3(1.f, 2.f, 3.f); }},
+      {"after a clear", 0.5f, 40, [](int f) { return Vector3(-static_cast<float>(f) * 0.3f, 0.f, 0.f); }},
+  };
+  for (const Phase& phase : phases) {
+    trail->time = phase.time;
+    if (std::string(phase.name) == "after a clear") trail->Clear();
+    for (int f = 0; f < phase.frames; ++f) {
+      trail->transform().SetPosition(phase.at(f));
+      Frames(1);
+      Vector3 lo = trail->transform().position(), hi = lo;
+      for (int i = 0; i < trail->positionCount(); ++i) {
+        lo = glm::min(lo, trail->GetPosition(i));
+        hi = glm::max(hi, trail->GetPosition(i));
+      }
+      const Bounds b = trail->worldBounds();
+      const Vector3 expectedLo = lo - Vector3(0.25f), expectedHi = hi + Vector3(0.25f);
+      for (int axis = 0; axis < 3; ++axis) {
+        ASSERT_NEAR(b.min()[axis], expectedLo[axis], 1e-4f) << phase.name << ", frame " << f << ", axis " << axis;
+        ASSERT_NEAR(b.max()[axis], expectedHi[axis], 1e-4f) << phase.name << ", frame " << f << ", axis " << axis;
+      }
+    }
+    const std::string name = phase.name;
+    if (name == "a full ring") {
+      EXPECT_EQ(trail->positionCount(), TrailRenderer::kMaxPoints);
+    } else if (name == "standing until all expire") {
+      EXPECT_EQ(trail->positionCount(), 0);
+    }
+  }
+}
