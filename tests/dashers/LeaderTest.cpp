@@ -60,6 +60,25 @@ TEST_F(LeaderTest, AnimationsAndCrownReachEveryCopy) {
   for (auto* c : copies) EXPECT_FALSE(c->_crown->activeSelf());
 }
 
+// A copy by an edge is the same figure seen again: each shows the real
+// figure's pose rather than playing clips of its own.
+TEST_F(LeaderTest, EveryCopyShowsItsFiguresPose) {
+  Dasher& d = Spawn(false, Vector3(0.f), 3);
+  Leader& leader = *d.Leader();
+  auto copies = Copies(leader);
+  ASSERT_EQ(copies.size(), 3u);
+  // Told to the real figure alone, as nothing forwards it to the copies.
+  leader._animator->SetTrigger("Jump");
+  // The render service steps the animators; this world has none.
+  for (int i = 0; i < 3; ++i) Platform::Animator::UpdateAll(1.f / 60.f);
+  ASSERT_EQ(leader._animator->state(), Platform::Animator::State::Jump);
+  for (auto* c : copies) {
+    EXPECT_EQ(c->Animator()->following(), leader._animator);
+    EXPECT_EQ(c->Animator()->state(), Platform::Animator::State::Jump);
+    EXPECT_EQ(c->Animator()->stateTime(), leader._animator->stateTime());
+  }
+}
+
 TEST_F(LeaderTest, NearestAvatarPrefersTheFigureOnATie) {
   Dasher& d = Spawn(false, Vector3(0.f), 2);
   Leader& leader = *d.Leader();

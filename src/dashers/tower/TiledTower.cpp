@@ -18,6 +18,7 @@
 #include "framework/update/UpdateSystemExt.h"
 #include "platform/core/Time.h"
 #include "platform/core/Transform.h"
+#include "platform/render/Animator.h"
 #include "platform/render/RenderGroup.h"
 #include "platform/render/Renderer.h"
 #include "platform/tween/Tweens.h"
@@ -175,12 +176,14 @@ void TiledTower::ConnectCopies() {
   _renderGroup->ClearCopyRenderers();
   _renderGroup->ClearCopyOffsets();
   real->_copyGroup = _createFakes ? _renderGroup : nullptr;
-  if (!_createFakes) return;
   const auto& fakes = real->Fakes();
   for (std::size_t i = 0; i < fakes.size(); ++i)
-    if (auto* fake = dynamic_cast<ClosedSpace::FakeLeader*>(fakes[i]))
-      fake->JoinRenderGroup(*_renderGroup, static_cast<int>(i));
-  real->ForceTranslateFakes();
+    if (auto* fake = dynamic_cast<ClosedSpace::FakeLeader*>(fakes[i])) {
+      // A copy is the same figure seen again: it shows the real one's pose.
+      if (fake->Animator()) fake->Animator()->Follow(_leader->_animator);
+      if (_createFakes) fake->JoinRenderGroup(*_renderGroup, static_cast<int>(i));
+    }
+  if (_createFakes) real->ForceTranslateFakes();
 }
 
 void TiledTower::UpdateLeaderPosition() {

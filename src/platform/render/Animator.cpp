@@ -6,6 +6,7 @@
 #include "platform/core/BitCast.h"
 #include "platform/core/Transform.h"
 #include "platform/host/Engine.h"
+#include "platform/render/Renderer.h"
 
 namespace Platform {
 namespace {
@@ -58,6 +59,12 @@ Animator::~Animator() {
     auto& l = List();
     l.erase(std::remove(l.begin(), l.end(), this), l.end());
   }
+  Unfollow();
+  for (Animator* f = _followers; f;) {
+    Animator* next = f->_nextFollower;
+    f->_leader = f->_nextFollower = nullptr;
+    f = next;
+  }
 }
 
 void Animator::OnEnable() {
@@ -69,11 +76,50 @@ void Animator::OnDisable() {
   auto& l = List();
   l.erase(std::remove(l.begin(), l.end(), this), l.end());
   _listed = false;
+  // Switched off in play, it keeps the pose of its last step.
+  if (_waiting && gameObject().activeInHierarchy()) PoseNow();
 }
 
 void Animator::UpdateAll(float dt) {
   auto& l = List();
-  for (std::size_t i = 0; i < l.size(); ++i) l[i]->Step(dt);
+  // Every leader steps before anyone takes its pose.
+  for (std::size_t i = 0; i < l.size(); ++i) l[i]->Advance(dt);
+  for (std::size_t i = 0; i < l.size(); ++i) l[i]->PoseOrWait();
+}
+
+void Animator::PoseSeen() {
+  auto& l = List();
+  for (std::size_t i = 0; i < l.size(); ++i)
+    if (l[i]->_waiting && !l[i]->Unseen()) l[i]->PoseNow();
+}
+
+void Animator::PoseAll() {
+  auto& l = List();
+  for (std::size_t i = 0; i < l.size(); ++i)
+    if (l[i]->_waiting) l[i]->PoseNow();
+}
+
+void Animator::Follow(Animator* leader) {
+  for (const Animator* a = leader; a; a = a->_leader)
+    if (a == this) leader = nullptr;  // a ring would have nobody to play the clips
+  if (leader == _leader) return;
+  Unfollow();
+  _leader = leader;
+  if (leader) {
+    _nextFollower = leader->_followers;
+    leader->_followers = this;
+  }
+  _posedAt = ~0u;
+}
+
+void Animator::Unfollow() {
+  if (!_leader) return;
+  for (Animator** link = &_leader->_followers; *link; link = &(*link)->_nextFollower)
+    if (*link == this) {
+      *link = _nextFollower;
+      break;
+    }
+  _leader = _nextFollower = nullptr;
 }
 
 Animator::Param* Animator::Find(int id, Param::Kind kind) {
@@ -122,7 +168,10 @@ void Animator::BindFigure(const FigureRig& rig) {
   _rig = Rig::Figure;
   _figure = rig;
   _turns = {};
+  _writes = {};
+  _posedAt = ~0u;
   _creatureModel = nullptr;
+  _seenBy = gameObject().GetComponent<Renderer>();
   if (rig.body) _rest = {rig.body->localPosition(), rig.body->localScale()};
 }
 
@@ -130,7 +179,10 @@ void Animator::BindCreature(Transform& model) {
   _rig = Rig::Creature;
   _figure = FigureRig{};
   _turns = {};
+  _writes = {};
+  _posedAt = ~0u;
   _creatureModel = &model;
+  _seenBy = gameObject().GetComponent<Renderer>();
   _rest = {model.localPosition(), model.localScale()};
 }
 
@@ -148,6 +200,17 @@ Animator::State Animator::BaseState() const {
 }
 
 void Animator::Step(float dt) {
+  Advance(dt);
+  if (_rig != Rig::None) PoseNow();
+}
+
+void Animator::Advance(float dt) {
+  if (_leader) {
+    // A follower's triggers do not outlive the update either.
+    for (auto& p : _params)
+      if (p.kind == Param::Kind::Trigger) p.value = 0.f;
+    return;
+  }
   dt *= speed;
   const bool jump = ConsumeTrigger(kJump);
   const bool doThrow = ConsumeTrigger(kThrow);
@@ -170,9 +233,42 @@ void Animator::Step(float dt) {
   _stateTime += dt;
   _previousTime += dt;
   _blend = std::fmin(1.f, _blend + (kBlendTime > 0.f ? dt / kBlendTime : 1.f));
+  ++_steps;
+}
+
+bool Animator::Unseen() const { return _seenBy && _seenBy->group() && !_seenBy->isVisible(); }
+
+void Animator::PoseOrWait() {
   if (_rig == Rig::None) return;
+  if (Unseen()) {
+    _waiting = true;
+    return;
+  }
+  PoseNow();
+}
+
+void Animator::PoseNow() {
+  _waiting = false;
+  Write(Current());
+}
+
+const Animator::Posed& Animator::Current() {
+  if (_leader) return _leader->Current();
+  if (_posedAt == _steps) return _posed;
+  _posedAt = _steps;
   const Pose now = Evaluate(_state, _stateTime);
-  Apply(_blend >= 1.f ? now : Blend(Evaluate(_previous, _previousTime), now, Smooth(_blend)));
+  const Pose p = _blend >= 1.f ? now : Blend(Evaluate(_previous, _previousTime), now, Smooth(_blend));
+  _posed.bodyOffset = p.bodyOffset;
+  _posed.bodyScale = p.bodyScale;
+  _posed.rotations[kBody] = Rotation(kBody, p.bodyEuler);
+  if (_rig != Rig::Figure) return _posed;
+  _posed.rotations[kTorso] = Rotation(kTorso, p.torso.euler);
+  _posed.rotations[kHead] = Rotation(kHead, p.head.euler);
+  _posed.rotations[kArmLeft] = Rotation(kArmLeft, p.armLeft.euler);
+  _posed.rotations[kArmRight] = Rotation(kArmRight, p.armRight.euler);
+  _posed.rotations[kLegLeft] = Rotation(kLegLeft, p.legLeft.euler);
+  _posed.rotations[kLegRight] = Rotation(kLegRight, p.legRight.euler);
+  return _posed;
 }
 
 Animator::Pose Animator::Evaluate(State s, float t) const {
@@ -296,6 +392,12 @@ bool SameVectorBits(const Vector3& a, const Vector3& b) {
          BitCast<std::uint32_t>(a.y) == BitCast<std::uint32_t>(b.y) &&
          BitCast<std::uint32_t>(a.z) == BitCast<std::uint32_t>(b.z);
 }
+bool SameQuaternionBits(const Quaternion& a, const Quaternion& b) {
+  return BitCast<std::uint32_t>(a.x) == BitCast<std::uint32_t>(b.x) &&
+         BitCast<std::uint32_t>(a.y) == BitCast<std::uint32_t>(b.y) &&
+         BitCast<std::uint32_t>(a.z) == BitCast<std::uint32_t>(b.z) &&
+         BitCast<std::uint32_t>(a.w) == BitCast<std::uint32_t>(b.w);
+}
 }  // namespace
 
 const Quaternion& Animator::Rotation(Bone bone, const Vector3& euler) {
@@ -304,35 +406,34 @@ const Quaternion& Animator::Rotation(Bone bone, const Vector3& euler) {
     turn.euler = euler;
     turn.rotation = Euler(euler);
     turn.known = true;
-    turn.normalizedKnown = false;
   }
   return turn.rotation;
 }
 
-void Animator::TurnBone(Transform* t, Bone bone, const Vector3& euler) {
+void Animator::TurnBone(Transform* t, Bone bone, const Quaternion& rotation) {
   if (!t) return;
-  const Quaternion& rotation = Rotation(bone, euler);
-  BoneTurn& turn = _turns[bone];
-  if (turn.normalizedKnown && turn.normalized == t->localRotation()) return;
+  BoneWrite& w = _writes[bone];
+  if (w.known && SameQuaternionBits(w.rotation, rotation) && w.normalized == t->localRotation()) return;
   t->SetLocalRotation(rotation);
-  // Still angles next time: then the transform's own copy is compared.
-  turn.normalized = t->localRotation();
-  turn.normalizedKnown = true;
+  // The same rotation next time: then the transform's own copy is compared.
+  w.rotation = rotation;
+  w.normalized = t->localRotation();
+  w.known = true;
 }
 
-void Animator::Apply(const Pose& p) {
+void Animator::Write(const Posed& p) {
   Transform* body = _rig == Rig::Creature ? _creatureModel : _figure.body;
   if (body) {
-    body->SetLocalPositionAndRotation(_rest.bodyPosition + p.bodyOffset, Rotation(kBody, p.bodyEuler));
+    body->SetLocalPositionAndRotation(_rest.bodyPosition + p.bodyOffset, p.rotations[kBody]);
     body->SetLocalScale(_rest.bodyScale * p.bodyScale);
   }
   if (_rig != Rig::Figure) return;
-  TurnBone(_figure.torso, kTorso, p.torso.euler);
-  TurnBone(_figure.head, kHead, p.head.euler);
-  TurnBone(_figure.armLeft, kArmLeft, p.armLeft.euler);
-  TurnBone(_figure.armRight, kArmRight, p.armRight.euler);
-  TurnBone(_figure.legLeft, kLegLeft, p.legLeft.euler);
-  TurnBone(_figure.legRight, kLegRight, p.legRight.euler);
+  TurnBone(_figure.torso, kTorso, p.rotations[kTorso]);
+  TurnBone(_figure.head, kHead, p.rotations[kHead]);
+  TurnBone(_figure.armLeft, kArmLeft, p.rotations[kArmLeft]);
+  TurnBone(_figure.armRight, kArmRight, p.rotations[kArmRight]);
+  TurnBone(_figure.legLeft, kLegLeft, p.rotations[kLegLeft]);
+  TurnBone(_figure.legRight, kLegRight, p.rotations[kLegRight]);
 }
 
 }  // namespace Platform

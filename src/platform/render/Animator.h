@@ -1,5 +1,6 @@
 #pragma once
 #include <array>
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -8,6 +9,7 @@
 
 namespace Platform {
 
+class Renderer;
 class Transform;
 
 // The bones a procedural figure animates. Any may be missing.
@@ -27,6 +29,15 @@ struct FigureRig {
 // Triggers are consumed by the next update whether or not they started a
 // clip, so a trigger never fires late. Animators advance on scaled time in
 // the render service's frame step.
+//
+// A pose is worked out once per step of its clips, however many figures
+// show it: an animator may follow another (a copy of a figure seen again
+// across an edge is the same figure) and then shows that one's pose instead
+// of playing clips of its own. A figure whose renderer is in a render group
+// that the last cull found out of view is not posed: nothing reads its bones
+// until it is seen (the group's visibility does not depend on them).
+// `PoseSeen`, after the cull, poses those that came into view, and
+// `PoseAll` every one still waiting, for code that reads bones directly.
 class Animator final : public Behaviour {
  public:
   DASHERS_COMPONENT(Animator, Behaviour)
@@ -52,13 +63,22 @@ class Animator final : public Behaviour {
   // Playback speed multiplier.
   float speed = 1.f;
 
+  // Binding takes the object's renderer, if any, as the one whose
+  // visibility decides whether the bones are posed.
   void BindFigure(const FigureRig& rig);
   // The creature's bobbing model (its local position and scale are driven).
   void BindCreature(Transform& model);
   Rig rig() const { return _rig; }
 
-  State state() const { return _state; }
-  float stateTime() const { return _stateTime; }
+  // Shows `leader`'s pose from the next step on; its own triggers are still
+  // consumed each step but start nothing. Null (or a leader that would
+  // follow this one) plays its own clips again, from where they were.
+  void Follow(Animator* leader);
+  const Animator* following() const { return _leader; }
+
+  // The clip shown (a follower's are its leader's).
+  State state() const { return _leader ? _leader->state() : _state; }
+  float stateTime() const { return _leader ? _leader->stateTime() : _stateTime; }
   static const char* StateName(State s);
 
   // Length of the one-shot clips in seconds.
@@ -67,6 +87,10 @@ class Animator final : public Behaviour {
 
   // Steps every enabled animator (the render service calls it).
   static void UpdateAll(float deltaTime);
+  // After the cull: poses the figures left unposed that are now in view.
+  static void PoseSeen();
+  // Poses every enabled figure left unposed.
+  static void PoseAll();
   void Step(float deltaTime);
 
   ~Animator() override;
@@ -95,29 +119,54 @@ class Animator final : public Behaviour {
   bool ConsumeTrigger(int id);
   void Enter(State s);
   State BaseState() const;
+  enum Bone { kBody, kTorso, kHead, kArmLeft, kArmRight, kLegLeft, kLegRight, kBones };
   // A bone's rotation as last worked out from its angles: angles that did
-  // not change give the same rotation without working it out again, and a
-  // bone that already holds it is left alone (setting it again would do
-  // nothing).
+  // not change give the same rotation without working it out again.
   struct BoneTurn {
     Vector3 euler{0.f};
     Quaternion rotation{1.f, 0.f, 0.f, 0.f};
+    bool known = false;
+  };
+  // What this animator last stored in a bone: a bone that still holds it
+  // and is given the same rotation is left alone (setting it again would do
+  // nothing).
+  struct BoneWrite {
+    Quaternion rotation{1.f, 0.f, 0.f, 0.f};
     Quaternion normalized{1.f, 0.f, 0.f, 0.f};  // as the transform keeps it
     bool known = false;
-    bool normalizedKnown = false;
   };
-  enum Bone { kBody, kTorso, kHead, kArmLeft, kArmRight, kLegLeft, kLegRight, kBones };
+  // The pose of the current step, ready to store in any figure's bones.
+  struct Posed {
+    Vector3 bodyOffset{0.f};
+    Vector3 bodyScale{1.f};
+    std::array<Quaternion, kBones> rotations{};
+  };
+  void Advance(float dt);
+  // Poses the bones now, or leaves them for later while culled.
+  void PoseOrWait();
+  void PoseNow();
+  bool Unseen() const;
+  const Posed& Current();
   Pose Evaluate(State s, float t) const;
-  void Apply(const Pose& p);
+  void Write(const Posed& p);
   const Quaternion& Rotation(Bone bone, const Vector3& euler);
-  void TurnBone(Transform* t, Bone bone, const Vector3& euler);
+  void TurnBone(Transform* t, Bone bone, const Quaternion& rotation);
   static Pose Blend(const Pose& a, const Pose& b, float w);
+  void Unfollow();
 
   std::vector<Param> _params;
   Rig _rig = Rig::None;
   FigureRig _figure;
   Transform* _creatureModel = nullptr;
+  const Renderer* _seenBy = nullptr;  // a renderer on this object, which dies with it
   std::array<BoneTurn, kBones> _turns{};
+  std::array<BoneWrite, kBones> _writes{};
+  Posed _posed;
+  std::uint32_t _steps = 0;        // advances of the clips, counted
+  std::uint32_t _posedAt = ~0u;    // the count `_posed` was worked out at
+  Animator* _leader = nullptr;     // whose pose this one shows
+  Animator* _followers = nullptr;  // the first of those that follow this one
+  Animator* _nextFollower = nullptr;
   struct Rest {
     Vector3 bodyPosition{0.f};
     Vector3 bodyScale{1.f};
@@ -128,6 +177,7 @@ class Animator final : public Behaviour {
   float _previousTime = 0.f;
   float _blend = 1.f;
   bool _listed = false;
+  bool _waiting = false;  // stepped but not posed since
 };
 
 }  // namespace Platform

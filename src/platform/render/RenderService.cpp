@@ -89,6 +89,7 @@ void RenderService::Render() {
   for (std::size_t i = 0; i < all.size(); ++i)
     if (entries[i].simulated && all[i]) all[i]->Simulate(dt);
   Cull();
+  Animator::PoseSeen();  // figures that came into view are drawn in this frame's pose
   if (!_backend->headless()) Draw();
 }
 

@@ -13,6 +13,7 @@
 #include "platform/core/Transform.h"
 #include "platform/host/Engine.h"
 #include "platform/log/Log.h"
+#include "platform/render/Animator.h"
 #include "platform/replay/BitStream.h"
 #include "platform/ui/RectTransform.h"
 
@@ -244,6 +245,9 @@ struct Hash {
 }  // namespace
 
 StateCheck StateCheck::Take(const Scene& scene, std::uint32_t frame) {
+  // Bones are among the places: figures left unposed out of view take the
+  // pose they show, whatever the window's cull saw.
+  Animator::PoseAll();
   StateCheck c;
   c.frame = frame;
   c.random = Random::StateHash();
