@@ -24,26 +24,27 @@ Transform::~Transform() {
   if (_changeSlot != kNoSlot) Slots().free.push_back(_changeSlot);
 }
 
-std::uint32_t Transform::changeSlot() {
+std::uint32_t Transform::changeSlot(std::uint8_t watcher) {
   if (_changeSlot == kNoSlot) {
     ChangeSlots& s = Slots();
     if (s.free.empty()) {
       _changeSlot = static_cast<std::uint32_t>(s.flags.size());
-      s.flags.push_back(1);
+      s.flags.push_back(kEveryWatcher);
       g_flags = s.flags.data();
     } else {
       _changeSlot = s.free.back();
       s.free.pop_back();
     }
+    g_flags[_changeSlot] = kEveryWatcher;  // nobody has read this one yet
   }
-  g_flags[_changeSlot] = 1;
+  g_flags[_changeSlot] |= watcher;
   return _changeSlot;
 }
 
 std::uint8_t* Transform::changeFlags() { return g_flags; }
 
 void Transform::RaiseChangeFlag() {
-  if (_changeSlot != kNoSlot) g_flags[_changeSlot] = 1;
+  if (_changeSlot != kNoSlot) g_flags[_changeSlot] = kEveryWatcher;
 }
 
 void Transform::Changed() {

@@ -79,15 +79,17 @@ class Transform final : public Component {
     if (_dirty) Refresh();
     return _version;
   }
-  // A change flag in one flat array, for a watcher that sweeps many
-  // transforms in one loop (the cull) instead of asking each one: the byte at
-  // changeFlags()[changeSlot()] is set wherever the version moves. The slot is
-  // made on the first call and goes with the transform; each call sets the
-  // byte (a new watcher reads the transform anew), which stays set until the
-  // watcher clears it. A watcher that clears a
-  // byte reads this transform's world values before the next change (as
-  // version() does), so that change walks down to here and sets it again.
-  std::uint32_t changeSlot();
+  // Change bits in one flat array, for watchers that sweep many transforms
+  // in one loop instead of asking each one. Each watcher owns one bit of the
+  // byte changeFlags()[changeSlot()]; every bit is set wherever the version
+  // moves, and stays set until its watcher clears it. The slot is made on the
+  // first call (every bit set) and goes with the transform; each call sets
+  // the caller's bit (a new watcher reads the transform anew). A watcher that
+  // clears its bit reads this transform's world values before the next change
+  // (as version() does), so that change walks down to here and sets it again.
+  static constexpr std::uint8_t kCullWatcher = 1, kPhysicsWatcher = 2, kZoneWatcher = 4;
+  static constexpr std::uint8_t kEveryWatcher = 0xFF;
+  std::uint32_t changeSlot(std::uint8_t watcher = kEveryWatcher);
   static std::uint8_t* changeFlags();
   static constexpr std::uint32_t kNoSlot = ~0u;
   // Whether this transform or anything below it changed since the layout
@@ -108,7 +110,7 @@ class Transform final : public Component {
   friend class Canvas;  // clears the marks of what it laid out
   Transform() = default;
   void Changed();  // MarkDirty and Touch
-  // Sets the change flag alone (a change the watcher reads beside the
+  // Sets the change bits alone (a change the watchers read beside the
   // transform: the object's layer).
   void RaiseChangeFlag();
   void MarkDirty();

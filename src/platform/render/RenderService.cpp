@@ -88,7 +88,7 @@ void RenderService::Cull() {
   std::uint8_t* changed = Transform::changeFlags();
   for (std::size_t i = 0; i < n; ++i) {
     Renderer::CullEntry& e = entries[i];
-    if (!e.stale && e.slot != Transform::kNoSlot && !changed[e.slot]) continue;
+    if (!e.stale && e.slot != Transform::kNoSlot && !(changed[e.slot] & Transform::kCullWatcher)) continue;
     Renderer& r = *all[i];
     if (e.stale) {
       e.slot = r._boundsFollowTransform ? r.transform().changeSlot() : Transform::kNoSlot;
@@ -99,7 +99,8 @@ void RenderService::Cull() {
     e.stale = false;
   }
   for (std::size_t i = 0; i < n; ++i)
-    if (entries[i].slot != Transform::kNoSlot) changed[entries[i].slot] = 0;
+    if (entries[i].slot != Transform::kNoSlot)
+      changed[entries[i].slot] &= static_cast<std::uint8_t>(~Transform::kCullWatcher);
   // Locals, so the entries' stores do not make the loop read them again.
   const WorldBendParams bend = WorldBend::Current();
   const CullCamera* cameras = _cameras.data();

@@ -254,24 +254,48 @@ TEST_F(TransformTest, KeptWorldValuesFollowEveryChangeAbove) {
   EXPECT_FALSE(w.leaf.isWorldIdentity());
 }
 
-// A watcher may clear a flag without reading the transform (the cull does,
-// for a renderer it skips): a change above still raises it again.
-TEST_F(TransformTest, AChangeAboveRaisesAChildsFlagThatWasClearedUnread) {
+// Each watcher owns one bit of a transform's change byte: a change sets
+// every bit, a watcher clears only its own. A watcher may clear its bit
+// without reading the transform (the cull does, for a renderer it skips): a
+// change above still raises it again.
+TEST_F(TransformTest, AChangeRaisesEveryWatchersBitAndEachClearsOnlyItsOwn) {
   auto& root = Make("root").transform();
   auto& child = Make("child", &root).transform();
   auto& grandchild = Make("grandchild", &child).transform();
-  const std::uint32_t slot = child.changeSlot(), deep = grandchild.changeSlot();
+  std::uint8_t* flags = Transform::changeFlags();
+  const std::uint32_t slot = child.changeSlot(Transform::kPhysicsWatcher);
+  flags = Transform::changeFlags();  // a new slot may have moved the array
+  EXPECT_EQ(flags[slot], Transform::kEveryWatcher) << "a new slot is news to every watcher";
+  const std::uint32_t deep = grandchild.changeSlot(Transform::kCullWatcher);
+  flags = Transform::changeFlags();
+  auto clear = [&](std::uint32_t s, std::uint8_t bit) { flags[s] &= static_cast<std::uint8_t>(~bit); };
+  // Each watcher reads what it watches and clears its bit.
+  ExpectNear(grandchild.position(), {0, 0, 0});
+  clear(slot, Transform::kPhysicsWatcher);
+  EXPECT_EQ(flags[slot] & Transform::kPhysicsWatcher, 0);
+  EXPECT_NE(flags[slot] & Transform::kCullWatcher, 0) << "the other watchers' bits stay";
+  clear(slot, Transform::kEveryWatcher);
+  clear(deep, Transform::kEveryWatcher);
+  // An existing slot asked for again sets the caller's bit alone.
+  EXPECT_EQ(child.changeSlot(Transform::kZoneWatcher), slot);
+  EXPECT_EQ(flags[slot], Transform::kZoneWatcher);
+  clear(slot, Transform::kZoneWatcher);
   root.SetPosition({1, 0, 0});
-  (void)root.position();  // the root is read, everything below is dirty and unread
-  Transform::changeFlags()[slot] = 0;
+  EXPECT_EQ(flags[slot], Transform::kEveryWatcher);
+  EXPECT_EQ(flags[deep], Transform::kEveryWatcher);
+  // The root read again, everything below it unread: a watcher clears the
+  // child's bit without a look, and the next change raises it anyway.
+  (void)root.position();
+  clear(slot, Transform::kPhysicsWatcher);
   root.SetPosition({2, 0, 0});
-  EXPECT_EQ(Transform::changeFlags()[slot], 1);
-  // Once read, the next change walks down to the grandchild too.
+  EXPECT_EQ(flags[slot], Transform::kEveryWatcher);
+  // A layer change raises every bit too, and moves no version.
   ExpectNear(grandchild.position(), {2, 0, 0});
-  Transform::changeFlags()[slot] = Transform::changeFlags()[deep] = 0;
-  root.SetPosition({3, 0, 0});
-  EXPECT_EQ(Transform::changeFlags()[slot], 1);
-  EXPECT_EQ(Transform::changeFlags()[deep], 1);
+  const std::uint32_t seen = grandchild.version();
+  clear(deep, Transform::kEveryWatcher);
+  grandchild.gameObject().SetLayer(5);
+  EXPECT_EQ(flags[deep], Transform::kEveryWatcher);
+  EXPECT_EQ(grandchild.version(), seen);
 }
 
 TEST_F(TransformTest, WorldIdentityHoldsOnlyWhileEveryAncestorIsAtRest) {
