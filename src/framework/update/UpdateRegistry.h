@@ -27,7 +27,9 @@ struct UpdateRegistry {
     removeBuffer.Clear();
     insertBuffer.ForEach([&](T* p) { active.Insert(p); });
     insertBuffer.Clear();
-    active.Compact();
+    // Passes skip holes; closing them every frame would move every member
+    // behind the first one.
+    if (active.holes() * 4 > active.items().size()) active.Compact();
   }
   void Reserve(std::size_t count) {
     active.Reserve(count);

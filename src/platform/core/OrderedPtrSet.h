@@ -47,22 +47,39 @@ class OrderedPtrSet {
   }
 
   void Clear() {
-    if (_items.empty()) return;  // nothing placed since the last clear: the table is blank
+    if (_used.empty()) return;  // nothing placed since the table was blank
     _items.clear();
-    for (auto& e : _table) e = Entry{};
+    // A few members in a large reserved table (the update buffers, cleared
+    // every frame): blank only the slots written since the table was blank.
+    if (_used.size() * 4 < _table.size()) {
+      for (std::uint32_t slot : _used) _table[slot] = Entry{};
+    } else {
+      for (auto& e : _table) e = Entry{};
+    }
+    _used.clear();
     _count = _tombstones = _holes = 0;
   }
 
-  // Closes the holes left by removals, keeping insertion order.
+  // Closes the holes left by removals, keeping insertion order. Only the
+  // members that move are looked up again; the table keeps its tombstones
+  // until an insertion finds it crowded.
   void Compact() {
     if (_holes == 0) return;
     std::size_t w = 0;
-    for (std::size_t r = 0; r < _items.size(); ++r)
-      if (_items[r]) _items[w++] = _items[r];
+    for (std::size_t r = 0; r < _items.size(); ++r) {
+      T* p = _items[r];
+      if (!p) continue;
+      if (w != r) {
+        _items[w] = p;
+        _table[FindSlot(p)].index = static_cast<std::uint32_t>(w);
+      }
+      ++w;
+    }
     _items.resize(w);
     _holes = 0;
-    Rehash(_table.size());
   }
+  // Holes left by removals since the last compaction.
+  std::size_t holes() const { return _holes; }
 
   // Raw items including holes (nullptr); index-based walks stay valid while
   // removals happen.
@@ -102,7 +119,10 @@ class OrderedPtrSet {
     std::size_t mask = _table.size() - 1;
     for (std::size_t i = Hash(p) & mask;; i = (i + 1) & mask) {
       if (_table[i].key == nullptr || _table[i].key == Tombstone()) {
-        if (_table[i].key == Tombstone()) --_tombstones;
+        if (_table[i].key == Tombstone())
+          --_tombstones;  // a slot written since the table was blank: listed already
+        else
+          _used.push_back(static_cast<std::uint32_t>(i));
         _table[i] = Entry{p, index};
         return;
       }
@@ -114,9 +134,11 @@ class OrderedPtrSet {
     while (cap < capacity) cap <<= 1;
     _spare.assign(cap, Entry{});
     _table.swap(_spare);
-    // Same-size rehashes (clearing tombstones, compacting) then reuse the
-    // spare buffer instead of allocating.
+    // Same-size rehashes (clearing tombstones) then reuse the spare buffer
+    // instead of allocating; the list of written slots never outgrows the table.
     _spare.reserve(cap);
+    _used.clear();
+    _used.reserve(cap);
     _tombstones = 0;
     for (std::size_t i = 0; i < _items.size(); ++i)
       if (_items[i]) Place(_items[i], static_cast<std::uint32_t>(i));
@@ -124,6 +146,7 @@ class OrderedPtrSet {
 
   std::vector<T*> _items;
   std::vector<Entry> _table, _spare;
+  std::vector<std::uint32_t> _used;  // slots written since the table was last blank
   std::size_t _count = 0, _tombstones = 0, _holes = 0;
 };
 

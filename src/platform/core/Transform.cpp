@@ -24,26 +24,27 @@ Transform::~Transform() {
   if (_changeSlot != kNoSlot) Slots().free.push_back(_changeSlot);
 }
 
-std::uint32_t Transform::changeSlot() {
+std::uint32_t Transform::changeSlot(std::uint8_t watcher) {
   if (_changeSlot == kNoSlot) {
     ChangeSlots& s = Slots();
     if (s.free.empty()) {
       _changeSlot = static_cast<std::uint32_t>(s.flags.size());
-      s.flags.push_back(1);
+      s.flags.push_back(kEveryWatcher);
       g_flags = s.flags.data();
     } else {
       _changeSlot = s.free.back();
       s.free.pop_back();
     }
+    g_flags[_changeSlot] = kEveryWatcher;  // nobody has read this one yet
   }
-  g_flags[_changeSlot] = 1;
+  g_flags[_changeSlot] |= watcher;
   return _changeSlot;
 }
 
 std::uint8_t* Transform::changeFlags() { return g_flags; }
 
 void Transform::RaiseChangeFlag() {
-  if (_changeSlot != kNoSlot) g_flags[_changeSlot] = 1;
+  if (_changeSlot != kNoSlot) g_flags[_changeSlot] = kEveryWatcher;
 }
 
 void Transform::Changed() {
@@ -64,23 +65,21 @@ void Transform::ClearTouchedBelow() {
 }
 
 void Transform::MarkDirty() {
-  ++_version;
   RaiseChangeFlag();
   if (_dirty) return;  // a dirty node's subtree is dirty already
   _dirty = true;
-  for (Transform* c : _children) c->MarkDirty();
-}
-
-std::uint32_t Transform::version() const {
-  // Clean after a look, and so are its ancestors: the next change to any of
-  // them walks down to here and bumps this count (a dirty node's subtree is
-  // dirty, so the walk stops only above nodes bumped since their last look).
-  Refresh();
-  return _version;
+  ++_version;
+  // A dirty child is not walked into (its subtree is dirty too); its flag is
+  // still raised, as a watcher may have cleared it without reading it.
+  for (Transform* c : _children) {
+    if (c->_dirty)
+      c->RaiseChangeFlag();
+    else
+      c->MarkDirty();
+  }
 }
 
 void Transform::Refresh() const {
-  if (!_dirty) return;
   // Translation * rotation * scale, written out: the same values as the three
   // matrix products, at a fraction of the work (this runs for every moved
   // object every frame).
@@ -92,15 +91,17 @@ void Transform::Refresh() const {
   local[3] = glm::vec4(_localPosition, 1.f);
   const bool localIdentity =
       _localPosition == Vector3(0.f) && _localRotation == Identity() && _localScale == Vector3(1.f);
-  if (_parent && _parent->isWorldIdentity()) {
+  const Transform* parent = _parent;
+  if (parent && parent->_dirty) parent->Refresh();
+  if (parent && parent->_worldIdentity) {
     _localToWorld = local;
     _worldRotation = _localRotation;
     _worldScale = _localScale;
     _worldIdentity = localIdentity;
-  } else if (_parent) {
-    _localToWorld = _parent->localToWorldMatrix() * local;
-    _worldRotation = glm::normalize(_parent->rotation() * _localRotation);
-    _worldScale = _parent->lossyScale() * _localScale;
+  } else if (parent) {
+    _localToWorld = parent->_localToWorld * local;
+    _worldRotation = glm::normalize(parent->_worldRotation * _localRotation);
+    _worldScale = parent->_worldScale * _localScale;
     _worldIdentity = false;
   } else {
     _localToWorld = local;
@@ -109,31 +110,6 @@ void Transform::Refresh() const {
     _worldIdentity = localIdentity;
   }
   _dirty = false;
-}
-
-const glm::mat4& Transform::localToWorldMatrix() const {
-  Refresh();
-  return _localToWorld;
-}
-
-Vector3 Transform::position() const {
-  Refresh();
-  return Vector3(_localToWorld[3]);
-}
-
-Quaternion Transform::rotation() const {
-  Refresh();
-  return _worldRotation;
-}
-
-Vector3 Transform::lossyScale() const {
-  Refresh();
-  return _worldScale;
-}
-
-bool Transform::isWorldIdentity() const {
-  Refresh();
-  return _worldIdentity;
 }
 
 void Transform::SetLocalPosition(const Vector3& p) {

@@ -15,12 +15,21 @@ class Transform final : public Component {
  public:
   DASHERS_COMPONENT(Transform, Component)
   ~Transform() override;
-  Vector3 position() const;
+  Vector3 position() const {
+    if (_dirty) Refresh();
+    return Vector3(_localToWorld[3]);
+  }
   void SetPosition(const Vector3& worldPosition);
-  Quaternion rotation() const;
+  Quaternion rotation() const {
+    if (_dirty) Refresh();
+    return _worldRotation;
+  }
   void SetRotation(const Quaternion& worldRotation);
   void SetPositionAndRotation(const Vector3& worldPosition, const Quaternion& worldRotation);
-  Vector3 lossyScale() const;
+  Vector3 lossyScale() const {
+    if (_dirty) Refresh();
+    return _worldScale;
+  }
 
   const Vector3& localPosition() const { return _localPosition; }
   void SetLocalPosition(const Vector3& p);
@@ -55,22 +64,32 @@ class Transform final : public Component {
   Vector3 TransformDirection(const Vector3& local) const { return rotation() * local; }
   Vector3 InverseTransformDirection(const Vector3& world) const { return glm::inverse(rotation()) * world; }
   Vector3 TransformVector(const Vector3& local) const;
-  const glm::mat4& localToWorldMatrix() const;
+  const glm::mat4& localToWorldMatrix() const {
+    if (_dirty) Refresh();
+    return _localToWorld;
+  }
   glm::mat4 worldToLocalMatrix() const { return glm::inverse(localToWorldMatrix()); }
 
   // Differs from every earlier answer once this transform or any ancestor
   // has changed since then (a move, turn, scale or new parent), for any
   // number of watchers; the same while nothing changed.
-  std::uint32_t version() const;
-  // A change flag in one flat array, for a watcher that sweeps many
-  // transforms in one loop (the cull) instead of asking each one: the byte at
-  // changeFlags()[changeSlot()] is set wherever the version moves. The slot is
-  // made on the first call and goes with the transform; each call sets the
-  // byte (a new watcher reads the transform anew), which stays set until the
-  // watcher clears it. A watcher that clears a
-  // byte reads this transform's world values before the next change (as
-  // version() does), so that change walks down to here and sets it again.
-  std::uint32_t changeSlot();
+  std::uint32_t version() const {
+    // Clean after a look, and so are its ancestors: the next change to any of
+    // them walks down to here and moves this count.
+    if (_dirty) Refresh();
+    return _version;
+  }
+  // Change bits in one flat array, for watchers that sweep many transforms
+  // in one loop instead of asking each one. Each watcher owns one bit of the
+  // byte changeFlags()[changeSlot()]; every bit is set wherever the version
+  // moves, and stays set until its watcher clears it. The slot is made on the
+  // first call (every bit set) and goes with the transform; each call sets
+  // the caller's bit (a new watcher reads the transform anew). A watcher that
+  // clears its bit reads this transform's world values before the next change
+  // (as version() does), so that change walks down to here and sets it again.
+  static constexpr std::uint8_t kCullWatcher = 1, kPhysicsWatcher = 2, kZoneWatcher = 4;
+  static constexpr std::uint8_t kEveryWatcher = 0xFF;
+  std::uint32_t changeSlot(std::uint8_t watcher = kEveryWatcher);
   static std::uint8_t* changeFlags();
   static constexpr std::uint32_t kNoSlot = ~0u;
   // Whether this transform or anything below it changed since the layout
@@ -81,34 +100,41 @@ class Transform final : public Component {
   void Touch();
   // Whether local and world space coincide here (this and every ancestor at
   // the origin, unrotated, unscaled).
-  bool isWorldIdentity() const;
+  bool isWorldIdentity() const {
+    if (_dirty) Refresh();
+    return _worldIdentity;
+  }
 
  private:
   friend class GameObject;
   friend class Canvas;  // clears the marks of what it laid out
   Transform() = default;
   void Changed();  // MarkDirty and Touch
-  // Sets the change flag alone (a change the watcher reads beside the
+  // Sets the change bits alone (a change the watchers read beside the
   // transform: the object's layer).
   void RaiseChangeFlag();
   void MarkDirty();
   void ClearTouchedBelow();
+  // Works out the world values of a dirty transform (and its dirty ancestors).
   void Refresh() const;
 
-  Transform* _parent = nullptr;
+  // What a change walks through, side by side.
   std::vector<Transform*> _children;
+  Transform* _parent = nullptr;
+  // Moves when this transform goes from clean to dirty: nobody has read the
+  // count of a dirty transform, so later changes before a look need no new one.
+  std::uint32_t _version = 0;
+  std::uint32_t _changeSlot = kNoSlot;
+  mutable bool _dirty = true;
+  bool _touched = true;
+  mutable bool _worldIdentity = true;
   Vector3 _localPosition{0.f};
   Quaternion _localRotation = Identity();
   Vector3 _localScale{1.f};
 
-  mutable bool _dirty = true;
-  bool _touched = true;
-  mutable bool _worldIdentity = true;
   mutable glm::mat4 _localToWorld{1.f};
   mutable Quaternion _worldRotation = Identity();
   mutable Vector3 _worldScale{1.f};
-  std::uint32_t _version = 0;
-  std::uint32_t _changeSlot = kNoSlot;
 };
 
 }  // namespace Platform

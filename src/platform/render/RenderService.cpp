@@ -123,7 +123,7 @@ void RenderService::Cull() {
   _raised.clear();
   for (std::size_t i = 0; i < n; ++i) {
     Renderer::CullEntry& e = entries[i];
-    if (!e.stale && e.slot != Transform::kNoSlot && !changed[e.slot]) continue;
+    if (!e.stale && e.slot != Transform::kNoSlot && !(changed[e.slot] & Transform::kCullWatcher)) continue;
     Renderer& r = *all[i];
     if (e.stale) {
       e.slot = r._boundsFollowTransform ? r.transform().changeSlot() : Transform::kNoSlot;
@@ -134,7 +134,7 @@ void RenderService::Cull() {
     e.stale = false;
     if (e.slot != Transform::kNoSlot) _raised.push_back(e.slot);
   }
-  for (const std::uint32_t slot : _raised) changed[slot] = 0;
+  for (const std::uint32_t slot : _raised) changed[slot] &= static_cast<std::uint8_t>(~Transform::kCullWatcher);
   std::uint8_t* hits = _hits.data();
   TestBoxes({boxes.cx.data(), boxes.cy.data(), boxes.cz.data(), boxes.ex.data(), boxes.ey.data(), boxes.ez.data(),
              boxes.layerBit.data(), n},

@@ -103,6 +103,48 @@ TEST_F(UpdateSystemTest, UnregisteredLaterInThePassIsStillCalledOnce) {
   EXPECT_EQ(a.updates, 2);
 }
 
+// Members come and go over many frames (holes are closed only once they are
+// many): every pass calls exactly the registered ones, in the order they were
+// registered.
+TEST_F(UpdateSystemTest, ChurnKeepsEachPassToTheRegisteredInRegistrationOrder) {
+  std::vector<int> order;
+  struct Named : IUpdatable {
+    int id = 0;
+    std::vector<int>* out = nullptr;
+    void OnSystemUpdate(float) override { out->push_back(id); }
+  };
+  std::vector<Named> n(8);
+  for (std::size_t i = 0; i < n.size(); ++i) {
+    n[i].id = static_cast<int>(i);
+    n[i].out = &order;
+  }
+  struct Step {
+    std::vector<int> start, stop;
+    std::vector<int> called;
+  };
+  const Step steps[] = {
+      {{0, 1, 2, 3, 4, 5, 6, 7}, {}, {0, 1, 2, 3, 4, 5, 6, 7}},
+      {{}, {1}, {0, 2, 3, 4, 5, 6, 7}},  // one hole: kept
+      {{}, {0, 2}, {3, 4, 5, 6, 7}},     // three of eight: closed
+      {{1}, {5}, {3, 4, 6, 7, 1}},       // 5 had moved forward
+      {{5, 0}, {6}, {3, 4, 7, 1, 5, 0}},
+      {{}, {3, 4, 7, 1}, {5, 0}},
+      {{3}, {}, {5, 0, 3}},
+  };
+  Frames(1);
+  const std::size_t others = UpdateSystem::UpdateCount();
+  for (const Step& step : steps) {
+    for (int i : step.start) UpdateSystem::StartUpdate(&n[static_cast<std::size_t>(i)]);
+    for (int i : step.stop) UpdateSystem::StopUpdate(&n[static_cast<std::size_t>(i)]);
+    order.clear();
+    Frames(1);
+    EXPECT_EQ(order, step.called);
+    EXPECT_EQ(UpdateSystem::UpdateCount(), others + step.called.size());
+  }
+  for (Named& x : n) UpdateSystem::StopUpdate(&x);
+  Frames(1);
+}
+
 TEST_F(UpdateSystemTest, ThrowingUpdateIsLoggedAndUnregisteredOthersGoOn) {
   LogCapture log;
   Probe thrower, other;

@@ -49,6 +49,54 @@ TEST(OrderedPtrSetTest, FindsEveryMemberAfterGrowingPastItsTable) {
   EXPECT_FALSE(set.Contains(&v[1]));
 }
 
+// A clear forgets every member and every removed one, whether the set is a
+// few members in a large reserved table (only their slots are blanked) or
+// crowded (the whole table is).
+TEST(OrderedPtrSetTest, AClearForgetsMembersAndRemovalsInAnyTable) {
+  struct Case {
+    const char* name;
+    std::size_t reserve, members;
+  };
+  const Case cases[] = {{"few in a large table", 2048, 6}, {"crowded", 0, 100}, {"crowded after a reserve", 64, 90}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<int> v(c.members);
+    OrderedPtrSet<int> set;
+    set.Reserve(c.reserve);
+    for (int round = 0; round < 3; ++round) {
+      for (int& x : v) EXPECT_TRUE(set.Insert(&x));
+      for (std::size_t i = 0; i < v.size(); i += 2) set.Remove(&v[i]);  // tombstones
+      EXPECT_TRUE(set.Insert(&v[0]));                                   // one comes back at the end
+      set.Clear();
+      EXPECT_TRUE(set.empty());
+      for (int& x : v) EXPECT_FALSE(set.Contains(&x));
+    }
+    EXPECT_TRUE(set.Insert(&v[1]));
+    EXPECT_TRUE(set.Insert(&v[0]));
+    EXPECT_EQ(Members(set), (std::vector<int*>{&v[1], &v[0]}));
+  }
+}
+
+// Compaction moves the members behind a hole forward; each can still be
+// found and removed where it now stands.
+TEST(OrderedPtrSetTest, MembersMovedByCompactionAreRemovedWhereTheyNowStand) {
+  std::array<int, 8> v{};
+  OrderedPtrSet<int> set;
+  for (int& x : v) set.Insert(&x);
+  for (int i = 0; i < 3; ++i) set.Remove(&v[static_cast<std::size_t>(i)]);
+  EXPECT_EQ(set.holes(), 3u);
+  set.Compact();
+  EXPECT_EQ(set.holes(), 0u);
+  EXPECT_TRUE(set.Remove(&v[5]));
+  EXPECT_TRUE(set.Insert(&v[0]));
+  EXPECT_EQ(Members(set), (std::vector<int*>{&v[3], &v[4], &v[6], &v[7], &v[0]}));
+  set.Compact();
+  EXPECT_TRUE(set.Remove(&v[7]));
+  EXPECT_EQ(set.items(), (std::vector<int*>{&v[3], &v[4], &v[6], nullptr, &v[0]}));
+  EXPECT_FALSE(set.Contains(&v[5]));
+  EXPECT_FALSE(set.Contains(&v[7]));
+}
+
 TEST(OrderedPtrSetTest, GrowingPastItsRoomAllocates) {
   // The other side of the case below, and proof that the counter counts.
   std::vector<int> v(100);

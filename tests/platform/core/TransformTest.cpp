@@ -13,6 +13,13 @@ void ExpectNear(const Vector3& a, const Vector3& b) {
   EXPECT_NEAR(a.z, b.z, 1e-4f);
 }
 
+void ExpectNear(const glm::vec4& a, const Vector3& b) {
+  EXPECT_FLOAT_EQ(a.w, 1.f);
+  EXPECT_NEAR(a.x, b.x, 1e-4f);
+  EXPECT_NEAR(a.y, b.y, 1e-4f);
+  EXPECT_NEAR(a.z, b.z, 1e-4f);
+}
+
 using TransformTest = TestSupport::EngineFixture;
 
 TEST_F(TransformTest, LeftHandedYUpFrame) {
@@ -146,6 +153,149 @@ TEST_F(TransformTest, EveryChangeAboveIsSeenBelowAfterEachLook) {
   const std::uint32_t still = leaf.version();
   (void)leaf.position();
   EXPECT_EQ(leaf.version(), still);
+}
+
+// World values are kept until something above changes, and a change walks
+// down only through what was read since the last one. Each case starts with
+// the leaf's world values read (so the whole chain is clean, or only part of
+// it), makes a change, then judges the leaf's position against hand-worked
+// figures and its version against the one seen before.
+TEST_F(TransformTest, KeptWorldValuesFollowEveryChangeAbove) {
+  struct World {
+    Transform &root, &mid, &leaf, &other;
+  };
+  World w{Make("root").transform(), Make("mid").transform(), Make("leaf").transform(), Make("other").transform()};
+  w.mid.SetParent(&w.root, false);
+  w.leaf.SetParent(&w.mid, false);
+  struct Case {
+    const char* name;
+    void (*change)(World& w);
+    Vector3 leaf;  // where the leaf stands after the change
+  };
+  const Case cases[] = {
+      {"the root moves after the leaf was read",
+       [](World& v) {
+         v.root.SetPosition({20, 0, 0});
+       },
+       {21, 0, 2}},
+      {"the root moves twice, the middle read between",
+       [](World& v) {
+         v.root.SetPosition({30, 0, 0});
+         ExpectNear(v.mid.position(), {30, 0, 2});  // the leaf stays unread
+         v.root.SetPosition({40, 0, 0});
+       },
+       {41, 0, 2}},
+      {"the leaf read alone, then the middle moves",
+       [](World& v) {
+         v.mid.SetLocalPosition({0, 0, 3});
+         ExpectNear(v.leaf.position(), {41, 0, 3});
+         v.mid.SetLocalPosition({0, 0, 4});
+       },
+       {41, 0, 4}},
+      {"the middle goes under a scaled parent, world stays",
+       [](World& v) {
+         v.mid.SetParent(&v.other, true);
+         ExpectNear(v.leaf.position(), {41, 0, 4});
+         v.other.SetPosition({0, 6, 0});  // one up: the leaf follows
+       },
+       {41, 1, 4}},
+      {"the middle goes under it again, local values kept",
+       [](World& v) {
+         v.mid.SetParent(&v.root, false);
+         v.mid.SetLocalPosition({0, 0, 2});
+         v.mid.SetLocalScale(Vec3::one);
+         v.mid.SetParent(&v.other, false);  // other at (0, 6, 0), scale 2
+       },
+       {2, 6, 4}},
+      {"back under the root, whose scale is zero",
+       [](World& v) {
+         v.mid.SetParent(&v.root, false);
+         ExpectNear(v.leaf.position(), {41, 0, 2});
+         v.root.SetLocalScale(Vec3::zero);
+       },
+       {40, 0, 0}},
+      {"the scale comes back", [](World& v) { v.root.SetLocalScale(Vec3::one); }, {41, 0, 2}},
+      {"the middle's object disabled, the root moved, the object enabled",
+       [](World& v) {
+         v.mid.gameObject().SetActive(false);
+         v.root.SetPosition({50, 0, 0});
+         ExpectNear(v.leaf.position(), {51, 0, 2});  // inactive objects still follow
+         v.root.SetPosition({60, 0, 0});
+         v.mid.gameObject().SetActive(true);
+       },
+       {61, 0, 2}},
+      {"the root turns",
+       [](World& v) {
+         ExpectNear(v.mid.position(), {60, 0, 2});
+         v.root.SetRotation(Euler(0, 90, 0));  // forward turns to right
+       },
+       {62, 0, -1}},
+  };
+  w.root.SetPosition({10, 0, 0});
+  w.mid.SetLocalPosition({0, 0, 2});
+  w.leaf.SetLocalPosition({1, 0, 0});
+  w.other.SetPosition({0, 5, 0});
+  w.other.SetLocalScale({2, 2, 2});
+  ExpectNear(w.leaf.position(), {11, 0, 2});
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::uint32_t seen = w.leaf.version();
+    c.change(w);
+    ExpectNear(w.leaf.position(), c.leaf);
+    ExpectNear(w.leaf.localToWorldMatrix()[3], c.leaf);
+    EXPECT_NE(w.leaf.version(), seen);
+    const std::uint32_t now = w.leaf.version();
+    (void)w.leaf.rotation();
+    EXPECT_EQ(w.leaf.version(), now);
+  }
+  // Under the zero scale the whole subtree collapses onto the root.
+  w.root.SetLocalScale(Vec3::zero);
+  EXPECT_EQ(w.leaf.lossyScale(), Vec3::zero);
+  EXPECT_FALSE(w.leaf.isWorldIdentity());
+}
+
+// Each watcher owns one bit of a transform's change byte: a change sets
+// every bit, a watcher clears only its own. A watcher may clear its bit
+// without reading the transform (the cull does, for a renderer it skips): a
+// change above still raises it again.
+TEST_F(TransformTest, AChangeRaisesEveryWatchersBitAndEachClearsOnlyItsOwn) {
+  auto& root = Make("root").transform();
+  auto& child = Make("child", &root).transform();
+  auto& grandchild = Make("grandchild", &child).transform();
+  std::uint8_t* flags = Transform::changeFlags();
+  const std::uint32_t slot = child.changeSlot(Transform::kPhysicsWatcher);
+  flags = Transform::changeFlags();  // a new slot may have moved the array
+  EXPECT_EQ(flags[slot], Transform::kEveryWatcher) << "a new slot is news to every watcher";
+  const std::uint32_t deep = grandchild.changeSlot(Transform::kCullWatcher);
+  flags = Transform::changeFlags();
+  auto clear = [&](std::uint32_t s, std::uint8_t bit) { flags[s] &= static_cast<std::uint8_t>(~bit); };
+  // Each watcher reads what it watches and clears its bit.
+  ExpectNear(grandchild.position(), {0, 0, 0});
+  clear(slot, Transform::kPhysicsWatcher);
+  EXPECT_EQ(flags[slot] & Transform::kPhysicsWatcher, 0);
+  EXPECT_NE(flags[slot] & Transform::kCullWatcher, 0) << "the other watchers' bits stay";
+  clear(slot, Transform::kEveryWatcher);
+  clear(deep, Transform::kEveryWatcher);
+  // An existing slot asked for again sets the caller's bit alone.
+  EXPECT_EQ(child.changeSlot(Transform::kZoneWatcher), slot);
+  EXPECT_EQ(flags[slot], Transform::kZoneWatcher);
+  clear(slot, Transform::kZoneWatcher);
+  root.SetPosition({1, 0, 0});
+  EXPECT_EQ(flags[slot], Transform::kEveryWatcher);
+  EXPECT_EQ(flags[deep], Transform::kEveryWatcher);
+  // The root read again, everything below it unread: a watcher clears the
+  // child's bit without a look, and the next change raises it anyway.
+  (void)root.position();
+  clear(slot, Transform::kPhysicsWatcher);
+  root.SetPosition({2, 0, 0});
+  EXPECT_EQ(flags[slot], Transform::kEveryWatcher);
+  // A layer change raises every bit too, and moves no version.
+  ExpectNear(grandchild.position(), {2, 0, 0});
+  const std::uint32_t seen = grandchild.version();
+  clear(deep, Transform::kEveryWatcher);
+  grandchild.gameObject().SetLayer(5);
+  EXPECT_EQ(flags[deep], Transform::kEveryWatcher);
+  EXPECT_EQ(grandchild.version(), seen);
 }
 
 TEST_F(TransformTest, WorldIdentityHoldsOnlyWhileEveryAncestorIsAtRest) {
