@@ -22,7 +22,11 @@ void Collider::SetCenter(const Vector3& center) {
   ShapeChanged();
 }
 
-void Collider::SetIsTrigger(bool trigger) { _isTrigger = trigger; }
+void Collider::SetIsTrigger(bool trigger) {
+  if (trigger == _isTrigger) return;
+  _isTrigger = trigger;
+  if (_world && _slot >= 0) _world->TriggerChanged(*this);
+}
 
 void Collider::ShapeChanged() {
   if (_world && _slot >= 0) _world->RefreshShape(*this);

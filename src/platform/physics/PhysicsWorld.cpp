@@ -150,6 +150,7 @@ void PhysicsWorld::ReserveFor(std::size_t colliders) {
   Reserve(_dynamicSolids, colliders);
   Reserve(_rayHits, colliders);
   Reserve(_reattach, colliders);
+  Reserve(_seen, colliders);
   const std::size_t pairs = 4 * colliders + 64;
   Reserve(_pairs, pairs);
   Reserve(_found, pairs);
@@ -215,12 +216,17 @@ void PhysicsWorld::Refresh(int slot) {
 
 // Only colliders whose transforms moved since they were placed are placed
 // anew: the others would come out as they are.
-void PhysicsWorld::RefreshBody(Rigidbody& body, bool regrid) {
+void PhysicsWorld::RefreshBody(Rigidbody& body, bool settle) {
   for (int slot : body._slots) {
     Proxy& p = _proxies[static_cast<std::size_t>(slot)];
     if (p.collider->transform().version() != p.version) PlaceShape(static_cast<std::size_t>(slot));
-    if (regrid) Regrid(static_cast<std::size_t>(slot));
+    if (settle) Regrid(static_cast<std::size_t>(slot));
   }
+  if (!settle) return;
+  // All placed as their transforms stand (its colliders' transforms are its
+  // own): the next sync need look only at what moves after this.
+  std::uint8_t* changed = Transform::changeFlags();
+  for (int slot : body._slots) changed[_tags[static_cast<std::size_t>(slot)].watch] &= ~Transform::kPhysicsWatcher;
 }
 
 // The solver reads only the solid colliders of the body it moves (_solid);
@@ -233,18 +239,25 @@ void PhysicsWorld::SyncTransforms() { SyncProxies(false); }
 
 // At a step's start the triggers of dynamic bodies wait: their bodies place
 // them once moved (Advance), and nothing reads them before.
+// Only colliders whose transform's physics bit is up can have moved or
+// changed layer since they were placed (a trigger flag is taken when it is
+// set). A bit is cleared once every collider on that transform is placed.
 void PhysicsWorld::SyncProxies(bool forStep) {
-  for (std::size_t i = 0; i < _proxies.size(); ++i) {
+  std::uint8_t* changed = Transform::changeFlags();
+  _seen.clear();
+  for (std::size_t i = 0; i < _tags.size(); ++i) {
+    const Tag& t = _tags[i];
+    if (!t.live || !(changed[t.watch] & Transform::kPhysicsWatcher)) continue;
     Proxy& p = _proxies[i];
-    if (!p.collider) continue;
     RefreshFlags(i);
     if (p.collider->transform().version() != p.version) {
-      const Tag& t = _tags[i];
-      if (forStep && t.trigger && t.body && !t.body->_isKinematic) continue;
+      if (forStep && t.trigger && t.body && !t.body->_isKinematic) continue;  // its bit waits for the body
       PlaceShape(i);
     }
     Regrid(i);
+    _seen.push_back(t.watch);
   }
+  for (std::uint32_t watch : _seen) changed[watch] &= ~Transform::kPhysicsWatcher;
 }
 
 Rigidbody* PhysicsWorld::ResolveBody(const Collider& collider) const {
@@ -299,6 +312,7 @@ void PhysicsWorld::Register(Collider& collider) {
   p.id = collider.GetInstanceID();
   _tags[static_cast<std::size_t>(slot)].id = p.id;
   _tags[static_cast<std::size_t>(slot)].live = true;
+  _tags[static_cast<std::size_t>(slot)].watch = collider.transform().changeSlot(Transform::kPhysicsWatcher);
   Unsettle(static_cast<std::size_t>(slot));
   collider._world = this;
   collider._slot = slot;
@@ -320,6 +334,10 @@ void PhysicsWorld::Unregister(Collider& collider) {
   --_colliderCount;
   // Its pairs stay until the next step, which reports them as ended (or as
   // going on, if it is back by then).
+}
+
+void PhysicsWorld::TriggerChanged(Collider& collider) {
+  if (collider._world == this && collider._slot >= 0) RefreshFlags(static_cast<std::size_t>(collider._slot));
 }
 
 void PhysicsWorld::RefreshShape(Collider& collider) {

@@ -72,6 +72,7 @@ class PhysicsWorld final : public EngineService {
   void Register(Collider& collider);
   void Unregister(Collider& collider);
   void RefreshShape(Collider& collider);
+  void TriggerChanged(Collider& collider);
   void Forget(Collider& collider);
   void Register(Rigidbody& body);
   void Unregister(Rigidbody& body);
@@ -108,6 +109,7 @@ class PhysicsWorld final : public EngineService {
     bool trigger = false;
     bool live = false;  // a collider holds the slot
     std::uint32_t unsettled = 0;
+    std::uint32_t watch = 0;  // its transform's change slot
   };
   struct Proxy {
     Aabb box;
@@ -155,7 +157,7 @@ class PhysicsWorld final : public EngineService {
   void Regrid(std::size_t slot);
   void SyncProxies(bool forStep);
   void RefreshFlags(std::size_t slot);
-  void RefreshBody(Rigidbody& body, bool regrid);
+  void RefreshBody(Rigidbody& body, bool settle);
   void PlaceSolids();
   Rigidbody* ResolveBody(const Collider& collider) const;
   void Attach(int slot, Rigidbody* body);
@@ -209,8 +211,9 @@ class PhysicsWorld final : public EngineService {
   std::vector<int> _hits;             // queries
   std::vector<std::uint64_t> _order;  // creation id and slot, for sorting
   std::vector<RaycastHit> _rayHits;
-  std::vector<Collider*> _subtree;  // a body's colliders when it joins
-  std::vector<int> _reattach;       // a body's colliders when it leaves
+  std::vector<Collider*> _subtree;   // a body's colliders when it joins
+  std::vector<int> _reattach;        // a body's colliders when it leaves
+  std::vector<std::uint32_t> _seen;  // change slots a sync placed
 };
 
 }  // namespace Platform

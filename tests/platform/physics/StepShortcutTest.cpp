@@ -182,3 +182,63 @@ TEST_F(StepShortcuts, AStillColliderIsFoundThroughItsNewLayer) {
   EXPECT_EQ(Take(), Log{"sensor.TriggerEnter(food)"});
   Physics::IgnoreLayerCollision(0, kHidden, false);
 }
+
+// Moves whatever enters its trigger by a fixed offset, as the arena's edge
+// does.
+class Carrier : public Behaviour {
+ public:
+  DASHERS_COMPONENT(Carrier, Behaviour)
+  Vector3 offset{0.f};
+  void OnTriggerEnter(Collider& other) override {
+    other.transform().SetPosition(other.transform().position() + offset);
+  }
+};
+
+// A kinematic sensor carried away by a pair's callback (after the step
+// searched its pairs) is found where it landed in the next step.
+TEST_F(StepShortcuts, ASensorCarriedByACallbackIsFoundWhereItLands) {
+  auto& edge = Box("edge", {0, 0, 0}, {1, 4, 4}, 0.f, /*trigger*/ true);
+  edge.gameObject().AddComponent<Carrier>().offset = {-30, 0, 0};
+  auto& far = Box("far", {-30, 0, 0}, {4, 4, 4}, 0.f, /*trigger*/ true);
+  Listen(far);
+  auto& runner = Sphere("runner", {-1.5f, 0, 0}, 0.5f, true);
+  Body(runner, true).MovePosition({-0.5f, 0, 0});  // into the edge
+  Frames(1);
+  ASSERT_NEAR(runner.transform().position().x, -30.5f, 1e-4f);
+  Frames(1);
+  EXPECT_EQ(Take(), Log{"far.TriggerEnter(runner)"});
+  (void)far;
+}
+
+// Two colliders on one transform both follow it.
+TEST_F(StepShortcuts, CollidersSharingATransformBothFollowIt) {
+  auto& sensor = Sphere("sensor", {5, 0, 0}, 1.f, true);
+  Body(sensor, true);
+  Listen(sensor);
+  GameObject& pair = At("pair", {0, 0, 0});
+  pair.AddComponent<SphereCollider>().SetRadius(0.5f);
+  pair.AddComponent<BoxCollider>().SetSize({1, 1, 1});
+  Frames(2);
+  EXPECT_EQ(Take(), Log{});
+  pair.transform().SetPosition({5, 0, 0});
+  Frames(1);
+  EXPECT_EQ(Take(), (Log{"sensor.TriggerEnter(pair)", "sensor.TriggerEnter(pair)"}));
+}
+
+// The step reads and clears only its own change bit: the cull still sees
+// the move it made.
+TEST_F(StepShortcuts, TheStepLeavesTheOtherWatchersTheirBits) {
+  auto& ball = Sphere("ball", {0, 0, 0}, 0.5f);
+  Body(ball).SetVelocity({1, 0, 0});
+  auto& post = Sphere("post", {9, 0, 0}, 0.5f);
+  Transform* moved[] = {&ball.transform(), &post.transform()};
+  Frames(1);
+  for (Transform* t : moved) {  // the cull looks
+    Transform::changeFlags()[t->changeSlot(Transform::kCullWatcher)] &=
+        static_cast<std::uint8_t>(~Transform::kCullWatcher);
+    (void)t->position();
+  }
+  post.transform().SetPosition({9, 0, 1});  // the game moves the post, the step the ball
+  Frames(1);
+  for (Transform* t : moved) EXPECT_NE(Transform::changeFlags()[t->changeSlot(0)] & Transform::kCullWatcher, 0);
+}
