@@ -42,6 +42,9 @@ class RectTransform final : public Component {
 
   // The rectangle in local space: its origin is the pivot.
   Rect rect() const;
+  // rect() when the parent's rectangle is already known (the same as
+  // parentRect()->rect() now), without climbing to the canvas again.
+  Rect RectInside(const Rect& parentRectangle) const { return RectWithin(_rootOf ? nullptr : &parentRectangle); }
   Vector2 size() const { return rect().size(); }
   // Sets the size along one axis whatever the anchors are.
   void SetSizeWithCurrentAnchors(Axis axis, float size);
