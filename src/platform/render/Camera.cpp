@@ -1,6 +1,7 @@
 #include "platform/render/Camera.h"
 
 #include <algorithm>
+#include <cstring>
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "platform/app/Screen.h"
@@ -15,6 +16,13 @@ std::vector<Camera*>& Cameras() {
   return list;
 }
 const bool g_camerasRegistered = Engine::RegisterReset([] { Cameras().clear(); });
+
+// Bit for bit (the keys are floats without padding), so a key that only
+// compares equal (a zero of the other sign) never stands for another.
+template <typename Key>
+bool SameKeyBits(const Key& a, const Key& b) {
+  return std::memcmp(&a, &b, sizeof(Key)) == 0;
+}
 
 void Unlist(Camera* c) {
   auto& list = Cameras();
@@ -59,14 +67,24 @@ float Camera::aspect() const {
 glm::mat4 Camera::worldToCameraMatrix() const {
   // Position and rotation only: a scaled camera object does not zoom.
   const Transform& t = transform();
-  glm::mat4 m = glm::mat4_cast(t.rotation());
-  m[3] = Vector4(t.position(), 1.f);
-  return glm::inverse(m);
+  const ViewKey key{t.rotation(), t.position()};
+  if (_hasView && SameKeyBits(key, _viewKey)) return _view;
+  glm::mat4 m = glm::mat4_cast(key.rotation);
+  m[3] = Vector4(key.position, 1.f);
+  _view = glm::inverse(m);
+  _viewKey = key;
+  _hasView = true;
+  return _view;
 }
 
 glm::mat4 Camera::projectionMatrix() const {
+  const ProjectionKey key{_fieldOfView, aspect(), _near, _far};
+  if (_hasProjection && SameKeyBits(key, _projectionKey)) return _projection;
   // Left-handed: +z in front of the camera maps into the depth range.
-  return glm::perspectiveLH_NO(_fieldOfView * Mathf::Deg2Rad, aspect(), _near, _far);
+  _projection = glm::perspectiveLH_NO(key.fieldOfView * Mathf::Deg2Rad, key.aspect, key.nearPlane, key.farPlane);
+  _projectionKey = key;
+  _hasProjection = true;
+  return _projection;
 }
 
 Vector3 Camera::WorldToViewportPoint(const Vector3& world) const {

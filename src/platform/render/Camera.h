@@ -33,6 +33,8 @@ class Camera final : public Component {
   int pixelHeight() const;
   float aspect() const;
 
+  // Made again only when what they are made of changed (bit for bit), so
+  // the many points a frame projects share one inverse and one perspective.
   glm::mat4 worldToCameraMatrix() const;
   glm::mat4 projectionMatrix() const;
   glm::mat4 viewProjectionMatrix() const { return projectionMatrix() * worldToCameraMatrix(); }
@@ -67,6 +69,17 @@ class Camera final : public Component {
   std::uint32_t _cullingMask = 0xffffffffu;
   Color _background{0.19f, 0.30f, 0.47f, 1.f};
   bool _listed = false;
+  struct ViewKey {
+    Quaternion rotation;
+    Vector3 position;
+  };
+  struct ProjectionKey {
+    float fieldOfView, aspect, nearPlane, farPlane;
+  };
+  mutable ViewKey _viewKey{};
+  mutable ProjectionKey _projectionKey{};
+  mutable glm::mat4 _view{1.f}, _projection{1.f};
+  mutable bool _hasView = false, _hasProjection = false;
 };
 
 }  // namespace Platform

@@ -37,9 +37,11 @@ bool Renderer::isVisible() const {
 const std::vector<Renderer*>& Renderer::All() {
   Registry& r = R();
   if (r.holes > 0) {
-    // Close the holes of disabled renderers once, keeping enabling order.
+    // Close the holes of disabled renderers once, keeping enabling order;
+    // what stands before the first hole stays where it is.
     std::size_t kept = 0;
-    for (std::size_t i = 0; i < r.list.size(); ++i)
+    while (kept < r.list.size() && r.list[kept]) ++kept;
+    for (std::size_t i = kept; i < r.list.size(); ++i)
       if (Renderer* renderer = r.list[i]) {
         renderer->_listIndex = static_cast<int>(kept);
         r.cull[kept] = r.cull[i];

@@ -1,6 +1,8 @@
 #include "platform/ui/RectTransform.h"
 
 #include <algorithm>
+#include <cstring>
+#include <glm/matrix.hpp>
 
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
@@ -136,6 +138,16 @@ Rect RectTransform::WorldRect() const {
 
 Vector2 RectTransform::WorldToLocal(const Vector3& world) const {
   return Vector2(transform().InverseTransformPoint(world));
+}
+
+const glm::mat4& RectTransform::worldToLocalMatrix() const {
+  const glm::mat4& m = transform().localToWorldMatrix();
+  if (!_hasInverse || std::memcmp(&m, &_inverseOf, sizeof(glm::mat4)) != 0) {
+    _inverse = glm::inverse(m);
+    _inverseOf = m;
+    _hasInverse = true;
+  }
+  return _inverse;
 }
 
 RectTransform* RectTransform::parentRect() const {

@@ -1,4 +1,6 @@
 #pragma once
+#include <glm/mat4x4.hpp>
+
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
 #include "platform/core/Rect.h"
@@ -40,6 +42,9 @@ class RectTransform final : public Component {
 
   // The rectangle in local space: its origin is the pivot.
   Rect rect() const;
+  // rect() when the parent's rectangle is already known (the same as
+  // parentRect()->rect() now), without climbing to the canvas again.
+  Rect RectInside(const Rect& parentRectangle) const { return RectWithin(_rootOf ? nullptr : &parentRectangle); }
   Vector2 size() const { return rect().size(); }
   // Sets the size along one axis whatever the anchors are.
   void SetSizeWithCurrentAnchors(Axis axis, float size);
@@ -57,6 +62,10 @@ class RectTransform final : public Component {
   Rect WorldRect() const;
   // The local point of a world point (inverse of the Transform's matrix).
   Vector2 WorldToLocal(const Vector3& world) const;
+  // The inverse of the Transform's world matrix, made again only when that
+  // matrix changed (bit for bit): markers map several screen points a frame
+  // into the same still layer.
+  const glm::mat4& worldToLocalMatrix() const;
 
   RectTransform* parentRect() const;
   Canvas* canvas() const;
@@ -106,6 +115,8 @@ class RectTransform final : public Component {
   bool _laidOutInParent = false;
   Rect _laidOutParent;
   std::size_t _graphicsFrom = 0, _graphicsCount = 0;
+  mutable glm::mat4 _inverseOf{0.f}, _inverse{0.f};
+  mutable bool _hasInverse = false;
 };
 
 }  // namespace Platform

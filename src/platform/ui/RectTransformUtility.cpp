@@ -18,7 +18,7 @@ bool RectTransformUtility::ScreenPointToLocalPointInRectangle(const RectTransfor
   const Vector3 start(screenPoint.x, screenPoint.y, 0.f);
   const float t = glm::dot(origin - start, normal) / facing;
   const Vector3 hit = start + Vector3(0.f, 0.f, t);
-  localPoint = Vector2(glm::inverse(m) * glm::vec4(hit, 1.f));
+  localPoint = Vector2(rect.worldToLocalMatrix() * glm::vec4(hit, 1.f));
   return std::isfinite(localPoint.x) && std::isfinite(localPoint.y);
 }
 

@@ -70,8 +70,10 @@ void ArrowIndicator::UpdateState(const Vector2& screenPoint, int score) {
   if (_scoreText) _scoreText->SetText(Utility::StringCache::CachedString(score));
   if (!_parentRect || !_rectTransform) return;
   _localPoint = ScreenToRect(*_parentRect, screenPoint, _camera, _screenSpaceIsOverlay);
-  const Vector2 own = _rectTransform->size();
-  const Vector2 parent = _parentRect->size();
+  const Platform::Rect parentRect = _parentRect->rect();
+  const Vector2 parent = parentRect.size();
+  const Vector2 own = _rectTransform->parentRect() == _parentRect ? _rectTransform->RectInside(parentRect).size()
+                                                                  : _rectTransform->size();
   const float limitX = std::max(parent.x * 0.5f - own.x * 0.5f, 0.f);
   const float limitY = std::max(parent.y * 0.5f - own.y * 0.5f, 0.f);
   _localPoint.x = std::clamp(_localPoint.x, -limitX, limitX);

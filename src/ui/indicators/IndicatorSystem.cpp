@@ -64,13 +64,19 @@ void IndicatorSystem::ArrangeArrows() {
   _slots.clear();
   _slotArrows.clear();
   const Platform::RectTransform* layer = nullptr;
+  Platform::Rect layerRect;  // of `layer`, climbed to once for the arrows under it
   for (Indicator* i : _indicators) {
     ArrowIndicator* arrow = i ? i->_arrow : nullptr;
     if (!arrow || !arrow->_sceneObject || !arrow->_sceneObject->activeSelf() || !arrow->_rectTransform ||
         !arrow->_parentRect)
       continue;
-    layer = arrow->_parentRect;
-    _slots.push_back({arrow->localPoint(), arrow->_rectTransform->size() * 0.5f, arrow->localPoint()});
+    if (arrow->_parentRect != layer) {
+      layer = arrow->_parentRect;
+      layerRect = layer->rect();
+    }
+    const Platform::RectTransform& own = *arrow->_rectTransform;
+    const Platform::Vector2 size = own.parentRect() == layer ? own.RectInside(layerRect).size() : own.size();
+    _slots.push_back({arrow->localPoint(), size * 0.5f, arrow->localPoint()});
     _slotArrows.push_back(arrow);
   }
   if (!layer) return;
@@ -82,7 +88,7 @@ void IndicatorSystem::ArrangeArrows() {
     const Platform::Vector2 b = ScreenToRect(*layer, world.max(), _camera, _screenSpaceIsOverlay);
     _blocked.push_back({std::min(a.x, b.x), std::min(a.y, b.y), std::abs(b.x - a.x), std::abs(b.y - a.y)});
   }
-  Indicators::ArrangeArrows(_slots, _blocked, layer->size() * 0.5f, _arrowGap);
+  Indicators::ArrangeArrows(_slots, _blocked, layerRect.size() * 0.5f, _arrowGap);
   for (std::size_t k = 0; k < _slots.size(); ++k) _slotArrows[k]->_rectTransform->SetAnchoredPosition(_slots[k].placed);
 }
 

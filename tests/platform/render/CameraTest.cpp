@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/matrix.hpp>
+
 #include "RenderFixture.h"
 #include "platform/app/Screen.h"
 
@@ -86,4 +90,63 @@ TEST_F(CameraTest, MainPrefersTheTaggedCamera) {
   EXPECT_EQ(Camera::main(), &first);
   plain.SetActive(false);
   EXPECT_EQ(Camera::main(), nullptr);
+}
+
+// The matrices are kept between calls: each thing they are made of, changed
+// on its own (the camera's parent moving it too), makes them anew, the same to
+// the bit as made from scratch; a call with nothing changed returns the same.
+TEST_F(CameraTest, KeptMatricesFollowEveryChangeOfWhatTheyAreMadeOf) {
+  Screen::SetSize(540, 960);
+  GameObject& rig = Make("rig");
+  Camera& cam = MakeCamera({1.f, 8.f, -6.f}, {0.f, 0.f, 4.f});
+  cam.transform().SetParent(&rig.transform(), true);
+  struct Change {
+    const char* name;
+    void (*apply)(Camera& cam, GameObject& rig);
+  };
+  const Change changes[] = {
+      {"nothing", [](Camera&, GameObject&) {}},
+      {"moved",
+       [](Camera& c, GameObject&) {
+         c.transform().Translate({0.5f, 0.f, 0.25f});
+       }},
+      {"moved a hair",
+       [](Camera& c, GameObject&) {
+         const Vector3 p = c.transform().position();
+         c.transform().SetPosition({std::nextafter(p.x, 10.f), p.y, p.z});
+       }},
+      {"turned",
+       [](Camera& c, GameObject&) {
+         c.transform().Rotate({0.f, 4.f, 0.f});
+       }},
+      {"its parent moved",
+       [](Camera&, GameObject& r) {
+         r.transform().Translate({0.f, 0.f, 3.f});
+       }},
+      {"its parent turned",
+       [](Camera&, GameObject& r) {
+         r.transform().Rotate({0.f, -10.f, 0.f});
+       }},
+      {"a wider view", [](Camera& c, GameObject&) { c.SetFieldOfView(75.f); }},
+      {"other clip planes", [](Camera& c, GameObject&) { c.SetClipPlanes(0.5f, 300.f); }},
+      {"a landscape screen", [](Camera&, GameObject&) { Screen::SetSize(960, 540); }},
+  };
+  const Vector3 point(0.7f, 0.2f, 9.f);
+  for (const Change& change : changes) {
+    (void)cam.WorldToScreenPoint(point);  // the matrices as they were, kept
+    change.apply(cam, rig);
+    const Transform& t = cam.transform();
+    glm::mat4 pose = glm::mat4_cast(t.rotation());
+    pose[3] = Vector4(t.position(), 1.f);
+    const glm::mat4 view = glm::inverse(pose);
+    EXPECT_EQ(cam.worldToCameraMatrix(), view) << change.name;
+    const float aspect = static_cast<float>(Screen::width()) / static_cast<float>(Screen::height());
+    EXPECT_EQ(cam.projectionMatrix(), glm::perspectiveLH_NO(cam.fieldOfView() * Mathf::Deg2Rad, aspect,
+                                                            cam.nearClipPlane(), cam.farClipPlane()))
+        << change.name;
+    const Vector4 clip = cam.projectionMatrix() * (view * Vector4(point, 1.f));
+    const Vector3 s = cam.WorldToScreenPoint(point);
+    EXPECT_EQ(s.x, (clip.x / clip.w * 0.5f + 0.5f) * static_cast<float>(Screen::width())) << change.name;
+  }
+  Screen::SetSize(540, 960);
 }
