@@ -94,9 +94,9 @@ void TowerBendController::OnEnable() { UpdateSys::UpdateSystemExt::StartUpdate(t
 void TowerBendController::OnDisable() { UpdateSys::UpdateSystemExt::StopUpdate(this); }
 
 namespace {
-constexpr std::size_t kPrefetchAhead = 4;
+constexpr std::size_t kLegsAhead = 4;
 template <class T>
-void Prefetch(const T* object) {
+void PrefetchObject(const T* object) {
   const char* p = reinterpret_cast<const char*>(object);
   for (std::size_t at = 0; at < sizeof(T); at += 64) __builtin_prefetch(p + at, 1);
 }
@@ -114,7 +114,7 @@ void TowerBendController::Step(List& list, float now, float deltaTime) {
   for (std::size_t i = 0; i < legs.size(); ++i) {
     // The models' transforms lie apart in memory: ask for those a few legs
     // ahead while this one is worked out.
-    if (i + kPrefetchAhead < legs.size() && legs[i + kPrefetchAhead].moving) Prefetch(legs[i + kPrefetchAhead].target);
+    if (i + kLegsAhead < legs.size() && legs[i + kLegsAhead].moving) PrefetchObject(legs[i + kLegsAhead].target);
     TileLocalMover::Leg& leg = legs[i];
     if (!leg.moving || leg.pass == _pass) continue;
     leg.pass = _pass;
@@ -145,9 +145,9 @@ void TowerBendController::Sample(const Vector3& velocity, float now) {
   _lastSpeed = velocity;
   const auto& movers = _sway.movers;
   for (std::size_t i = 0; i < movers.size(); ++i) {
-    if (i + kPrefetchAhead < movers.size()) {
-      Prefetch(movers[i + kPrefetchAhead]);
-      Prefetch(_sway.legs[i + kPrefetchAhead].target);
+    if (i + kLegsAhead < movers.size()) {
+      PrefetchObject(movers[i + kLegsAhead]);
+      PrefetchObject(_sway.legs[i + kLegsAhead].target);
     }
     TileLocalMover* mover = movers[i];
     mover->MoveTo(mover->OriginalPos + offset, _tilesMoveTime);
