@@ -52,6 +52,7 @@ void TowerBendController::Add(List& list, TileLocalMover* mover, bool sways) {
   const TileLocalMover::Leg* before = list.legs.data();
   list.legs.push_back(*mover->_leg);
   list.legs.back().pass = 0;
+  if (list.legs.back().moving) ++list.moving;
   list.movers.push_back(mover);
   mover->_owner = this;
   mover->_sways = sways;
@@ -84,6 +85,7 @@ void TowerBendController::Erase(List& list, std::size_t index) {
   TileLocalMover* mover = list.movers[index];
   mover->_leg = &mover->_ownLeg;
   mover->_owner = nullptr;
+  if (list.legs[index].moving) --list.moving;
   list.movers.erase(list.movers.begin() + static_cast<std::ptrdiff_t>(index));
   list.legs.erase(list.legs.begin() + static_cast<std::ptrdiff_t>(index));
   ++_edits;
@@ -111,7 +113,7 @@ void TowerBendController::OnSystemUpdate(float deltaTime) {
 
 void TowerBendController::Step(List& list, float now, float deltaTime) {
   std::vector<TileLocalMover::Leg>& legs = list.legs;
-  for (std::size_t i = 0; i < legs.size(); ++i) {
+  for (std::size_t i = 0; list.moving > 0 && i < legs.size(); ++i) {
     // The models' transforms lie apart in memory: ask for those a few legs
     // ahead while this one is worked out.
     if (i + kLegsAhead < legs.size() && legs[i + kLegsAhead].moving) PrefetchObject(legs[i + kLegsAhead].target);
@@ -121,6 +123,7 @@ void TowerBendController::Step(List& list, float now, float deltaTime) {
     if (!TileLocalMover::Step(leg, now, deltaTime)) continue;
     if (!leg.followUp) {
       leg.moving = false;
+      --list.moving;
       continue;
     }
     const std::uint32_t edits = _edits;

@@ -60,7 +60,10 @@ class TowerBendController : public Platform::Behaviour, public UpdateSys::IUpdat
   struct List {
     std::vector<TileLocalMover*> movers;
     std::vector<TileLocalMover::Leg> legs;
+    std::ptrdiff_t moving = 0;  // legs moving: a list of still legs is not looked at
   };
+  // A mover of this controller started (+1) or stopped (-1).
+  void CountMoving(const TileLocalMover& mover, int change) { (mover._sways ? _sway : _tiles).moving += change; }
   void Add(List& list, TileLocalMover* mover, bool sways);
   void Remove(List& list, TileLocalMover* mover);
   void HandBack(List& list, std::size_t index);
