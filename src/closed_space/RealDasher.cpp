@@ -10,7 +10,7 @@ Platform::Vector3 RealDasher::Scale() const {
   return _dasher ? _dasher->Transform().localScale() : RealObject::Scale();
 }
 
-const Platform::Transform* RealDasher::ScaleSource() const {
+Platform::Transform* RealDasher::ScaleSource() const {
   return _dasher ? &_dasher->Transform() : RealObject::ScaleSource();
 }
 

@@ -17,7 +17,7 @@ class RealDasher : public RealObject {
   Platform::Collider* _bodyCollider = nullptr;
 
   Platform::Vector3 Scale() const override;
-  const Platform::Transform* ScaleSource() const override;
+  Platform::Transform* ScaleSource() const override;
   void ForceRefindRealZones();
   void ToggleGunFOV(bool active, bool players);
   void ClearFakeTrails();

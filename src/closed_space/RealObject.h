@@ -42,7 +42,7 @@ class RealObject : public Platform::Behaviour {
   virtual Platform::Vector3 Scale() const;
   // The transform whose change can change Scale(): the zone places the copies
   // again when it changes.
-  virtual const Platform::Transform* ScaleSource() const { return _root; }
+  virtual Platform::Transform* ScaleSource() const { return _root; }
   const std::vector<FakeObject*>& Fakes() const { return _fakes; }
 
   void CreateAllFakes();

@@ -34,9 +34,9 @@ void RealZone::Invalidate(const RealObject& object) {
 void RealZone::TranslateFakesOf(RealObject& object) {
   RefreshCenters();
   auto it = std::find(_realObjects.begin(), _realObjects.end(), &object);
-  if (it != _realObjects.end()) return Place(_handled[static_cast<std::size_t>(it - _realObjects.begin())], true);
+  if (it != _realObjects.end()) return Place(_handled[static_cast<std::size_t>(it - _realObjects.begin())]);
   Handled once{.object = &object};
-  Place(once, true);
+  Place(once);
 }
 
 void RealZone::RefreshCenters() {
@@ -55,23 +55,25 @@ void RealZone::RefreshCenters() {
   if (moved) ++_epoch;
 }
 
-bool RealZone::Unchanged(const Handled& h) const {
+bool RealZone::Unchanged(const Handled& h, const std::uint8_t* flags) const {
   if (!h.placed || h.epoch != _epoch || h.root != h.object->_root) return false;
-  if (h.root->version() != h.rootVersion) return false;
-  if (h.scaleFrom && h.scaleFrom->version() != h.scaleVersion) return false;
-  for (std::size_t i = 0; i < h.count; ++i)
-    if (h.fakes[i]->version() != h.fakeVersions[i]) return false;
-  return true;
+  std::uint8_t raised = 0;
+  for (std::uint32_t slot : h.slots) raised |= flags[slot];
+  return !(raised & Platform::Transform::kZoneWatcher);
 }
 
-void RealZone::Place(Handled& h, bool force) {
+namespace {
+// The slot of `watched`, taken anew when it is another transform than the
+// one watched before.
+void WatchForZone(Platform::Transform& watched, Platform::Transform*& before, std::uint32_t& slot) {
+  if (&watched == before) return;
+  before = &watched;
+  slot = watched.changeSlot(Platform::Transform::kZoneWatcher);
+}
+}  // namespace
+
+void RealZone::Place(Handled& h) {
   RealObject& object = *h.object;
-  // The tower clears its group's offsets when it is rebuilt: they are given
-  // again every frame, placed or not.
-  if (!force && Unchanged(h)) {
-    if (object._copyGroup) object._copyGroup->SetCopyOffsets(_moves.data(), static_cast<int>(h.count));
-    return;
-  }
   const auto& fakes = object.Fakes();
   h.placed = false;
   if (fakes.empty()) return;
@@ -80,17 +82,26 @@ void RealZone::Place(Handled& h, bool force) {
   const Platform::Vector3 position = object.Position();
   const Platform::Quaternion rotation = object.Rotation();
   const Platform::Vector3 scale = object.Scale();
-  h.root = object._root;
-  h.rootVersion = h.root->version();
-  const Platform::Transform* scaleFrom = object.ScaleSource();
-  h.scaleFrom = scaleFrom == h.root ? nullptr : scaleFrom;
-  if (h.scaleFrom) h.scaleVersion = h.scaleFrom->version();
   const Platform::Vector3 offset = position - _centerSeen;
-  for (std::size_t i = 0; i < count; ++i) {
-    fakes[i]->Place(offset + _fakeCentersSeen[i], rotation, scale);
-    h.fakes[i] = &fakes[i]->Transform();
-    h.fakeVersions[i] = h.fakes[i]->version();
+  for (std::size_t i = 0; i < count; ++i) fakes[i]->Place(offset + _fakeCentersSeen[i], rotation, scale);
+  // Each watched transform is read after its last change (the copies' just
+  // now), so the next change reaches its bit again, and the bit is cleared.
+  WatchForZone(*object._root, h.root, h.slots[0]);
+  (void)h.root->version();
+  Platform::Transform& scaleFrom = *object.ScaleSource();
+  WatchForZone(scaleFrom, h.scaleFrom, h.slots[1]);
+  (void)scaleFrom.version();
+  for (std::size_t i = 0; i < kMaxFakeZones; ++i) {
+    if (i >= count) {
+      h.slots[2 + i] = h.slots[0];
+      continue;
+    }
+    Platform::Transform& copy = fakes[i]->Transform();
+    WatchForZone(copy, h.fakes[i], h.slots[2 + i]);
+    (void)copy.version();
   }
+  std::uint8_t* flags = Platform::Transform::changeFlags();
+  for (std::uint32_t slot : h.slots) flags[slot] &= static_cast<std::uint8_t>(~Platform::Transform::kZoneWatcher);
   h.epoch = _epoch;
   h.count = static_cast<std::uint32_t>(count);
   h.placed = true;
@@ -98,13 +109,28 @@ void RealZone::Place(Handled& h, bool force) {
 
 void RealZone::TranslateFakes() {
   RefreshCenters();
-  for (std::size_t i = 0; i < _handled.size(); ++i) Place(_handled[i], false);
+  const std::uint8_t* flags = Platform::Transform::changeFlags();
+  for (std::size_t i = 0; i < _handled.size(); ++i) {
+    Handled& h = _handled[i];
+    if (!flags || !Unchanged(h, flags)) {
+      Place(h);
+      flags = Platform::Transform::changeFlags();  // placing may have made slots
+      continue;
+    }
+    // The tower clears its group's offsets when it is rebuilt: they are given
+    // again every frame, placed or not.
+    if (Platform::RenderGroup* group = h.object->_copyGroup)
+      group->SetCopyOffsets(_moves.data(), static_cast<int>(h.count));
+  }
 }
 
 void RealZone::OnSystemUpdate(float) { TranslateFakes(); }
 
 // Room for every dasher, figure, food item and level element of a crowded arena.
-void RealZone::Awake() { _realObjects.reserve(2048); }
+void RealZone::Awake() {
+  _realObjects.reserve(2048);
+  _handled.reserve(2048);
+}
 
 void RealZone::OnEnable() { UpdateSys::UpdateSystemExt::StartUpdate(this); }
 void RealZone::OnDisable() { UpdateSys::UpdateSystemExt::StopUpdate(this); }

@@ -44,16 +44,16 @@ class RealZone : public Platform::Behaviour, public UpdateSys::IUpdatable {
   static constexpr std::size_t kMaxFakeZones = 3;  // RealObject::_countOfFakes
   // What this zone last placed an object's copies from. The frame's loop
   // reads these side by side and skips the object while all of it holds:
-  // its root, the transform its scale comes from and its copies each still
-  // at the version the placing left, and the zones where they were.
+  // no change bit of this zone's raised on its root, the transform its scale
+  // comes from or its copies, and the zones where they were.
   struct Handled {
     RealObject* object = nullptr;
-    const Platform::Transform* root = nullptr;
-    const Platform::Transform* scaleFrom = nullptr;  // when it is not the root
-    std::array<const Platform::Transform*, kMaxFakeZones> fakes{};
-    std::array<std::uint32_t, kMaxFakeZones> fakeVersions{};
-    std::uint32_t rootVersion = 0;
-    std::uint32_t scaleVersion = 0;
+    Platform::Transform* root = nullptr;
+    Platform::Transform* scaleFrom = nullptr;
+    std::array<Platform::Transform*, kMaxFakeZones> fakes{};
+    // The change slots of the root, the scale's transform and the copies (a
+    // copy not placed repeats the root's).
+    std::array<std::uint32_t, 2 + kMaxFakeZones> slots{};
     std::uint32_t epoch = 0;
     std::uint32_t count = 0;
     bool placed = false;  // false: placed at the next look, whatever it holds
@@ -63,8 +63,8 @@ class RealZone : public Platform::Behaviour, public UpdateSys::IUpdatable {
   // The object's copies are others now (made or given back): they are placed
   // at the next look.
   void Invalidate(const RealObject& object);
-  void Place(Handled& handled, bool force);
-  bool Unchanged(const Handled& handled) const;
+  void Place(Handled& handled);
+  bool Unchanged(const Handled& handled, const std::uint8_t* flags) const;
   // Re-reads the zones' centres; a change starts a new epoch, which every
   // object's last placement then predates.
   void RefreshCenters();

@@ -194,3 +194,37 @@ TEST_F(TileLocalMoverTest, OwnedMoversKeepTheirOwnMovesWhileTheOwnersListChanges
 }
 
 }  // namespace
+
+namespace {
+
+// An arrival whose callback changes the owner's list (here the arriving mover
+// leaves it) neither skips nor repeats the other movers' steps that frame:
+// each moves exactly as a twin that was never owned.
+TEST_F(TileLocalMoverTest, AnArrivalThatChangesTheListSkipsAndRepeatsNoStep) {
+  auto& bend = Make("tower").AddComponent<Dashers::Tower::TowerBendController>();
+  TileLocalMover& before = MakeMover();
+  TileLocalMover& leaving = MakeMover();
+  TileLocalMover& after = MakeMover();
+  TileLocalMover& beforeTwin = MakeMover();
+  TileLocalMover& afterTwin = MakeMover();
+  for (TileLocalMover* m : {&before, &leaving, &after}) bend.AddTileMover(m);
+  int left = 0;
+  leaving.MoveTo(Vector3(0.f, 0.1f, 0.f), 0.05f, 0.f, [&] {
+    ++left;
+    bend.RemoveTileMover(&leaving);
+  });
+  for (TileLocalMover* m : {&before, &beforeTwin}) m->MoveTo(Vector3(3.f, 0.f, 0.f), 1.f);
+  for (TileLocalMover* m : {&after, &afterTwin}) m->MoveTo(Vector3(0.f, 0.f, -3.f), 1.f);
+  for (int frame = 0; frame < 12; ++frame) {
+    Frames(1);
+    EXPECT_EQ(before.transform().localPosition(), beforeTwin.transform().localPosition()) << "frame " << frame;
+    EXPECT_EQ(after.transform().localPosition(), afterTwin.transform().localPosition()) << "frame " << frame;
+  }
+  EXPECT_EQ(left, 1);
+  EXPECT_EQ(bend.TileMovers().size(), 2u);
+  EXPECT_EQ(leaving.Owner(), nullptr);
+  EXPECT_GT(after.transform().localPosition().z, -3.f);
+  EXPECT_LT(after.transform().localPosition().z, -0.1f);
+}
+
+}  // namespace

@@ -214,12 +214,19 @@ TEST_F(TiledTowerTest, ATowerThatLosesAndGainsTilesMidSwayStepsExactlyItsTilesMo
     EXPECT_EQ(movers[i + 1], tower.Tiles()[i]->ModelLocalMover()) << i;
     EXPECT_EQ(movers[i + 1]->Owner(), &bend) << i;
   }
+  // The tiles' own movers are the tower's tiles', each once.
+  ASSERT_EQ(bend.TileMovers().size(), tower.Tiles().size());
+  for (Dashers::Tower::Tile* tile : tower.Tiles()) {
+    const auto& own = bend.TileMovers();
+    EXPECT_EQ(std::count(own.begin(), own.end(), tile->LocalMover()), 1);
+  }
   // A tile that left and did not come back is not moved by the tower.
   std::vector<std::pair<Platform::Transform*, Vector3>> gone;
   for (Dashers::Tower::Tile* tile : before) {
     const auto& now = tower.Tiles();
     if (std::find(now.begin(), now.end(), tile) != now.end()) continue;
     EXPECT_EQ(tile->ModelLocalMover()->Owner(), nullptr);
+    EXPECT_EQ(tile->LocalMover()->Owner(), nullptr);
     gone.emplace_back(&tile->ModelLocalMover()->transform(), tile->ModelLocalMover()->transform().localPosition());
   }
   EXPECT_FALSE(gone.empty());

@@ -50,7 +50,10 @@ void TileLocalMover::MoveToWithSpeed(const Vector3& pos, float speed, float dela
   leg.followUp = static_cast<bool>(_callback);
   if (!leg.moving) {
     leg.moving = true;
-    if (!_owner) UpdateSystemExt::StartUpdate(this);
+    if (_owner)
+      _owner->CountMoving(*this, 1);
+    else
+      UpdateSystemExt::StartUpdate(this);
   }
 }
 
@@ -111,7 +114,10 @@ void TileLocalMover::StopUpdates() {
   Leg& leg = *_leg;
   if (!leg.moving) return;
   leg.moving = false;
-  if (!_owner) UpdateSystemExt::StopUpdate(this);
+  if (_owner)
+    _owner->CountMoving(*this, -1);
+  else
+    UpdateSystemExt::StopUpdate(this);
 }
 
 }  // namespace Dashers::Tower

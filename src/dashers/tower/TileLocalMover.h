@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <functional>
 
 #include "framework/update/IUpdatable.h"
@@ -24,7 +25,8 @@ class TileLocalMover : public Platform::Behaviour, public UpdateSys::IUpdatable 
     TileLocalMover* mover = nullptr;
     Platform::Vector3 dest{0.f};
     float speed = 0.f;
-    float startsAt = 0.f;  // the order's time plus its delay
+    float startsAt = 0.f;    // the order's time plus its delay
+    std::uint32_t pass = 0;  // the owner's loop that stepped it last
     bool moving = false;
     bool followUp = false;  // a return leg or a callback waits for the arrival
   };
@@ -70,6 +72,7 @@ class TileLocalMover : public Platform::Behaviour, public UpdateSys::IUpdatable 
   Leg _ownLeg;
   Leg* _leg = &_ownLeg;  // in the owner's list while it has one
   TowerBendController* _owner = nullptr;
+  bool _sways = false;  // in the owner's sway, else among its tiles' own movers
   Platform::Transform* _transform = nullptr;
   Callback _callback;
   bool _returnPending = false;

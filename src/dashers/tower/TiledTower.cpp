@@ -73,6 +73,7 @@ void TiledTower::Cleanup() {
   for (Tile* tile : _tiles) {
     LeaveRenderGroup(tile);
     tile->Decommission();
+    if (_bend) _bend->RemoveTileMover(tile->LocalMover());
   }
   _tiles.clear();
   while (!_releasing.empty()) ReleaseTile(_releasing.back());
@@ -142,7 +143,10 @@ Tile* TiledTower::CreateTile() {
   if (!tile) return nullptr;
   tile->TileTransform().SetParent(_transform, false);
   _tiles.push_back(tile);
-  if (_bend) _bend->AddMover(tile->ModelLocalMover());
+  if (_bend) {
+    _bend->AddMover(tile->ModelLocalMover());
+    _bend->AddTileMover(tile->LocalMover());
+  }
   if (_renderGroup && tile->TileRenderer()) _renderGroup->Add(*tile->TileRenderer());
   tile->SetMaterialPropertyBlock(_materialProps);
   return tile;
@@ -153,7 +157,10 @@ void TiledTower::RemoveTileAt(std::size_t index) {
   LeaveRenderGroup(tile);
   tile->Decommission();
   _tiles.erase(_tiles.begin() + static_cast<std::ptrdiff_t>(index));
-  if (_bend) _bend->RemoveMover(tile->ModelLocalMover());
+  if (_bend) {
+    _bend->RemoveMover(tile->ModelLocalMover());
+    _bend->RemoveTileMover(tile->LocalMover());
+  }
   OnTileRemoved.Fire();
 }
 
@@ -162,6 +169,7 @@ void TiledTower::ReleaseTile(Tile* tile) {
   if (it != _releasing.end()) _releasing.erase(it);
   LeaveRenderGroup(tile);
   tile->Decommission();
+  if (_bend) _bend->RemoveTileMover(tile->LocalMover());
 }
 
 void TiledTower::LeaveRenderGroup(Tile* tile) {
