@@ -105,7 +105,7 @@ void GameObject::Deactivate() {
       c._onEnableCalled = false;
       c.OnDisable();
     }
-    if (auto* b = dynamic_cast<Behaviour*>(&c)) b->StopAllRoutines();
+    if (auto* b = Cast<Behaviour>(c)) b->StopAllRoutines();
   }
 }
 

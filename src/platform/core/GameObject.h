@@ -97,6 +97,7 @@ class GameObject final : public Object {
   void DisposeTied();
 
   Scene* _scene;
+  std::size_t _sceneIndex = 0;  // where the scene keeps it
   std::string _name;
   std::string _tag = "Untagged";
   int _layer = 0;

@@ -16,21 +16,35 @@ void EraseValue(V& v, T value) {
 }
 }  // namespace
 
+// Holes left by freed objects are closed once, when the outermost destruction
+// ends (a hook that throws still ends it). The scene's own teardown keeps
+// them open to the end.
+Scene::FreeingScope::~FreeingScope() {
+  if (--scene._freeing == 0 && !scene._tearingDown) scene.CloseHoles();
+}
+
+Scene::FreeingScope Scene::Freeing() {
+  ++_freeing;
+  return FreeingScope{*this};
+}
+
 Scene::Scene() : _previousActive(g_active) { g_active = this; }
 
 Scene::~Scene() {
   _tearingDown = true;
   // Tear down root by root, newest last, so hooks see a consistent scene.
-  while (!_objects.empty()) {
+  // The holes stay open until the end: everything before `front` is freed.
+  std::size_t front = 0;
+  for (;;) {
+    while (front < _objects.size() && !_objects[front]) ++front;
+    if (front == _objects.size()) break;
     GameObject* root = nullptr;
-    for (auto& o : _objects)
-      if (!o->transform().parent()) {
-        root = o.get();
-        break;
-      }
-    if (!root) root = _objects.front().get();
-    DestroyNow(*root);
+    for (std::size_t i = front; i < _objects.size() && !root; ++i)
+      if (_objects[i] && !_objects[i]->transform().parent()) root = _objects[i].get();
+    DestroyNow(root ? *root : *_objects[front]);
   }
+  _objects.clear();
+  _holes = 0;
   if (g_active == this) g_active = _previousActive;
 }
 
@@ -40,6 +54,7 @@ bool Scene::HasActive() { return g_active != nullptr; }
 GameObject& Scene::CreateGameObject(std::string name, Transform* parent) {
   auto owned = std::unique_ptr<GameObject>(new GameObject(*this, std::move(name)));
   GameObject& go = *owned;
+  go._sceneIndex = _objects.size();
   _objects.push_back(std::move(owned));
   if (IsConstructing()) _constructed.push_back(&go);
   if (parent) {
@@ -140,6 +155,7 @@ void Scene::RunEngineFixedUpdates() {
 void Scene::ProcessDestroyQueue() {
   // Destroying takes the entry (and any queued descendants) off its queue and
   // hooks may queue more, so always work on the front until the queue is empty.
+  const auto freeing = Freeing();
   while (!_componentDestroyQueue.empty()) {
     Component* c = _componentDestroyQueue.front();
     DestroyComponentNow(*c);
@@ -158,7 +174,7 @@ void Scene::Forget(Component& c) {
     if (p == &c) p = nullptr;
   for (auto& p : _startBatch)
     if (p == &c) p = nullptr;
-  EraseValue(_engineFixed, &c);
+  if (c._engineFixedUpdate) EraseValue(_engineFixed, &c);
   EraseValue(_componentDestroyQueue, &c);
 }
 
@@ -188,6 +204,7 @@ void Scene::DestroyNow(GameObject& object) {
 }
 
 void Scene::FreeSubtree(GameObject& object) {
+  const auto freeing = Freeing();
   while (object.ChildCount() > 0) {
     GameObject& child = object.ChildObject(object.ChildCount() - 1);
     child.MarkDestroyRequested();
@@ -195,7 +212,7 @@ void Scene::FreeSubtree(GameObject& object) {
   }
   for (std::size_t i = object._components.size(); i-- > 0;) {
     Component& c = *object._components[i];
-    if (c._awoken && !dynamic_cast<Transform*>(&c)) c.OnDestroy();
+    if (c._awoken && &c != object._transform) c.OnDestroy();
     c.MarkDead();
     Forget(c);
   }
@@ -205,18 +222,40 @@ void Scene::FreeSubtree(GameObject& object) {
   EraseValue(_destroyQueue, &object);
   EraseValue(_constructed, &object);
   object.MarkDead();
-  auto it = std::find_if(_objects.begin(), _objects.end(), [&](auto& p) { return p.get() == &object; });
-  if (it != _objects.end()) _objects.erase(it);
+  std::size_t at = object._sceneIndex;
+  if (at >= _objects.size() || _objects[at].get() != &object) {  // never expected: look for it
+    auto it = std::find_if(_objects.begin(), _objects.end(), [&](auto& p) { return p.get() == &object; });
+    if (it == _objects.end()) return;
+    at = static_cast<std::size_t>(it - _objects.begin());
+  }
+  _objects[at].reset();
+  ++_holes;
+}
+
+void Scene::CloseHoles() {
+  if (_holes == 0) return;
+  std::size_t w = 0;
+  for (std::size_t r = 0; r < _objects.size(); ++r) {
+    if (!_objects[r]) continue;
+    if (w != r) {
+      _objects[w] = std::move(_objects[r]);
+      _objects[w]->_sceneIndex = w;
+    }
+    ++w;
+  }
+  _objects.resize(w);
+  _holes = 0;
 }
 
 GameObject* Scene::Find(const std::string& name) const {
   for (auto& go : _objects)
-    if (!go->IsDestroyed() && go->activeInHierarchy() && go->name() == name) return go.get();
+    if (go && !go->IsDestroyed() && go->activeInHierarchy() && go->name() == name) return go.get();
   return nullptr;
 }
 
 void Scene::BroadcastApplicationFocus(bool focused) {
   for (std::size_t i = 0; i < _objects.size(); ++i) {
+    if (!_objects[i]) continue;
     GameObject& go = *_objects[i];
     if (!go.activeInHierarchy()) continue;
     for (std::size_t k = 0; k < go._components.size(); ++k) {
@@ -228,6 +267,7 @@ void Scene::BroadcastApplicationFocus(bool focused) {
 
 void Scene::BroadcastApplicationPause(bool paused) {
   for (std::size_t i = 0; i < _objects.size(); ++i) {
+    if (!_objects[i]) continue;
     GameObject& go = *_objects[i];
     if (!go.activeInHierarchy()) continue;
     for (std::size_t k = 0; k < go._components.size(); ++k) {

@@ -38,7 +38,7 @@ class Scene {
   template <class T>
   T* FindObjectOfType(bool includeInactive = false) const {
     for (auto& go : _objects) {
-      if (go->IsDestroyed() || (!includeInactive && !go->activeInHierarchy())) continue;
+      if (!go || go->IsDestroyed() || (!includeInactive && !go->activeInHierarchy())) continue;
       if (T* t = go->GetComponent<T>()) return t;
     }
     return nullptr;
@@ -46,17 +46,17 @@ class Scene {
   template <class T>
   void FindObjectsOfType(std::vector<T*>& out, bool includeInactive = false) const {
     for (auto& go : _objects) {
-      if (go->IsDestroyed() || (!includeInactive && !go->activeInHierarchy())) continue;
+      if (!go || go->IsDestroyed() || (!includeInactive && !go->activeInHierarchy())) continue;
       go->GetComponents<T>(out);
     }
   }
   GameObject* Find(const std::string& name) const;
-  std::size_t ObjectCount() const { return _objects.size(); }
+  std::size_t ObjectCount() const { return _objects.size() - _holes; }
   // Every object not destroyed, in creation order (replays hash them).
   template <class F>
   void ForEachObject(F&& f) const {
     for (auto& go : _objects)
-      if (!go->IsDestroyed()) f(*go);
+      if (go && !go->IsDestroyed()) f(*go);
   }
   bool IsConstructing() const { return _constructionDepth > 0; }
   // True while the scene itself is being torn down (its objects go silently).
@@ -81,8 +81,18 @@ class Scene {
   void DestroyNow(GameObject& object);
   void DestroyComponentNow(Component& c);
   void FreeSubtree(GameObject& object);
+  void CloseHoles();
+  struct FreeingScope {
+    Scene& scene;
+    ~FreeingScope();
+  };
+  [[nodiscard]] FreeingScope Freeing();
 
-  std::vector<std::unique_ptr<GameObject>> _objects;  // creation order
+  // Creation order. A freed object leaves a hole (null) until the outermost
+  // destruction ends, so freeing a subtree costs no shift per object.
+  std::vector<std::unique_ptr<GameObject>> _objects;
+  std::size_t _holes = 0;
+  int _freeing = 0;  // FreeSubtree calls in progress
   std::vector<GameObject*> _destroyQueue;
   std::vector<Component*> _componentDestroyQueue;
   std::vector<Component*> _startQueue;

@@ -115,6 +115,94 @@ TEST_F(LifecycleTest, DestroyingAParentDestroysChildren) {
   EXPECT_EQ(g_calls.back(), "c.OnDestroy");
 }
 
+// While a subtree is freed, a destruction hook that looks over the scene
+// sees only what is still there; objects freed before it are gone from every
+// lookup and from the count. Objects that moved up the scene's list as others
+// left are still freed where they now stand.
+TEST_F(LifecycleTest, HooksDuringADestructionSeeOnlyWhatIsStillThere) {
+  struct Seen {
+    std::size_t count, visited, lookers;
+    bool foundFirstChild;
+  };
+  static std::vector<Seen> seen;
+  seen.clear();
+  struct Looker : Behaviour {
+    DASHERS_COMPONENT(Looker, Behaviour)
+    void OnDestroy() override {
+      Scene& s = gameObject().scene();
+      std::size_t visited = 0;
+      s.ForEachObject([&](const GameObject&) { ++visited; });
+      std::vector<Looker*> lookers;
+      s.FindObjectsOfType(lookers, true);
+      // "c1" is inactive (its parent left play first): Find skips it anyway;
+      // FindObjectOfType must walk past the freed ones without tripping.
+      seen.push_back({s.ObjectCount(), visited, lookers.size(), s.FindObjectOfType<Looker>(true) != nullptr});
+    }
+  };
+  auto& first = Make("keep1");
+  auto& parent = Make("p");
+  for (const char* name : {"c1", "c2", "c3"}) Make(name, &parent.transform()).AddComponent<Looker>();
+  auto& last = Make("keep2");
+  last.AddComponent<Looker>();
+  Weak<GameObject> weakFirst(&first), weakLast(&last);
+  Scene::Destroy(&parent);
+  Frames(1);
+  // The children go last first: c3 (six objects stand), c2, c1. Each is
+  // marked for destruction only as its turn comes.
+  ASSERT_EQ(seen.size(), 3u);
+  const std::size_t counts[] = {6, 5, 4}, visits[] = {4, 3, 2}, lookers[] = {3, 2, 1};
+  for (std::size_t i = 0; i < seen.size(); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(seen[i].count, counts[i]);
+    EXPECT_EQ(seen[i].visited, visits[i]);
+    EXPECT_EQ(seen[i].lookers, lookers[i]);
+    EXPECT_TRUE(seen[i].foundFirstChild);
+  }
+  EXPECT_EQ(scene().ObjectCount(), 2u);
+  // keep2 stood sixth and is second now; then first once keep1 is gone.
+  Scene::Destroy(&first);
+  Frames(1);
+  EXPECT_FALSE(weakFirst);
+  EXPECT_EQ(scene().ObjectCount(), 1u);
+  seen.clear();
+  Scene::Destroy(&last);
+  Frames(1);
+  EXPECT_FALSE(weakLast);
+  EXPECT_EQ(seen.size(), 1u);
+  EXPECT_EQ(scene().ObjectCount(), 0u);
+  std::size_t visited = 0;
+  scene().ForEachObject([&](const GameObject&) { ++visited; });
+  EXPECT_EQ(visited, 0u);
+}
+
+// The scene's teardown goes root by root in creation order, each subtree as
+// a destruction does it: a child made before its root goes with that root,
+// and a root made by a teardown hook goes last.
+TEST_F(LifecycleTest, TeardownGoesRootByRootInCreationOrder) {
+  struct Spawner : Behaviour {
+    DASHERS_COMPONENT(Spawner, Behaviour)
+    void OnDestroy() override {
+      g_calls.push_back("r1.OnDestroy");
+      gameObject().scene().CreateGameObject("late").AddComponent<Recorder>("late");
+    }
+  };
+  auto& early = Make("early");
+  early.AddComponent<Recorder>("early");
+  auto& r1 = Make("r1");
+  r1.AddComponent<Spawner>();
+  auto& r2 = Make("r2");
+  r2.AddComponent<Recorder>("r2");
+  Make("b", &r1.transform()).AddComponent<Recorder>("b");
+  early.transform().SetParent(&r2.transform());
+  Frames(1);
+  g_calls.clear();
+  host.reset();
+  engine.reset();
+  EXPECT_EQ(g_calls, (std::vector<std::string>{"b.OnDisable", "b.OnDestroy", "r1.OnDestroy", "late.Awake",
+                                               "late.OnEnable", "r2.OnDisable", "early.OnDisable", "early.OnDestroy",
+                                               "r2.OnDestroy", "late.OnDisable", "late.OnDestroy"}));
+}
+
 TEST_F(LifecycleTest, DisabledBehaviourStartsWhenEnabled) {
   auto& go = Make("a");
   auto& r = go.AddComponent<Recorder>();
