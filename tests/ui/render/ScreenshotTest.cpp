@@ -1,5 +1,5 @@
 // Every screen of the game in a hidden window, in portrait (135x240) and in
-// landscape (320x180): the pictures are kept in build/debug/artifacts/ for
+// landscape (240x135): the pictures are kept in build/debug/artifacts/ for
 // a look, and a few pixels are checked where each screen puts its colours.
 // The UI scales by the window's shorter side, so a small window of a shape
 // holds the same layout as a big one, at a sixteenth of the pixels to draw.
@@ -185,7 +185,7 @@ TEST_F(WarmScreensWindow, AWarmMatchDrawnWithItsScreensAllocatesNothing) {
   EXPECT_EQ(allocations, 0u);
 }
 
-INSTANTIATE_TEST_SUITE_P(Sizes, ScreensWindow, ::testing::Values(Size{135, 240, "135x240"}, Size{320, 180, "320x180"}),
+INSTANTIATE_TEST_SUITE_P(Sizes, ScreensWindow, ::testing::Values(Size{135, 240, "135x240"}, Size{240, 135, "240x135"}),
                          [](const ::testing::TestParamInfo<Size>& p) {
                            return std::string(p.param.width < p.param.height ? "Portrait" : "Landscape");
                          });
