@@ -48,7 +48,7 @@ void BroadphaseGrid::ReserveEntries(std::size_t count) {
   if (_outside.capacity() < count) _outside.reserve(std::max(count, _outside.capacity() * 2));
 }
 
-void BroadphaseGrid::Link(int cell, int id, std::uint32_t kind) {
+void BroadphaseGrid::Link(int cell, int id, std::uint64_t kind) {
   int node;
   if (_free >= 0) {
     node = _free;
@@ -83,7 +83,7 @@ void BroadphaseGrid::EraseId(std::vector<Member>& list, int id) {
   list.pop_back();
 }
 
-void BroadphaseGrid::Place(int id, const Aabb& box, std::uint32_t kind, Entry& entry) {
+void BroadphaseGrid::Place(int id, const Aabb& box, std::uint64_t kind, Entry& entry) {
   // Keep room for the widest footprint this entry can take at its size.
   const int budget = BudgetFor(box);
   if (budget != entry.budget) {

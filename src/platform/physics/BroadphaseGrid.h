@@ -41,9 +41,9 @@ class BroadphaseGrid {
     Placement placement = Placement::None;
     int x0 = 0, z0 = 0, x1 = -1, z1 = -1;
     int budget = 0;
-    std::uint32_t kind = 0;
+    std::uint64_t kind = 0;
   };
-  static constexpr std::uint32_t kAnyKind = ~0u;
+  static constexpr std::uint64_t kAnyKind = ~std::uint64_t{0};
 
   // Entries of one cell may cover at most this many cells; larger ones go big.
   static constexpr int kMaxCellsPerEntry = 64;
@@ -55,14 +55,14 @@ class BroadphaseGrid {
   const Settings& settings() const { return _settings; }
 
   // Inserts or moves an entry to match its box and kind.
-  void Place(int id, const Aabb& box, std::uint32_t kind, Entry& entry);
+  void Place(int id, const Aabb& box, std::uint64_t kind, Entry& entry);
   void Remove(int id, Entry& entry);
   // Makes room for this many entries in the side lists.
   void ReserveEntries(std::size_t count);
 
   // Visits every entry of the kinds that may touch the box (some more than once).
   template <class F>
-  void ForEachNear(const Aabb& box, std::uint32_t kinds, F&& visit) const;
+  void ForEachNear(const Aabb& box, std::uint64_t kinds, F&& visit) const;
   // Visits every entry that may touch the segment origin + t dir, t in [0, maxDistance].
   template <class F>
   void ForEachAlong(const Vector3& origin, const Vector3& dir, float maxDistance, F&& visit) const;
@@ -74,18 +74,18 @@ class BroadphaseGrid {
   struct Node {
     int id;
     int next;
-    std::uint32_t kind;
+    std::uint64_t kind;
   };
   struct Member {
     int id;
-    std::uint32_t kind;
+    std::uint64_t kind;
   };
   bool Inside(const Aabb& box) const;
   bool Beyond(const Aabb& box) const;
   int CellX(float x) const { return static_cast<int>(std::floor((x - _settings.minX) * _invCell)); }
   int CellZ(float z) const { return static_cast<int>(std::floor((z - _settings.minZ) * _invCell)); }
   static int ClampInt(int v, int lo, int hi) { return v < lo ? lo : (v > hi ? hi : v); }
-  void Link(int cell, int id, std::uint32_t kind);
+  void Link(int cell, int id, std::uint64_t kind);
   void Unlink(int cell, int id);
   void Leave(int id, const Entry& entry);
   static void EraseId(std::vector<Member>& list, int id);
@@ -103,7 +103,7 @@ class BroadphaseGrid {
 };
 
 template <class F>
-void BroadphaseGrid::ForEachNear(const Aabb& box, std::uint32_t kinds, F&& visit) const {
+void BroadphaseGrid::ForEachNear(const Aabb& box, std::uint64_t kinds, F&& visit) const {
   for (const Member& m : _big)
     if (m.kind & kinds) visit(m.id);
   if (!Inside(box)) {

@@ -183,7 +183,7 @@ void PhysicsWorld::RefreshFlags(std::size_t slot) {
   const int layer = p.Layer();
   const bool trigger = p.collider->isTrigger();
   if (layer != t.layer || trigger != t.trigger) Unsettle(slot);
-  if (layer != t.layer) p.offGrid = true;  // the grid files it under its layer
+  if (layer != t.layer || trigger != t.trigger) p.offGrid = true;  // the grid files it by both
   t.layer = layer;
   t.trigger = trigger;
 }
@@ -337,7 +337,9 @@ void PhysicsWorld::Unregister(Collider& collider) {
 }
 
 void PhysicsWorld::TriggerChanged(Collider& collider) {
-  if (collider._world == this && collider._slot >= 0) RefreshFlags(static_cast<std::size_t>(collider._slot));
+  if (collider._world != this || collider._slot < 0) return;
+  RefreshFlags(static_cast<std::size_t>(collider._slot));
+  Regrid(static_cast<std::size_t>(collider._slot));  // the grid files triggers apart
 }
 
 void PhysicsWorld::RefreshShape(Collider& collider) {
@@ -399,7 +401,7 @@ void PhysicsWorld::ConfigureGrid(const BroadphaseGrid::Settings& settings) {
 // ---------------------------------------------------------------- search helpers
 
 template <class F>
-void PhysicsWorld::Gather(const Aabb& box, std::uint32_t kinds, F&& accept, std::vector<int>& out) {
+void PhysicsWorld::Gather(const Aabb& box, std::uint64_t kinds, F&& accept, std::vector<int>& out) {
   const std::uint32_t stamp = ++_stamp;
   _grid.ForEachNear(box, kinds, [&](int slot) {
     Hot& h = _hot[static_cast<std::size_t>(slot)];
@@ -471,12 +473,12 @@ void PhysicsWorld::Advance(Rigidbody& body, float dt) {
   _solid.clear();
   float thickness = std::numeric_limits<float>::infinity();
   Aabb sweep;
-  std::uint32_t meets = 0;  // the layers its solid colliders meet
+  std::uint64_t meets = 0;  // the solid colliders its solid ones meet
   for (int slot : body._slots) {
     if (_tags[static_cast<std::size_t>(slot)].trigger) continue;
     const Proxy& p = _proxies[static_cast<std::size_t>(slot)];
     sweep = _solid.empty() ? p.box : sweep.Union(p.box);
-    meets |= ~_ignore[_tags[static_cast<std::size_t>(slot)].layer];
+    meets |= SolidsMet(_tags[static_cast<std::size_t>(slot)].layer);
     thickness = std::min(thickness, p.shape.Thickness());
     _solid.push_back(slot);
   }
@@ -649,7 +651,7 @@ void PhysicsWorld::SearchFrom(std::size_t ps, bool settled) {
   const Aabb near = p.box.Expanded(kContactOffset);
   const std::uint32_t stamp = ++_stamp;
   _hot[ps].stamp = stamp;
-  _grid.ForEachNear(near, ~_ignore[layerP], [&](int cs) {
+  _grid.ForEachNear(near, settled ? SolidsMet(layerP) : AllMet(layerP), [&](int cs) {
     Hot& h = _hot[static_cast<std::size_t>(cs)];
     if (h.stamp == stamp) return;
     h.stamp = stamp;

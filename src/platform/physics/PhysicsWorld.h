@@ -150,7 +150,13 @@ class PhysicsWorld final : public EngineService {
   void Unsettle(std::size_t slot) { _tags[slot].unsettled = _search + 1; }
   // For the layers the tags hold, always in range.
   bool Meet(int layer1, int layer2) const { return ((_ignore[layer1] >> layer2) & 1u) == 0; }
-  std::uint32_t KindOf(std::size_t slot) const { return 1u << _tags[slot].layer; }
+  // Grid kinds: a solid collider's layer bit, or a trigger's 32 bits higher.
+  std::uint64_t KindOf(std::size_t slot) const {
+    return std::uint64_t{1} << (_tags[slot].layer + (_tags[slot].trigger ? 32 : 0));
+  }
+  // The kinds a collider of the layer meets: solid ones, or solid and triggers.
+  std::uint64_t SolidsMet(int layer) const { return ~_ignore[layer]; }
+  std::uint64_t AllMet(int layer) const { return SolidsMet(layer) | (SolidsMet(layer) << 32); }
   void Unsettle(const Pair& pair);
   void PlaceShape(std::size_t slot);
   void Refresh(int slot);
@@ -164,7 +170,7 @@ class PhysicsWorld final : public EngineService {
   void ReserveFor(std::size_t colliders);
 
   template <class F>
-  void Gather(const Aabb& box, std::uint32_t kinds, F&& accept, std::vector<int>& out);
+  void Gather(const Aabb& box, std::uint64_t kinds, F&& accept, std::vector<int>& out);
   void SortById(std::vector<int>& slots);
 
   void ApplyRequestedMoves();

@@ -242,3 +242,25 @@ TEST_F(StepShortcuts, TheStepLeavesTheOtherWatchersTheirBits) {
   Frames(1);
   for (Transform* t : moved) EXPECT_NE(Transform::changeFlags()[t->changeSlot(0)] & Transform::kCullWatcher, 0);
 }
+
+// A still trigger made solid stops a body in the very next step, and a
+// solid one made a trigger lets it through.
+TEST_F(StepShortcuts, AStillColliderMadeSolidOrTriggerCountsAtOnce) {
+  GameObject& gateGo = At("gate", {2.5f, 0, 0});
+  gateGo.SetActive(false);  // it joins as a trigger
+  auto& gate = gateGo.AddComponent<BoxCollider>();
+  gate.SetSize({1, 4, 4});
+  gate.SetIsTrigger(true);
+  gateGo.SetActive(true);
+  auto& ball = Sphere("ball", {0, 0, 0}, 0.5f);
+  auto& rb = Body(ball);
+  Frames(2);
+  gate.SetIsTrigger(false);
+  rb.SetVelocity({20, 0, 0});  // 0.4 a step: the fourth would reach 1.6
+  Frames(4);
+  EXPECT_NEAR(ball.transform().position().x, 1.5f, 1e-5f);
+  gate.SetIsTrigger(true);
+  rb.SetVelocity({20, 0, 0});
+  Frames(1);
+  EXPECT_NEAR(ball.transform().position().x, 1.9f, 1e-5f);
+}
