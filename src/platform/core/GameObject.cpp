@@ -46,15 +46,6 @@ void GameObject::ReportKeyMismatch(const Component& c) {
   std::abort();
 }
 
-GameObject* GameObject::ParentObject() const {
-  Transform* p = _transform->parent();
-  return p ? &p->gameObject() : nullptr;
-}
-
-std::size_t GameObject::ChildCount() const { return _transform->children().size(); }
-
-GameObject& GameObject::ChildObject(std::size_t index) const { return _transform->children()[index]->gameObject(); }
-
 void GameObject::Attach(std::unique_ptr<Component> component) {
   Component& c = *component;
   c._gameObject = this;

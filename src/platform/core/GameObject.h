@@ -78,9 +78,10 @@ class GameObject final : public Object {
   // A key lookup that disagreed with dynamic_cast: a class whose line leaves
   // out a base. Logs an error and aborts (debug builds).
   [[noreturn]] static void ReportKeyMismatch(const Component& c);
-  GameObject* ParentObject() const;
-  std::size_t ChildCount() const;
-  GameObject& ChildObject(std::size_t index) const;
+  // Defined in Transform.h.
+  inline GameObject* ParentObject() const;
+  inline std::size_t ChildCount() const;
+  inline GameObject& ChildObject(std::size_t index) const;
 
   // Re-parenting moves the object into its new parent's active state.
   void OnParentChanged();

@@ -170,10 +170,14 @@ void Scene::ProcessDestroyQueue() {
 }
 
 void Scene::Forget(Component& c) {
-  for (auto& p : _startQueue)
-    if (p == &c) p = nullptr;
-  for (auto& p : _startBatch)
-    if (p == &c) p = nullptr;
+  // Only a component waiting for its Start stands in the start lists, and a
+  // scene being torn down runs no more starts.
+  if (c._startQueued && !_tearingDown) {
+    for (auto& p : _startQueue)
+      if (p == &c) p = nullptr;
+    for (auto& p : _startBatch)
+      if (p == &c) p = nullptr;
+  }
   if (c._engineFixedUpdate) EraseValue(_engineFixed, &c);
   EraseValue(_componentDestroyQueue, &c);
 }

@@ -137,4 +137,15 @@ class Transform final : public Component {
   mutable Vector3 _worldScale{1.f};
 };
 
+// Inline: the layout and lookups walk the hierarchy through these many times
+// a frame. Here, where both classes are complete in any include order.
+inline GameObject* GameObject::ParentObject() const {
+  Transform* p = _transform->parent();
+  return p ? &p->gameObject() : nullptr;
+}
+inline std::size_t GameObject::ChildCount() const { return _transform->children().size(); }
+inline GameObject& GameObject::ChildObject(std::size_t index) const {
+  return _transform->children()[index]->gameObject();
+}
+
 }  // namespace Platform

@@ -203,6 +203,44 @@ TEST_F(LifecycleTest, TeardownGoesRootByRootInCreationOrder) {
                                                "r2.OnDestroy", "late.OnDisable", "late.OnDestroy"}));
 }
 
+// A component that leaves while it waits for its Start never starts: taken
+// out before the frame, by an earlier Start of the same frame, or with its
+// object. One that waited and started, then left, leaves no trace either.
+TEST_F(LifecycleTest, AComponentThatLeavesBeforeItsStartNeverStarts) {
+  struct Killer : Behaviour {
+    DASHERS_COMPONENT(Killer, Behaviour)
+    Component* victim = nullptr;
+    GameObject* victimObject = nullptr;
+    void Start() override {
+      g_calls.push_back("killer.Start");
+      if (victim) Scene::Destroy(victim);
+      if (victimObject) gameObject().scene().DestroyImmediate(*victimObject);
+    }
+  };
+  auto& started = Make("started").AddComponent<Recorder>("started");
+  Frames(1);
+  auto& killer = Make("killer").AddComponent<Killer>();
+  auto& early = Make("early").AddComponent<Recorder>("early");
+  auto& holder = Make("holder");
+  auto& byStart = holder.AddComponent<Recorder>("byStart");
+  auto& withObject = Make("withObject").AddComponent<Recorder>("withObject");
+  Make("after").AddComponent<Recorder>("after");
+  killer.victim = &byStart;
+  killer.victimObject = &withObject.gameObject();
+  Scene::Destroy(&early);
+  scene().DestroyImmediate(started.gameObject());
+  g_calls.clear();
+  auto& gone = Make("gone");
+  gone.AddComponent<Recorder>("gone");
+  scene().DestroyImmediate(gone);
+  Frames(2);
+  // Starts run before the frame's destructions; one asked to leave is passed over.
+  EXPECT_EQ(g_calls,
+            (std::vector<std::string>{"gone.Awake", "gone.OnEnable", "gone.OnDisable", "gone.OnDestroy", "killer.Start",
+                                      "withObject.OnDisable", "withObject.OnDestroy", "after.Start", "early.OnDisable",
+                                      "early.OnDestroy", "byStart.OnDisable", "byStart.OnDestroy"}));
+}
+
 TEST_F(LifecycleTest, DisabledBehaviourStartsWhenEnabled) {
   auto& go = Make("a");
   auto& r = go.AddComponent<Recorder>();
