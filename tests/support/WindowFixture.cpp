@@ -1,5 +1,7 @@
 #include "support/WindowFixture.h"
 
+#include <stdlib.h>
+
 #include <algorithm>
 #include <filesystem>
 
@@ -42,6 +44,10 @@ Rgb CapturedPixelAt(const Platform::SdlHost& host, const Platform::Camera& camer
 }
 
 void WindowFixture::SetUpTestSuite() {
+  // Mesa's software GL draws these small pictures in the calling thread: no
+  // worker per core to start, oversubscribe a two-core run, or be stopped by
+  // the leak checker. A value given from outside wins.
+  setenv("LP_NUM_THREADS", "0", 0);
   if (!s_display) s_display = Platform::VirtualDisplay::Acquire(&s_reason);
 }
 

@@ -147,7 +147,7 @@ bool SdlHost::Init(const SdlHostOptions& o) {
   }
   _sdlStarted = true;
   // Controllers are optional: without their subsystem the stick stays at rest.
-  SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER);
+  _controllersStarted = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
   const char* driver = SDL_GetCurrentVideoDriver();
   const char* chosen = std::getenv("SDL_VIDEODRIVER");
   if (!o.hidden && ShowsNoWindow(driver) && !(chosen && *chosen)) {
@@ -265,8 +265,13 @@ void SdlHost::Shutdown() {
   _context = nullptr;
   if (_window) SDL_DestroyWindow(_window);
   _window = nullptr;
+  if (_controllersStarted) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+  _controllersStarted = false;
   if (_sdlStarted) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER);
   _sdlStarted = false;
+  // The last host out stops SDL altogether, so that no display connection,
+  // GL screen or device monitor is left for the exit-time leak check to walk.
+  if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0) SDL_Quit();
 }
 
 void SdlHost::UpdateScreenSize() {

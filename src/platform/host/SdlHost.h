@@ -92,6 +92,7 @@ class SdlHost {
   std::unique_ptr<RenderService> _render;
   bool _ok = false;
   bool _sdlStarted = false;
+  bool _controllersStarted = false;
   bool _imgui = false;
   bool _audio = false;
   std::string _error;

@@ -2,6 +2,8 @@
 // display is around) and checks the picture's pixels.
 #include <gtest/gtest.h>
 
+#include <SDL.h>
+
 #include <filesystem>
 
 #include "platform/app/Screen.h"
@@ -225,4 +227,12 @@ TEST_F(SdlHostRender, TextAndButtonDrawOverTheScene) {
   label.SetText("");
   Draw("render_ui_empty.png");
   EXPECT_EQ(countBright(labelRect.WorldRect()).first, 0) << "no text, no white pixels";
+}
+
+// Every subsystem the host started stops with it (controllers too): nothing
+// of SDL's, no display connection nor GL screen, is left running to the exit.
+TEST_F(SdlHostRender, TheLastHostToCloseStopsSdl) {
+  ASSERT_NE(SDL_WasInit(SDL_INIT_VIDEO), 0u);
+  host.reset();
+  EXPECT_EQ(SDL_WasInit(SDL_INIT_EVERYTHING), 0u);
 }
