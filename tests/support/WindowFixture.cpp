@@ -48,6 +48,9 @@ void WindowFixture::SetUpTestSuite() {
   // worker per core to start, oversubscribe a two-core run, or be stopped by
   // the leak checker. A value given from outside wins.
   setenv("LP_NUM_THREADS", "0", 0);
+  // A case that prepares no game still saves on quit: into this run's folder,
+  // not a Data folder wherever the program was started.
+  Platform::Application::SetPersistentDataPath((TestSupport::PrivateFolder() / "window").string());
   if (!s_display) s_display = Platform::VirtualDisplay::Acquire(&s_reason);
 }
 
